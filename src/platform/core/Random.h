@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace zuno {
+
+// The game's one seedable random source, with the three draws the game uses.
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) : engine(seed) {}
+    void Seed(std::uint64_t seed) { engine.seed(seed); }
+
+    // A float in [0, 1], both ends included.
+    float Value();
+    // A float in [min, max], both ends included.
+    float Range(float min, float max);
+    // An integer in [min, max), upper end excluded; min when the range is empty.
+    int Range(int min, int max);
+
+    // The engine's shared source (the running engine's, or a process-wide one without an engine).
+    static Random& Shared();
+    static void SetShared(Random* source);
+
+private:
+    std::mt19937_64 engine;
+};
+
+// A fresh random 128-bit identifier in its 36-character lower-case form (8-4-4-4-12).
+std::string NewGuid();
+
+} // namespace zuno
