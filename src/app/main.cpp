@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("zuno: the game is being assembled; run `make test` for now.");
+    return 0;
+}

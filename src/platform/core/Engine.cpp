@@ -1,0 +1,147 @@
+#include "platform/core/Engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+
+namespace zuno {
+
+namespace {
+Engine* current = nullptr;
+} // namespace
+
+void Clock::Advance(float unscaledDelta) {
+    unscaledDeltaTime = std::min(unscaledDelta, maxDeltaTime);
+    deltaTime = unscaledDeltaTime * timeScale;
+    realTime += unscaledDeltaTime;
+    gameTime += deltaTime;
+    ++frame;
+}
+
+float Time::DeltaTime() { return Engine::Require().clock().deltaTime; }
+float Time::UnscaledDeltaTime() { return Engine::Require().clock().unscaledDeltaTime; }
+float Time::GameTime() { return static_cast<float>(Engine::Require().clock().gameTime); }
+float Time::RealTime() { return static_cast<float>(Engine::Require().clock().realTime); }
+float Time::TimeScale() { return Engine::Require().clock().timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Require().clock().timeScale = scale < 0 ? 0 : scale; }
+std::uint64_t Time::FrameCount() { return Engine::Require().clock().frame; }
+
+void SceneManager::Register(const std::string& name, Builder build) { builders[name] = std::move(build); }
+
+std::shared_ptr<SceneLoad> SceneManager::LoadAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->sceneName = name;
+    if (!Has(name)) {
+        Log::Write("Scene '" + name + "' is not known and cannot be loaded");
+        return load;
+    }
+    pending.push_back(load);
+    return load;
+}
+
+bool SceneManager::LoadNow(const std::string& name) {
+    auto it = builders.find(name);
+    if (it == builders.end() || !world) {
+        Log::Write("Scene '" + name + "' is not known and cannot be loaded");
+        return false;
+    }
+    world->DestroyAllButPersistent();
+    active = name;
+    ConstructionScope scope(*world);
+    it->second(*world);
+    return true;
+}
+
+void SceneManager::CompletePending(Scene&) {
+    if (pending.empty()) return;
+    auto loads = std::move(pending);
+    pending.clear();
+    for (auto& load : loads)
+        if (LoadNow(load->sceneName)) load->isDone = true;
+}
+
+Engine::Engine(EngineConfig config) : settings(config), rng(config.seed), world(std::make_unique<Scene>()) {
+    if (current) {
+        std::fprintf(stderr, "zuno: a second engine was created while one is running\n");
+        std::abort();
+    }
+    current = this;
+    sceneManager.world = world.get();
+    Random::SetShared(&rng);
+}
+
+Engine::~Engine() {
+    // The world goes first (its destructor runs the components' OnDestroy with the engine still current).
+    world.reset();
+    Random::SetShared(nullptr);
+    current = nullptr;
+}
+
+Engine* Engine::Current() { return current; }
+
+Engine& Engine::Require() {
+    if (!current) {
+        std::fprintf(stderr, "zuno: engine service used with no engine running\n");
+        std::abort();
+    }
+    return *current;
+}
+
+Vector2 Engine::ScreenSize() const { return platform ? platform->ScreenSize() : Vector2{1280, 720}; }
+
+void Engine::Step() {
+    // 1. Clocks.
+    float delta = settings.fixedDelta;
+    const auto now = std::chrono::steady_clock::now();
+    if (!settings.fixedStep) {
+        delta = started ? std::chrono::duration<float>(now - lastFrame).count() : settings.fixedDelta;
+    }
+    lastFrame = now;
+    started = true;
+    clocks.Advance(delta);
+    routines.Sync(clocks.gameTime, clocks.realTime, clocks.frame);
+
+    // 2. Input edges for this frame.
+    if (platform) platform->PollEvents(inputState);
+    inputState.Latch();
+
+    // 3. and 4. First-frame calls, then per-frame calls.
+    world->RunStarts();
+    world->RunUpdates();
+
+    // 5. Timed routines and delayed calls.
+    routines.Step(clocks.gameTime, clocks.realTime, clocks.frame);
+
+    // 6. Scene loads complete at the frame boundary.
+    sceneManager.CompletePending(*world);
+
+    // 7. Free what was destroyed.
+    world->FreeDestroyed();
+
+    // 8. Services, then drawing.
+    for (auto& hook : hooks) hook();
+    if (platform) platform->Present(*world);
+}
+
+void Engine::Run() {
+    while (!QuitRequested()) Step();
+}
+
+GameObject* CreateGameObject(std::string name, Transform* parent) {
+    return Engine::Require().scene().CreateObject(std::move(name), parent);
+}
+
+void Destroy(GameObject* object) { Engine::Require().scene().Destroy(object); }
+void Destroy(Component* component) { Engine::Require().scene().Destroy(component); }
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (object) object->transform().Root().gameObject().dontDestroyOnLoad = true;
+}
+
+void Application::Quit() { Engine::Require().RequestQuit(); }
+
+float Screen::Width() { return Engine::Require().ScreenSize().x; }
+float Screen::Height() { return Engine::Require().ScreenSize().y; }
+
+} // namespace zuno

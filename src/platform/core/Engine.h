@@ -1,0 +1,150 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace zuno {
+
+// What a backend gives the engine: input events, the window size, drawing, a quit request.
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+    // Feeds the input events that arrived since the last frame.
+    virtual void PollEvents(InputState&) {}
+    virtual bool QuitRequested() const { return false; }
+    // The drawable size in pixels.
+    virtual Vector2 ScreenSize() const { return {1280, 720}; }
+    virtual void Present(Scene&) {}
+};
+
+// A pending background load; `isDone` turns true at the frame boundary where the scene is in.
+struct SceneLoad {
+    std::string sceneName;
+    bool isDone = false;
+};
+
+// Scenes by name, each a builder that lays the scene's objects out in code.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    void Register(const std::string& name, Builder build);
+    bool Has(const std::string& name) const { return builders.count(name) != 0; }
+    // Replaces every open scene (all objects not marked to survive loads) by `name` at the end
+    // of this frame. An unknown name logs one line and never reports done.
+    std::shared_ptr<SceneLoad> LoadAsync(const std::string& name);
+    // Builds `name` into the current world at once, replacing what is open.
+    bool LoadNow(const std::string& name);
+    const std::string& ActiveSceneName() const { return active; }
+
+    void CompletePending(Scene& scene);
+
+private:
+    std::unordered_map<std::string, Builder> builders;
+    std::vector<std::shared_ptr<SceneLoad>> pending;
+    std::string active;
+    Scene* world = nullptr;
+    friend class Engine;
+};
+
+struct EngineConfig {
+    bool fixedStep = true;          // false: measure real time between frames
+    float fixedDelta = 1.0f / 60.0f;
+    std::uint64_t seed = 1;
+};
+
+// The frame loop and the services behind the static facades (Time, Input, Random::Shared).
+// One engine is current at a time; tests make a fresh one per test.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    static Engine& Require();
+
+    Scene& scene() { return *world; }
+    SceneManager& scenes() { return sceneManager; }
+    Scheduler& scheduler() { return routines; }
+    InputState& input() { return inputState; }
+    Clock& clock() { return clocks; }
+    Random& random() { return rng; }
+    const EngineConfig& config() const { return settings; }
+
+    void SetBackend(PlatformBackend* backend) { platform = backend; }
+    PlatformBackend* backend() const { return platform; }
+    Vector2 ScreenSize() const;
+
+    // Called once per frame after the scene's own work and before drawing (audio, network polls).
+    void AddFrameHook(std::function<void()> hook) { hooks.push_back(std::move(hook)); }
+
+    // One frame:
+    //   1. clocks advance (fixed or measured unscaled delta, capped; scaled = unscaled × time scale)
+    //   2. input events are latched into this frame's edges
+    //   3. first-frame calls (Start) of components that have not had theirs
+    //   4. per-frame calls (Update), in creation order
+    //   5. timed routines and delayed calls that are due, in the order they were started
+    //   6. a pending scene load completes at the frame boundary and reports done
+    //   7. destroyed objects are freed
+    //   8. frame hooks, then drawing
+    void Step();
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    }
+    // Steps until Application::Quit or the backend's quit request.
+    void Run();
+
+    void RequestQuit() { quit = true; }
+    bool QuitRequested() const { return quit || (platform && platform->QuitRequested()); }
+
+private:
+    EngineConfig settings;
+    Clock clocks;
+    Random rng;
+    InputState inputState;
+    Scheduler routines;   // declared before the world so routines outlive the components they belong to
+    SceneManager sceneManager;
+    std::unique_ptr<Scene> world;
+    PlatformBackend* platform = nullptr;
+    std::vector<std::function<void()>> hooks;
+    std::chrono::steady_clock::time_point lastFrame;
+    bool started = false;
+    bool quit = false;
+};
+
+// Convenience for game code, all on the current engine's world.
+GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+// Marks the root of `object` to survive scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+template <class T>
+T* Instantiate(const Prefab<T>& prefab, Vector3 position, Quaternion rotation = {}, Transform* parent = nullptr) {
+    return Engine::Require().scene().Instantiate(prefab, position, rotation, parent);
+}
+
+class Application {
+public:
+    static void Quit();
+};
+
+class Screen {
+public:
+    static float Width();
+    static float Height();
+};
+
+} // namespace zuno

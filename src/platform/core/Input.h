@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace zuno {
+
+enum class Key : std::uint8_t {
+    Unknown,
+    Escape, Return, Space, Backspace, Delete, Tab,
+    Left, Right, Up, Down, Home, End,
+    LeftShift, RightShift, LeftAlt, RightAlt, LeftControl, RightControl,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Count
+};
+
+// The input of one frame. Backends feed raw events between frames; Latch turns them into
+// this frame's edges (went down, held, released) at the start of the frame.
+class InputState {
+public:
+    void FeedPointer(Vector2 screenPosition);
+    void FeedPrimary(bool down);
+    void FeedKey(Key key, bool down);
+    void FeedText(const std::string& utf8);
+    void Latch();
+
+    Vector2 pointer{0, 0};
+    bool primaryDown = false;   // went down this frame
+    bool primaryHeld = false;
+    bool primaryUp = false;     // released this frame
+    bool anyKeyDown = false;
+    std::string text;           // text typed this frame (UTF-8)
+
+    bool KeyDown(Key k) const { return keys[Index(k)].down; }
+    bool KeyHeld(Key k) const { return keys[Index(k)].held; }
+    bool KeyUp(Key k) const { return keys[Index(k)].up; }
+    bool AnyKeyHeld() const;
+
+private:
+    struct Edge {
+        bool down = false, held = false, up = false;
+    };
+    struct Event {
+        enum class Type { Primary, Key } type;
+        Key key;
+        bool down;
+    };
+    static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+
+    std::array<Edge, static_cast<std::size_t>(Key::Count)> keys{};
+    std::vector<Event> pending;
+    Vector2 pendingPointer{0, 0};
+    std::string pendingText;
+    bool primaryState = false;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keyState{};
+};
+
+// Read access to the current frame's input, as game code uses it. The pointer is in screen
+// pixels with the origin at the bottom-left, y up; the first touch acts as the pointer.
+class Input {
+public:
+    static Vector2 PointerPosition();
+    static bool PrimaryDown();
+    static bool PrimaryHeld();
+    static bool PrimaryUp();
+    static bool GetKeyDown(Key key);
+    static bool GetKey(Key key);
+    static bool GetKeyUp(Key key);
+    static bool AnyKeyDown();
+    static bool AnyKey();
+    static const std::string& TextEntered();
+};
+
+} // namespace zuno

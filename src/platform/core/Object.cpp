@@ -1,0 +1,58 @@
+#include "platform/core/Object.h"
+
+#include <vector>
+
+namespace zuno {
+
+namespace {
+struct Slot {
+    Object* target = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// Slot 0 stays unused so that a zero handle is always empty.
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+std::vector<std::uint32_t>& FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+} // namespace
+
+Object::Object() {
+    auto& slots = Slots();
+    auto& free = FreeSlots();
+    if (free.empty()) {
+        slot = static_cast<std::uint32_t>(slots.size());
+        slots.push_back({});
+    } else {
+        slot = free.back();
+        free.pop_back();
+    }
+    slots[slot].target = this;
+    generation = slots[slot].generation;
+}
+
+Object::~Object() {
+    auto& s = Slots()[slot];
+    if (s.generation == generation) ++s.generation;
+    s.target = nullptr;
+    FreeSlots().push_back(slot);
+}
+
+bool Object::IsAlive() const { return Slots()[slot].generation == generation; }
+
+void Object::MarkDestroyed() {
+    auto& s = Slots()[slot];
+    if (s.generation == generation) ++s.generation;
+}
+
+Object* detail::ResolveSlot(std::uint32_t slot, std::uint32_t generation) {
+    if (generation == 0) return nullptr;
+    const auto& s = Slots()[slot];
+    return s.generation == generation ? s.target : nullptr;
+}
+
+} // namespace zuno

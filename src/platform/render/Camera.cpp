@@ -1,0 +1,56 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace zuno {
+
+namespace {
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+} // namespace
+
+void Camera::Awake() { Cameras().push_back(this); }
+
+void Camera::OnDestroy() {
+    auto& list = Cameras();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+Camera* Camera::Main() {
+    for (Camera* c : Cameras())
+        if (c->isMain && c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+float Camera::Aspect() const {
+    const Vector2 size = Engine::Require().ScreenSize();
+    return size.y > 0 ? size.x / size.y : 1.0f;
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
+    const Vector3 c = transform().Position();
+    return {c.x + (v.x - 0.5f) * 2 * HalfWidth(), c.y + (v.y - 0.5f) * 2 * orthographicSize, c.z + v.z};
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
+    const Vector3 c = transform().Position();
+    return {(w.x - c.x) / (2 * HalfWidth()) + 0.5f, (w.y - c.y) / (2 * orthographicSize) + 0.5f, w.z - c.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    const Vector2 size = Engine::Require().ScreenSize();
+    return ViewportToWorldPoint({s.x / size.x, s.y / size.y, s.z});
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
+    const Vector2 size = Engine::Require().ScreenSize();
+    const Vector3 v = WorldToViewportPoint(w);
+    return {v.x * size.x, v.y * size.y, v.z};
+}
+
+} // namespace zuno

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace zuno {
+
+// A cursor picture: art name and size in image pixels.
+struct CursorImage {
+    std::string name;
+    Vector2 size{64, 64};
+};
+using CursorRef = std::shared_ptr<const CursorImage>;
+
+// The system cursor. A backend that can show cursors installs the hook; headless it only records.
+class Cursor {
+public:
+    using Hook = std::function<void(const CursorImage*, Vector2 hotSpot)>;
+    static void Set(const CursorRef& image, Vector2 hotSpot);
+    static const CursorImage* Current();
+    static void SetHook(Hook hook);
+};
+
+} // namespace zuno
