@@ -12,8 +12,14 @@ std::vector<Collider2D*>& Colliders() {
     return colliders;
 }
 
-bool Takes(const Collider2D* c, LayerMask mask) {
-    return (mask & LayerBit(c->gameObject().layer)) && c->enabled && c->gameObject().ActiveInHierarchy();
+// Layer, activity and a bounding-circle test before the exact shape test.
+bool Takes(const Collider2D* c, LayerMask mask, Vector2 center, float radius) {
+    const GameObject& go = c->gameObject();
+    if (!(mask & LayerBit(go.layer)) || !c->enabled || !go.ActiveInHierarchy()) return false;
+    const Vector3 p = go.transform().Position();
+    const float dx = p.x - center.x, dy = p.y - center.y;
+    const float reach = c->BroadRadius() + radius;
+    return dx * dx + dy * dy <= reach * reach;
 }
 
 // The circle's centre in the collider's local frame, with the radius scaled per axis.
@@ -42,6 +48,25 @@ void Collider2D::Awake() { Colliders().push_back(this); }
 void Collider2D::OnDestroy() {
     auto& list = Colliders();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+float Collider2D::BroadRadius() const {
+    const Vector3 s = transform().LossyScale();
+    const float scale = std::max(std::fabs(s.x), std::fabs(s.y));
+    float local = 0;
+    switch (shape) {
+    case Shape::Box: {
+        const Vector2 half = static_cast<const BoxCollider2D*>(this)->size * 0.5f;
+        local = std::fabs(half.x) + std::fabs(half.y);
+        break;
+    }
+    case Shape::Circle: local = std::fabs(static_cast<const CircleCollider2D*>(this)->radius); break;
+    case Shape::Polygon:
+        for (Vector2 q : static_cast<const PolygonCollider2D*>(this)->points)
+            local = std::max(local, std::fabs(q.x) + std::fabs(q.y));
+        break;
+    }
+    return (local + std::fabs(offset.x) + std::fabs(offset.y)) * scale;
 }
 
 Vector2 Collider2D::WorldCenter() const { return transform().TransformPoint(Vector3(offset)).xy(); }
@@ -89,14 +114,14 @@ bool PolygonCollider2D::OverlapsCircle(Vector2 center, float r) const {
 
 Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, LayerMask mask) {
     for (Collider2D* c : Colliders())
-        if (Takes(c, mask) && c->OverlapsCircle(center, radius)) return c;
+        if (Takes(c, mask, center, radius) && c->OverlapsCircle(center, radius)) return c;
     return nullptr;
 }
 
 void Physics2D::OverlapCircleAll(Vector2 center, float radius, LayerMask mask, std::vector<Collider2D*>& out) {
     out.clear();
     for (Collider2D* c : Colliders())
-        if (Takes(c, mask) && c->OverlapsCircle(center, radius)) out.push_back(c);
+        if (Takes(c, mask, center, radius) && c->OverlapsCircle(center, radius)) out.push_back(c);
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, LayerMask mask) {

@@ -14,7 +14,11 @@ constexpr LayerMask LayerBit(int layer) { return LayerMask{1} << layer; }
 // query time; there is no simulation. Inactive objects and disabled colliders take no part.
 class Collider2D : public Component {
 public:
+    enum class Shape { Box, Circle, Polygon };
+    explicit Collider2D(Shape shape) : shape(shape) {}
+
     Vector2 offset{0, 0};
+    const Shape shape;
 
     void Awake() override;
     void OnDestroy() override;
@@ -23,17 +27,21 @@ public:
     virtual bool OverlapsCircle(Vector2 center, float radius) const = 0;
     // The world position of the shape's centre.
     Vector2 WorldCenter() const;
+    // A radius around the object's position that the shape never leaves (cheap rejection).
+    float BroadRadius() const;
 };
 
 // An axis-aligned box in the object's local frame (turned with the object).
 class BoxCollider2D : public Collider2D {
 public:
+    BoxCollider2D() : Collider2D(Shape::Box) {}
     Vector2 size{1, 1};
     bool OverlapsCircle(Vector2 center, float radius) const override;
 };
 
 class CircleCollider2D : public Collider2D {
 public:
+    CircleCollider2D() : Collider2D(Shape::Circle) {}
     float radius = 0.5f;
     bool OverlapsCircle(Vector2 center, float radius) const override;
 };
@@ -41,6 +49,7 @@ public:
 // A simple polygon, points in the object's local frame, in order around the shape.
 class PolygonCollider2D : public Collider2D {
 public:
+    PolygonCollider2D() : Collider2D(Shape::Polygon) {}
     std::vector<Vector2> points;
     bool OverlapsCircle(Vector2 center, float radius) const override;
 };
