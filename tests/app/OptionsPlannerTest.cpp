@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Planner.h"
+
+namespace zuno {
+namespace {
+
+std::optional<Options> Parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "zuno");
+    return ParseOptions(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(Options, ReadsTheAutoplayCommandLine) {
+    std::string error;
+    auto o = Parse({"--headless", "--autoplay", "--games", "20", "--seed", "7", "--trace", "t.jsonl"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, Options::Mode::Autoplay);
+    EXPECT_EQ(o->games, 20);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->traceFile, "t.jsonl");
+
+    o = Parse({"--screenshot", "a.png", "--size", "800x450", "--autoplay-turns", "3"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, Options::Mode::Screenshot);
+    EXPECT_EQ(o->width, 800);
+    EXPECT_EQ(o->height, 450);
+}
+
+TEST(Options, RejectsBadInputWithOneClearLine) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--games", "0", "--headless", "--autoplay"},
+        {"--games", "many", "--headless", "--autoplay"},
+        {"--seed", "-3"},
+        {"--size", "12"},
+        {"--frobnicate"},
+        {"--autoplay"},
+        {"--headless"},
+        {"--trace", "x"},
+        {"--words"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, error)) << args[0];
+        EXPECT_EQ(error.rfind("zuno: ", 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+Planner MakePlanner(std::set<std::string> words) {
+    return Planner([words = std::move(words)](std::string_view w) { return words.count(std::string(w)) != 0; });
+}
+
+TEST(Planner, PrefersTheMostPointsAndReadsLinesLikeTheGame) {
+    BoardView board;
+    // Row 7 reads "ca" at columns 0-1; a vertical I block of T,S,X,X next to it completes CATS.
+    board.At(0, 7) = 'c';
+    board.At(1, 7) = 'a';
+    const std::vector<BlockTile> bar = {{0, 0, 't'}, {1, 0, 's'}, {2, 0, 'x'}, {3, 0, 'x'}};
+    const Planner planner = MakePlanner({"cat", "cats"});
+    const auto best = planner.Choose(board, bar, 2);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->column, 2);
+    EXPECT_EQ(best->row, 7);
+    // CATSXX holds CATS (the longest) and not CAT: four tiles, times the multiplier 2.
+    EXPECT_EQ(best->points, 2 * 16);
+    EXPECT_EQ(best->words, (std::vector<std::string>{"cats"}));
+}
+
+TEST(Planner, FindsOnlyPlacesOnFreeCells) {
+    BoardView board;
+    for (int r = 0; r < BoardView::Rows; ++r)
+        for (int c = 0; c < BoardView::Columns; ++c) board.At(c, r) = 'z';
+    board.At(9, 7) = ' ';
+    board.At(9, 6) = ' ';
+    const Planner planner = MakePlanner({});
+    EXPECT_TRUE(planner.Choose(board, {{0, 0, 'a'}, {0, 1, 'b'}}, 1));
+    EXPECT_FALSE(planner.Choose(board, {{0, 0, 'a'}, {1, 0, 'b'}}, 1));
+    const auto spot = planner.Choose(board, {{0, 0, 'a'}, {0, 1, 'b'}}, 1);
+    EXPECT_EQ(spot->column, 9);
+    EXPECT_EQ(spot->row, 6);
+    EXPECT_EQ(spot->points, 0);
+}
+
+} // namespace
+} // namespace zuno
