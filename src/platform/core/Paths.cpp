@@ -1,0 +1,52 @@
+#include "platform/core/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace zuno {
+
+namespace {
+std::filesystem::path& ConfigOverride() {
+    static std::filesystem::path path;
+    return path;
+}
+
+// A set, non-empty environment variable, or nullptr.
+const char* Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+std::filesystem::path HomeDir() {
+    if (const char* home = Env("HOME")) return home;
+    // Without HOME (some service launchers) the password database still knows the folder.
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+    std::error_code ignored;
+    return std::filesystem::current_path(ignored);
+}
+} // namespace
+
+std::filesystem::path Paths::ExecutableDir() {
+    std::error_code status;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", status);
+    if (!status && exe.has_parent_path()) return exe.parent_path();
+    std::error_code ignored;
+    return std::filesystem::current_path(ignored);
+}
+
+std::filesystem::path Paths::DefaultContentDir() { return ExecutableDir() / "content"; }
+
+std::filesystem::path Paths::ConfigDir() {
+    if (!ConfigOverride().empty()) return ConfigOverride();
+    if (const char* profile = Env("ZUNO_PROFILE")) return profile;
+    // The XDG rules say a relative XDG_CONFIG_HOME is invalid and must be ignored.
+    if (const char* xdg = Env("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "zuno";
+    return HomeDir() / ".config" / "zuno";
+}
+
+void Paths::SetConfigDirOverride(const std::filesystem::path& path) { ConfigOverride() = path; }
+
+} // namespace zuno

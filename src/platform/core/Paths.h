@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+
+namespace zuno {
+
+// Where the game finds its content and keeps its per-user files.
+class Paths {
+public:
+    // The folder of the running program (from /proc/self/exe), or the current folder if unknown.
+    static std::filesystem::path ExecutableDir();
+    // The content that ships beside the program: ExecutableDir()/content.
+    static std::filesystem::path DefaultContentDir();
+    // The per-user settings folder. In order of precedence: the override set in code, the
+    // environment variable ZUNO_PROFILE, $XDG_CONFIG_HOME/zuno, ~/.config/zuno.
+    static std::filesystem::path ConfigDir();
+    // An empty path removes the override.
+    static void SetConfigDirOverride(const std::filesystem::path& path);
+};
+
+} // namespace zuno

@@ -1,0 +1,201 @@
+#include "platform/store/FilePreferences.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+namespace zuno {
+
+namespace {
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// The local time as YYYYmmdd-HHMMSS, for the name of a file moved aside.
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool FitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    if (!value.is_number_integer()) return false;
+    const std::int64_t number = value.get<std::int64_t>();
+    return number >= INT_MIN && number <= INT_MAX;
+}
+
+// Writes all of `text` to a descriptor, retrying short writes and interruptions.
+bool WriteAll(int descriptor, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+FilePreferences::FilePreferences() : FilePreferences(Paths::ConfigDir() / "preferences.json") {}
+
+FilePreferences::FilePreferences(std::filesystem::path file) : file(std::move(file)) { Open(); }
+
+void FilePreferences::Open() {
+    const std::filesystem::path folder = file.parent_path();
+    std::error_code status;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, status)) {
+        std::filesystem::create_directories(folder, status);
+        if (status) {
+            persistent = false;
+            writeTroubleLogged = true;
+            Log::Write("Preferences folder " + Quoted(folder) + " cannot be created (" + status.message() +
+                       "); preferences are kept in memory only.");
+            return;
+        }
+    }
+    if (!std::filesystem::exists(file, status)) return;
+
+    std::string reason;
+    if (!Read(&reason)) MoveAside(reason);
+}
+
+bool FilePreferences::Read(std::string* reason) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        *reason = "it cannot be opened: " + ErrnoText();
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        *reason = "it cannot be read to the end";
+        return false;
+    }
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        *reason = "it is not a JSON object";
+        return false;
+    }
+
+    Values loaded;
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_string()) {
+            loaded.emplace(key, value.get<std::string>());
+        } else if (FitsInt(value)) {
+            loaded.emplace(key, value.get<int>());
+        } else {
+            // Only this store writes the file, so any other value means it was damaged; moving
+            // the whole file aside keeps that value for whoever wants to look at it.
+            *reason = "the value of key '" + key + "' is neither a string nor an integer";
+            return false;
+        }
+    }
+    ReplaceValues(std::move(loaded));
+    return true;
+}
+
+void FilePreferences::MoveAside(const std::string& reason) {
+    const std::string base = file.string() + ".corrupt-" + TimeStamp();
+    std::filesystem::path aside = base;
+    std::error_code status;
+    for (int n = 1; std::filesystem::exists(aside, status) && n < 100; ++n) aside = base + "-" + std::to_string(n);
+
+    std::filesystem::rename(file, aside, status);
+    if (status) {
+        // The unreadable file stays untouched: writing over it could destroy what is left of it.
+        persistent = false;
+        writeTroubleLogged = true;
+        Log::Write("Preferences file " + Quoted(file) + " is unreadable (" + reason + ") and could not be moved aside (" +
+                   status.message() + "); starting with empty preferences kept in memory only.");
+        return;
+    }
+    Log::Write("Preferences file " + Quoted(file) + " is unreadable (" + reason + "); moved it to " + Quoted(aside) +
+               " and started with empty preferences.");
+}
+
+void FilePreferences::Changed() {
+    if (!persistent) return;
+    std::string reason;
+    if (Write(&reason)) {
+        writeTroubleLogged = false;
+        return;
+    }
+    ReportWriteTrouble(reason);
+}
+
+bool FilePreferences::Write(std::string* reason) const {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values()) {
+        if (const int* number = std::get_if<int>(&value)) {
+            document[key] = *number;
+        } else {
+            document[key] = std::get<std::string>(value);
+        }
+    }
+    // Bytes that are not UTF-8 (a name typed in some other encoding) are replaced, not thrown on.
+    const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    std::string temporary = file.string() + ".tmp-XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) {
+        *reason = "cannot create a temporary file beside it: " + ErrnoText();
+        return false;
+    }
+    bool ok = WriteAll(descriptor, text);
+    if (!ok) *reason = "cannot write the temporary file: " + ErrnoText();
+    if (ok && ::fsync(descriptor) != 0) {
+        ok = false;
+        *reason = "cannot flush the temporary file: " + ErrnoText();
+    }
+    if (::close(descriptor) != 0 && ok) {
+        ok = false;
+        *reason = "cannot close the temporary file: " + ErrnoText();
+    }
+    if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
+        ok = false;
+        *reason = "cannot rename the temporary file over it: " + ErrnoText();
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+
+    // Flushing the folder makes the rename itself survive a power loss.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor >= 0) {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
+    return true;
+}
+
+void FilePreferences::ReportWriteTrouble(const std::string& reason) {
+    if (writeTroubleLogged) return;
+    writeTroubleLogged = true;
+    Log::Write("Preferences file " + Quoted(file) + " cannot be saved (" + reason +
+               "); changes are kept in memory until it can.");
+}
+
+} // namespace zuno

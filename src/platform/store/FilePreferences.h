@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/store/MemoryPreferences.h"
+
+namespace zuno {
+
+// Preferences kept in a JSON file, by default ConfigDir()/preferences.json. Every change
+// rewrites the file through a temporary file in the same folder that is flushed to disk and
+// renamed over the old one, so a crash leaves either the old or the new file, never half a
+// file. A file that cannot be read or parsed is moved aside and the store starts empty; when
+// the folder cannot be created or written, the store keeps working in memory. Each of these
+// troubles writes one log line; nothing throws.
+class FilePreferences : public MemoryPreferences {
+public:
+    FilePreferences();
+    explicit FilePreferences(std::filesystem::path file);
+
+    const std::filesystem::path& Path() const { return file; }
+    // False while changes cannot reach the file.
+    bool IsPersistent() const { return persistent; }
+
+protected:
+    void Changed() override;
+
+private:
+    void Open();
+    bool Read(std::string* reason);
+    void MoveAside(const std::string& reason);
+    bool Write(std::string* reason) const;
+    void ReportWriteTrouble(const std::string& reason);
+
+    std::filesystem::path file;
+    bool persistent = true;
+    // True once the current run of write failures has been logged, so the log gets one line.
+    bool writeTroubleLogged = false;
+};
+
+} // namespace zuno
