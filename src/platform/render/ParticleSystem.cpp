@@ -152,7 +152,8 @@ void ParticleSystem::Emit(int count) {
     const float frameTurn = world ? transform().Rotation().ZDegrees() : 0.0f;
     for (int i = 0; i < count && static_cast<int>(particles.size()) < maxParticles; ++i) {
         Particle p;
-        const float heading = (direction + frameTurn + Draw(FloatRange{-spread * 0.5f, spread * 0.5f})) * Mathf::Deg2Rad;
+        const float offset = spreadEvenly ? EvenOffset(i, count) : Draw(FloatRange{-spread * 0.5f, spread * 0.5f});
+        const float heading = (direction + frameTurn + offset) * Mathf::Deg2Rad;
         const Vector3 dir{std::cos(heading), std::sin(heading), 0};
         // sqrt spreads the start points evenly over the disc's area.
         const float distance =
@@ -168,6 +169,13 @@ void ParticleSystem::Emit(int count) {
         p.color = Tint(p.startColor, colorOverLifeStart);
         particles.push_back(p);
     }
+}
+
+float ParticleSystem::EvenOffset(int index, int count) const {
+    if (count <= 1) return 0;
+    // A full circle would put the last particle on top of the first, so it gets one more step.
+    const float steps = spread >= 360 ? static_cast<float>(count) : static_cast<float>(count - 1);
+    return -spread * 0.5f + spread * static_cast<float>(index) / steps;
 }
 
 std::vector<ParticleSystem*> ParticleSystem::ChildSystems() const {

@@ -80,6 +80,7 @@ public:
     float spread = 360;
     float radius = 0;
     bool emitFromEdge = false;
+    bool spreadEvenly = false; // a burst shares the spread out in equal steps instead of at random
 
     // Forces.
     float gravity = 0;   // world units/s², pulls toward -y
@@ -130,6 +131,7 @@ private:
     void Emit(int count);
     void EmitBurstsIn(float from, float to);
     void EmitOverTime(float seconds);
+    float EvenOffset(int index, int count) const;
     std::vector<ParticleSystem*> ChildSystems() const;
 
     std::vector<Particle> particles;
