@@ -1,5 +1,7 @@
 #include "testkit/TestWorld.h"
 
+#include "platform/store/Preferences.h"
+
 namespace zuno::testkit {
 
 TestWorld::TestWorld(std::uint64_t seed, Vector2 screen) : backend(screen) {
@@ -7,9 +9,16 @@ TestWorld::TestWorld(std::uint64_t seed, Vector2 screen) : backend(screen) {
     config.seed = seed;
     engineHolder = std::make_unique<Engine>(config);
     engineHolder->SetBackend(&backend);
+    Preferences::Use(&preferences);
+    AudioDevice::SetCurrent(&audio);
+    AudioDevice::UpdateEachFrame(*engineHolder);
 }
 
-TestWorld::~TestWorld() { engineHolder.reset(); }
+TestWorld::~TestWorld() {
+    engineHolder.reset();
+    AudioDevice::SetCurrent(nullptr);
+    Preferences::Use(nullptr);
+}
 
 Camera& TestWorld::MainCamera() {
     if (Camera* cam = Camera::Main()) return *cam;

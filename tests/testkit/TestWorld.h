@@ -3,14 +3,17 @@
 #include <memory>
 
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/headless/RecordingAudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/store/MemoryPreferences.h"
 
 namespace zuno::testkit {
 
 // A headless engine for one test: fixed steps of 1/60 s, a seeded random source, a captured
-// log, and scripted pointer and keys. Build a scene in it and step it.
+// log, in-memory preferences, a recording sound device, and scripted pointer and keys.
+// Build a scene in it and step it.
 class TestWorld {
 public:
     explicit TestWorld(std::uint64_t seed = 1, Vector2 screen = {1280, 720});
@@ -39,6 +42,8 @@ public:
     void Type(const std::string& text) { engineHolder->input().FeedText(text); }
 
     HeadlessBackend backend;
+    MemoryPreferences preferences;
+    RecordingAudioDevice audio;
 
 private:
     LogCapture capture;
