@@ -1,0 +1,50 @@
+#include "input/HoldEscToQuit.h"
+
+#include "audio/AudioManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "presentation/Tweener.h"
+
+namespace zuno {
+
+void HoldEscToQuit::Start() {
+    targetSize = transform().LocalScale();
+    transform().SetLocalScale(hiddenSize);
+}
+
+void HoldEscToQuit::Update() {
+    if (Input::GetKeyDown(Key::Escape)) {
+        if (Tweener* tweener = Tweener::instance.Get())
+            tweener->ScaleTo(&transform(), targetSize, speed, 0, TweenEasings::BounceEaseOut);
+        PlayFeedback();
+    }
+    if (Input::GetKeyUp(Key::Escape)) escHeldFor = 0;
+    if (Input::GetKey(Key::Escape)) {
+        // Scaled time: a paused game never quits this way.
+        escHeldFor += Time::DeltaTime();
+        CancelInvoke("HideText");
+        Invoke("HideText", 2, [this] { HideText(); });
+    }
+    if (escHeldFor > 1.5f) {
+        Log::Write("Quit");
+        Application::Quit();
+    }
+}
+
+void HoldEscToQuit::HideText() {
+    if (Tweener* tweener = Tweener::instance.Get())
+        tweener->ScaleTo(&transform(), hiddenSize, speed, 0, TweenEasings::QuarticEaseIn);
+    PlayFeedback();
+}
+
+void HoldEscToQuit::PlayFeedback() {
+    AudioManager* audio = AudioManager::Instance.Get();
+    if (!audio) return;
+    const Vector3 at = transform().Position();
+    audio->PlayEffectAt(25, at, 0.5f, true);
+    audio->PlayEffectAt(1, at, 0.75f, true);
+}
+
+} // namespace zuno

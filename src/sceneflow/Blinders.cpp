@@ -1,0 +1,50 @@
+#include "sceneflow/Blinders.h"
+
+#include "audio/AudioManager.h"
+#include "presentation/Tweener.h"
+
+namespace zuno {
+
+namespace {
+constexpr Vector3 OpenScale{0, 2, 1};
+constexpr Vector3 ClosedScale{1, 2, 1};
+// Taller than closed, so nothing shows above or below the panels while the first scene loads.
+constexpr Vector3 ClosedAtStartScale{1, 5, 1};
+} // namespace
+
+void Blinders::Start() {
+    isOpen = startsOpen;
+    if (startsOpen) return;
+    for (Transform* panel : {left.Get(), right.Get()})
+        if (panel) panel->SetLocalScale(ClosedAtStartScale);
+    if (openAtStart) Invoke("Open", 0.5f, [this] { Open(); });
+}
+
+void Blinders::Close() {
+    if (!isOpen) return;
+    ScalePanels(ClosedScale);
+    PlaySwoosh();
+    isOpen = false;
+}
+
+void Blinders::Open() {
+    ScalePanels(OpenScale);
+    PlaySwoosh();
+    isOpen = true;
+}
+
+void Blinders::ScalePanels(Vector3 scale) {
+    Tweener* tweener = Tweener::instance.Get();
+    if (!tweener) return;
+    for (Transform* panel : {left.Get(), right.Get()})
+        if (panel) tweener->ScaleTo(panel, scale, duration, 0, TweenEasings::BounceEaseOut);
+}
+
+void Blinders::PlaySwoosh() {
+    AudioManager* audio = AudioManager::Instance.Get();
+    if (!audio) return;
+    audio->PlayEffectAt(29, Vector3::Zero(), 1.804f, true);
+    audio->PlayEffectAt(9, Vector3::Zero(), 1.094f, true);
+}
+
+} // namespace zuno

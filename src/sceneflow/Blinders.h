@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace zuno {
+
+// The two panels that slam shut from the screen's left and right edges to hide a change of
+// scene, and open again on the new one. Each panel is laid out with its pivot on its own
+// screen edge, so scaling it horizontally between 0 and 1 grows it in from that edge.
+class Blinders : public Component {
+public:
+    Blinders() = default;
+    explicit Blinders(float duration) : duration(duration) {}
+
+    Ref<Transform> left;
+    Ref<Transform> right;
+    bool startsOpen = false;
+    bool openAtStart = true;
+    const float duration = 0.3f; // of the opening and closing tweens
+    bool isOpen = false;
+
+    void Start() override;
+
+    void Close();
+    // Runs whatever the state, so the panels always end open with the sounds played.
+    void Open();
+    float GetDuration() const { return duration; }
+
+private:
+    void ScalePanels(Vector3 scale);
+    static void PlaySwoosh();
+};
+
+} // namespace zuno

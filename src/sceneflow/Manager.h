@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace zuno {
+
+// Keeps a scene object from existing twice: a second one made while the first lives removes
+// its own object at creation. It does not survive scene loads by itself.
+class Manager : public Component {
+public:
+    static inline Ref<Manager> instance;
+
+    void Awake() override;
+};
+
+} // namespace zuno

@@ -1,0 +1,62 @@
+#include "sceneflow/SceneChanger.h"
+
+#include "presentation/Tweener.h"
+
+namespace zuno {
+
+void SceneChanger::Awake() {
+    // A copy that arrives with a later load of the first scene leaves at once.
+    if (SceneChanger* live = Instance.Get(); live && live != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    DontDestroyOnLoad(&gameObject());
+}
+
+void SceneChanger::Start() {
+    if (!sceneToLoadAtStart.empty()) ChangeScene(sceneToLoadAtStart, true, true);
+}
+
+void SceneChanger::Update() {
+    if (operation && operation->isDone) {
+        operation.reset();
+        Invoke("After", 0.1f, [this] { After(); });
+    }
+}
+
+void SceneChanger::ChangeScene(const std::string& sceneName, bool /*silent*/, bool closeBlinders) {
+    if (GameObject* cam = startCam.Get()) cam->SetActive(true);
+    if (closeBlinders) {
+        if (Blinders* b = blinders.Get()) b->Close();
+        TweenSpinner(Vector3::One(), true);
+    }
+    sceneToLoad = sceneName;
+    // A second request before the load starts replaces the first: only the last scene loads.
+    CancelInvoke("DoChangeScene");
+    const Blinders* b = blinders.Get();
+    Invoke("DoChangeScene", b ? b->duration : 0.3f, [this] { DoChangeScene(); });
+}
+
+void SceneChanger::AttachCamera() {
+    if (Canvas* c = canvas.Get()) c->camera = Camera::Main();
+}
+
+void SceneChanger::DoChangeScene() { operation = Engine::Require().scenes().LoadAsync(sceneToLoad); }
+
+void SceneChanger::After() {
+    if (Blinders* b = blinders.Get()) b->Open();
+    TweenSpinner(Vector3::Zero(), false);
+}
+
+void SceneChanger::TweenSpinner(Vector3 scale, bool growing) {
+    Tweener* tweener = Tweener::instance.Get();
+    Transform* target = spinner.Get();
+    if (!tweener || !target) return;
+    if (growing)
+        tweener->ScaleTo(target, scale, 0.2f, 0, TweenEasings::BounceEaseOut);
+    else
+        tweener->ScaleTo(target, scale, 0.2f, 0, TweenEasings::QuadraticEaseIn);
+}
+
+} // namespace zuno
