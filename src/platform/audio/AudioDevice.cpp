@@ -1,5 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
 namespace zuno {
@@ -14,9 +15,7 @@ void AudioDevice::SetCurrent(AudioDevice* device) { current = device; }
 
 void AudioDevice::UpdateEachFrame(Engine& engine) {
     // The hook asks for the current device each frame, so swapping or clearing it is safe.
-    engine.AddFrameHook([&engine] {
-        if (AudioDevice* device = AudioDevice::Current()) device->Update(engine.clock().unscaledDeltaTime);
-    });
+    engine.AddFrameHook([&engine] { AudioSystem::Sync(engine.clock().unscaledDeltaTime); });
 }
 
 } // namespace zuno

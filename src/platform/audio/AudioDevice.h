@@ -53,7 +53,8 @@ public:
     // The device the audio components play through; none means the game runs silently.
     static AudioDevice* Current();
     static void SetCurrent(AudioDevice* device);
-    // Updates the current device once per frame of `engine`.
+    // At the end of every frame of `engine`, brings the audio components to the current device
+    // and updates it (AudioSystem::Sync).
     static void UpdateEachFrame(Engine& engine);
 
     static float ClampVolume(float volume) { return Mathf::Clamp01(volume); }

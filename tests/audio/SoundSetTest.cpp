@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/sounds/SoundSet.h"
+
+namespace zuno {
+namespace {
+
+const SoundSet& Set() {
+    static const SoundSet set = SoundSet::Synthesize();
+    return set;
+}
+
+void ExpectPlayable(const AudioClip& clip) {
+    SCOPED_TRACE(clip.name);
+    EXPECT_FALSE(clip.name.empty());
+    EXPECT_EQ(clip.sampleRate, 44100);
+    ASSERT_FALSE(clip.samples.empty());
+    float peak = 0;
+    for (float s : clip.samples) {
+        ASSERT_TRUE(std::isfinite(s));
+        peak = std::max(peak, std::fabs(s));
+    }
+    EXPECT_LE(peak, 0.891f); // -1 dBFS
+    EXPECT_GT(peak, 0.05f);  // audible, not an empty buffer
+    // Starts and ends at rest, so nothing clicks when a clip starts, stops or loops.
+    EXPECT_LT(std::fabs(clip.samples.front()), 0.01f);
+    EXPECT_LT(std::fabs(clip.samples.back()), 0.01f);
+}
+
+TEST(SoundSetTest, HasEveryEffectAndBothTracksPlayable) {
+    ASSERT_EQ(Set().effects.size(), 30u);
+    ASSERT_EQ(Set().music.size(), 2u);
+    for (const ClipPtr& clip : Set().effects) {
+        ASSERT_NE(clip, nullptr);
+        ExpectPlayable(*clip);
+        EXPECT_LT(clip->Length(), 2.0f) << clip->name;
+    }
+    for (const ClipPtr& track : Set().music) {
+        ASSERT_NE(track, nullptr);
+        ExpectPlayable(*track);
+        EXPECT_GE(track->Length(), 8.0f) << track->name;
+        EXPECT_LE(track->Length(), 16.0f) << track->name;
+    }
+}
+
+TEST(SoundSetTest, BabbleSyllablesAreShortAndAllDifferent) {
+    for (int i = 12; i <= 27; ++i) {
+        const AudioClip& a = *Set().effects[i];
+        EXPECT_GE(a.Length(), 0.07f) << a.name;
+        EXPECT_LE(a.Length(), 0.17f) << a.name;
+        for (int j = 12; j < i; ++j) EXPECT_NE(a.samples, Set().effects[j]->samples) << a.name;
+    }
+}
+
+TEST(SoundSetTest, EffectsSitNearOneLoudness) {
+    // Balanced by RMS within about 12 dB, except the click family, which their peak limits.
+    for (int i = 0; i < 30; ++i) {
+        if (i >= 4 && i <= 7) continue;
+        const AudioClip& clip = *Set().effects[i];
+        double sum = 0;
+        for (float s : clip.samples) sum += s * s;
+        const double rms = std::sqrt(sum / static_cast<double>(clip.samples.size()));
+        EXPECT_GT(rms, 0.04) << clip.name;
+        EXPECT_LT(rms, 0.2) << clip.name;
+    }
+}
+
+TEST(SoundSetTest, SynthesisIsDeterministic) {
+    const SoundSet again = SoundSet::Synthesize();
+    for (std::size_t i = 0; i < again.effects.size(); ++i)
+        EXPECT_EQ(again.effects[i]->samples, Set().effects[i]->samples) << again.effects[i]->name;
+    for (std::size_t i = 0; i < again.music.size(); ++i)
+        EXPECT_EQ(again.music[i]->samples, Set().music[i]->samples) << again.music[i]->name;
+}
+
+} // namespace
+} // namespace zuno
