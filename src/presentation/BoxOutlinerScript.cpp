@@ -1,0 +1,19 @@
+#include "presentation/BoxOutlinerScript.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Renderers.h"
+
+namespace zuno {
+
+void BoxOutlinerScript::DoOutline() {
+    Log::Write("Fixing outline");
+    const SpriteRenderer* sprite = GetComponent<SpriteRenderer>();
+    Transform* inner = innerObject.Get();
+    if (!sprite || !inner) return;
+    const Vector2 b = sprite->Bounds().Size();
+    // A flat or missing sprite has no frame to make; dividing by its zero size would wreck the scale.
+    if (b.x <= 0 || b.y <= 0) return;
+    inner->SetLocalScale({1 - outlineWidth / b.x, 1 - outlineWidth / b.y, 1});
+}
+
+} // namespace zuno

@@ -1,0 +1,16 @@
+#include "presentation/RandomPosition.h"
+
+#include "platform/core/Random.h"
+
+namespace zuno {
+
+void RandomPosition::Start() {
+    // Drawn one statement at a time so the order x, y, z is fixed for a given seed.
+    Random& random = Random::Shared();
+    const float x = random.Range(min.x, max.x);
+    const float y = random.Range(min.y, max.y);
+    const float z = random.Range(min.z, max.z);
+    transform().SetPosition({x, y, z});
+}
+
+} // namespace zuno

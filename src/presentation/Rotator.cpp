@@ -1,0 +1,16 @@
+#include "presentation/Rotator.h"
+
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace zuno {
+
+void Rotator::Start() { angle = Random::Shared().Value() * 360; }
+
+void Rotator::Update() {
+    angle += speed * Time::DeltaTime() * 60;
+    transform().SetLocalRotation(Quaternion::AngleZ(angle));
+}
+
+} // namespace zuno

@@ -1,0 +1,94 @@
+#include "presentation/TweenAction.h"
+
+#include "platform/core/Time.h"
+
+namespace zuno {
+
+bool TweenAction::UsesCurve() const {
+    return customEasing >= 0 && customEasings && customEasing < static_cast<int>(customEasings->size());
+}
+
+bool TweenAction::Process() {
+    Transform* object = theObject.Get();
+    if (!object) return true;
+    if (!hasBeenInit) return false;
+    // Scaled time: a paused game holds every tween where it is.
+    if (tweenDuration > 0)
+        tweenPos += Time::DeltaTime() / tweenDuration;
+    else
+        tweenPos = 1;
+    const float e = DoEase();
+    switch (type) {
+    case Type::Position: object->SetPosition(Lerp(startPos, targetPos, e)); break;
+    case Type::LocalPosition: object->SetLocalPosition(Lerp(startPos, targetPos, e)); break;
+    case Type::Rotation: object->SetRotation(Lerp(startRot, targetRot, e)); break;
+    case Type::Scale: object->SetLocalScale(Lerp(startPos, targetPos, e)); break;
+    case Type::Color:
+        if (SpriteRenderer* s = sprite.Get()) s->color = Lerp(startColor, targetColor, e);
+        break;
+    }
+    return tweenPos >= 1;
+}
+
+float TweenAction::DoEase() const {
+    if (UsesCurve()) return (*customEasings)[static_cast<std::size_t>(customEasing)].Evaluate(tweenPos);
+    return easeFunction(tweenPos);
+}
+
+// Function easings are clamped so that overshooting formulas still end on the target; a scene
+// curve is taken as drawn, overshoot included.
+Vector3 TweenAction::Lerp(Vector3 start, Vector3 end, float time) const {
+    const float t = UsesCurve() ? time : Mathf::Clamp01(time);
+    return start + (end - start) * t;
+}
+
+Quaternion TweenAction::Lerp(Quaternion start, Quaternion end, float time) const {
+    return UsesCurve() ? Quaternion::NlerpUnclamped(start, end, time) : Quaternion::Nlerp(start, end, time);
+}
+
+zuno::Color TweenAction::Lerp(zuno::Color start, zuno::Color end, float time) const {
+    const float t = UsesCurve() ? time : Mathf::Clamp01(time);
+    return start + (end - start) * t;
+}
+
+Routine TweenAction::SetStartPos() {
+    co_await WaitSeconds(tweenDelay);
+    Transform* object = theObject.Get();
+    if (!object) co_return;
+    startPos = object->Position();
+    hasBeenInit = true;
+}
+
+Routine TweenAction::SetStartLocalPos() {
+    co_await WaitSeconds(tweenDelay);
+    Transform* object = theObject.Get();
+    if (!object) co_return;
+    startPos = object->LocalPosition();
+    hasBeenInit = true;
+}
+
+Routine TweenAction::SetStartRot() {
+    co_await WaitSeconds(tweenDelay);
+    Transform* object = theObject.Get();
+    if (!object) co_return;
+    startRot = object->Rotation();
+    hasBeenInit = true;
+}
+
+Routine TweenAction::SetStartScale() {
+    co_await WaitSeconds(tweenDelay);
+    Transform* object = theObject.Get();
+    if (!object) co_return;
+    startPos = object->LocalScale();
+    hasBeenInit = true;
+}
+
+Routine TweenAction::SetStartColor() {
+    co_await WaitSeconds(tweenDelay);
+    SpriteRenderer* s = sprite.Get();
+    if (!s) co_return;
+    startColor = s->color;
+    hasBeenInit = true;
+}
+
+} // namespace zuno
