@@ -56,13 +56,12 @@ AutoEnd* BuildExplosion() {
     sparks->bursts = {{0, 24}};
     sparks->sprite = Sprite::Make("particle_dot");
     sparks->startLifetime = {0.35f, 0.7f};
-    sparks->startSpeed = {3.5f, 8};
+    sparks->startSpeed = {4, 9};
     sparks->drag = 4.5f;
     sparks->gravity = 2;
     sparks->radius = 0.2f;
-    sparks->startSize = {0.14f, 0.3f};
-    sparks->sizeOverLifeEnd = 0.2f;
-    sparks->sizeEase = ParticleEase::OutQuad;
+    sparks->startSize = {0.2f, 0.38f};
+    sparks->sizeOverLifeEnd = 0.25f;
     sparks->startColor = {Sunshine, Tangerine};
     FadeOut(sparks, Coral);
     sparks->sortingOrder = EffectOrder + 2;
@@ -105,10 +104,10 @@ AutoEnd* BuildShards() {
     shards->spread = 150;
     shards->radius = 0.25f;
     shards->startLifetime = {0.7f, 1.0f};
-    shards->startSpeed = {3, 5.5f};
-    shards->gravity = 14;
+    shards->startSpeed = {2.2f, 4};
+    shards->gravity = 11;
     shards->drag = 0.6f;
-    shards->startSize = {0.16f, 0.3f};
+    shards->startSize = {0.18f, 0.32f};
     shards->sizeOverLifeEnd = 0.5f;
     shards->startRotation = {0, 360};
     shards->angularVelocity = {-600, 600};
@@ -127,8 +126,8 @@ AutoEnd* BuildMark() {
     OneStill(glow, Sprite::Make("particle_dot"), 2.5f, 1.5f, 1.25f);
     glow->sizeEase = ParticleEase::Linear;
     glow->startColor = Sunshine;
-    glow->colorOverLifeStart = Color::White().WithAlpha(0.15f);
-    glow->colorOverLifeEnd = Tangerine.WithAlpha(0.55f);
+    glow->colorOverLifeStart = Color::White().WithAlpha(0.3f);
+    glow->colorOverLifeEnd = Tangerine.WithAlpha(0.6f);
     glow->sortingOrder = EffectOrder;
 
     ParticleSystem* sparkles = AddSystem("Sparkles", root, 1.8f);
@@ -139,7 +138,7 @@ AutoEnd* BuildMark() {
     sparkles->startLifetime = {0.45f, 0.7f};
     sparkles->startSpeed = {0.1f, 0.35f};
     sparkles->gravity = -0.4f; // drifts upward
-    sparkles->startSize = {0.14f, 0.24f};
+    sparkles->startSize = {0.22f, 0.34f};
     sparkles->sizeOverLifeEnd = 0;
     sparkles->sizeEase = ParticleEase::InQuad;
     sparkles->startRotation = {0, 90};
@@ -163,7 +162,7 @@ AutoEnd* BuildPulse() {
     dots->startLifetime = {0.32f, 0.38f};
     dots->startSpeed = 2.4f;
     dots->drag = 6;
-    dots->startSize = 0.16f;
+    dots->startSize = 0.22f;
     dots->sizeOverLifeEnd = 0.3f;
     dots->sizeEase = ParticleEase::OutQuad;
     dots->startColor = {Sky, Mint};
