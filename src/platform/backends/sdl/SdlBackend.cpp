@@ -1,0 +1,287 @@
+#include "platform/backends/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/backends/sdl/SceneDrawer.h"
+#include "platform/core/Log.h"
+
+namespace zuno {
+
+namespace {
+Key MapKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_RCTRL: return Key::RightControl;
+    // The Android back button is the phone's Escape.
+    case SDLK_AC_BACK: return Key::Escape;
+    default: return Key::Unknown;
+    }
+}
+
+// Touch and mouse must never both report one finger: SDL would otherwise turn touches into
+// mouse events and mouse clicks into touches.
+void SetInputHints() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+SDL_SystemCursor FallbackCursor(const std::string& name) {
+    if (name.find("grab") != std::string::npos) return SDL_SYSTEM_CURSOR_SIZEALL;
+    if (name.find("hand") != std::string::npos) return SDL_SYSTEM_CURSOR_HAND;
+    return SDL_SYSTEM_CURSOR_ARROW;
+}
+} // namespace
+
+Color FrameCapture::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return Color::Rgb(static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                      static_cast<int>(p & 255));
+}
+
+bool SdlBackend::DisplayAvailable(std::string* why) {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        return fail(std::string("SDL_VIDEODRIVER is set to ") + driver + ", which has no screen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    const int displays = SDL_GetNumVideoDisplays();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (displays < 1) return fail("no display found");
+    return true;
+}
+
+SdlBackend::SdlBackend(std::filesystem::path contentDir, SdlOptions opts)
+    : options(std::move(opts)), contentDir(std::move(contentDir)) {
+    SetInputHints();
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Phones and tablets stay in landscape.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return;
+    }
+    videoInit = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.offscreen) windowFlags |= SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(options.width, 64), std::max(options.height, 64), windowFlags);
+    if (!window) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 180);
+
+    const bool software = options.software || options.offscreen;
+    Uint32 rendererFlags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (options.vsync && !options.offscreen) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    if (!renderer && !software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("SDL renderer: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    sceneDrawer = std::make_unique<SceneDrawer>(renderer, this->contentDir, options.fontDir);
+    SDL_StartTextInput();
+    Cursor::SetHook([this](const CursorImage* image, Vector2 hotSpot) { ApplyCursor(image, hotSpot); });
+}
+
+SdlBackend::~SdlBackend() {
+    Cursor::SetHook(nullptr);
+    sceneDrawer.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
+    if (window) SDL_DestroyWindow(window);
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlBackend::RendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "none";
+    return info.name;
+}
+
+Vector2 SdlBackend::ScreenSize() const {
+    int w = 0, h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (w <= 0 || h <= 0) return {static_cast<float>(options.width), static_cast<float>(options.height)};
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlBackend::Present(Scene& scene) {
+    if (!renderer) return;
+    sceneDrawer->Draw(scene, ScreenSize());
+    SDL_RenderPresent(renderer);
+}
+
+void SdlBackend::PollEvents(InputState& input) {
+    if (!videoInit) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, input);
+}
+
+// Window coordinates (logical pixels, y down) to screen pixels of the drawable, y up.
+void SdlBackend::FeedWindowPoint(InputState& input, float x, float y) {
+    int ww = 0, wh = 0;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    const Vector2 drawable = ScreenSize();
+    const float sx = ww > 0 ? drawable.x / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? drawable.y / static_cast<float>(wh) : 1.0f;
+    input.FeedPointer({x * sx, drawable.y - y * sy});
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event, InputState& input) {
+    const Vector2 drawable = ScreenSize();
+    switch (event.type) {
+    case SDL_QUIT:
+        quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        FeedWindowPoint(input, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        FeedWindowPoint(input, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        input.FeedPrimary(event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_FINGERDOWN:
+        // The first finger down is the pointer until it lifts; other fingers are ignored.
+        if (hasFinger) break;
+        hasFinger = true;
+        activeFinger = event.tfinger.fingerId;
+        input.FeedPointer({event.tfinger.x * drawable.x, (1 - event.tfinger.y) * drawable.y});
+        input.FeedPrimary(true);
+        break;
+    case SDL_FINGERMOTION:
+        if (!hasFinger || event.tfinger.fingerId != activeFinger) break;
+        input.FeedPointer({event.tfinger.x * drawable.x, (1 - event.tfinger.y) * drawable.y});
+        break;
+    case SDL_FINGERUP:
+        if (!hasFinger || event.tfinger.fingerId != activeFinger) break;
+        hasFinger = false;
+        input.FeedPointer({event.tfinger.x * drawable.x, (1 - event.tfinger.y) * drawable.y});
+        input.FeedPrimary(false);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const bool down = event.type == SDL_KEYDOWN;
+        const SDL_Keycode code = event.key.keysym.sym;
+        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (down && !event.key.repeat && (code == SDLK_F11 || (alt && code == SDLK_RETURN))) ToggleFullscreen();
+        // Alt+Enter belongs to the window, not to a focused text field.
+        if (alt && code == SDLK_RETURN) break;
+        if (event.key.repeat) break;
+        const Key key = MapKey(code);
+        if (key != Key::Unknown) input.FeedKey(key, down);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        input.FeedText(event.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (!window) return;
+    SDL_SetWindowFullscreen(window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlBackend::IsFullscreen() const {
+    return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlBackend::SetWindowSize(int width, int height) {
+    if (!window) return;
+    SDL_SetWindowSize(window, std::max(width, 1), std::max(height, 1));
+    // The software renderer picks the new window surface up with the resize event.
+    SDL_PumpEvents();
+}
+
+bool SdlBackend::ReadPixels(FrameCapture& out) const {
+    if (!renderer) return false;
+    const Vector2 size = ScreenSize();
+    out.width = static_cast<int>(size.x);
+    out.height = static_cast<int>(size.y);
+    out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, out.pixels.data(), out.width * 4) == 0;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& pngPath) const {
+    FrameCapture frame;
+    if (!ReadPixels(frame)) {
+        Log::Write("Screenshot failed: " + std::string(renderer ? SDL_GetError() : "no renderer"));
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), frame.width, frame.height, 32,
+                                                              frame.width * 4, SDL_PIXELFORMAT_RGBA8888);
+    if (!surface) return false;
+    const bool saved = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!saved) Log::Write("Screenshot failed: " + pngPath + ": " + IMG_GetError());
+    return saved;
+}
+
+void SdlBackend::ApplyCursor(const CursorImage* image, Vector2 hotSpot) {
+    if (!videoInit) return;
+    if (!image) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        return;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(image->size.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(image->size.y)));
+    const int hx = Mathf::Clamp(static_cast<int>(std::lround(hotSpot.x)), 0, w - 1);
+    const int hy = Mathf::Clamp(static_cast<int>(std::lround(hotSpot.y)), 0, h - 1);
+    const std::string key = image->name + '@' + std::to_string(w) + 'x' + std::to_string(h) + '+' +
+                            std::to_string(hx) + ',' + std::to_string(hy);
+    auto found = cursors.find(key);
+    if (found == cursors.end()) {
+        SDL_Cursor* cursor = nullptr;
+        if (SDL_Surface* surface = sceneDrawer ? sceneDrawer->sprites().LoadSurface(image->name, w, h) : nullptr) {
+            cursor = SDL_CreateColorCursor(surface, hx, hy);
+            SDL_FreeSurface(surface);
+        }
+        if (!cursor) cursor = SDL_CreateSystemCursor(FallbackCursor(image->name));
+        found = cursors.emplace(key, cursor).first;
+    }
+    if (found->second) SDL_SetCursor(found->second);
+}
+
+} // namespace zuno

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Cursor.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace zuno {
+
+class SceneDrawer;
+
+struct SdlOptions {
+    std::string title = "Zuno";
+    int width = 1280;  // window size in logical (desktop) pixels; landscape by default
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool software = false;  // force the software renderer even when there is a GPU
+    // SDL's offscreen video driver with the software renderer: no display needed, pixels can be
+    // read back. Used for screenshots and tests.
+    bool offscreen = false;
+    std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
+};
+
+// The pixels of one drawn frame, rows from the top, 0xRRGGBBAA per pixel.
+struct FrameCapture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    // The colour at (x, y) counted from the top-left, like the PNG; transparent black outside.
+    Color At(int x, int y) const;
+};
+
+// The desktop and phone platform: one SDL2 window with an SDL2 renderer (hardware when there is
+// one), drawing through SceneDrawer, and the window's mouse, touch and keyboard events fed to
+// the engine's input. Failures never throw: a backend that could not open reports it in Error()
+// and then draws nothing and asks to quit.
+class SdlBackend : public PlatformBackend {
+public:
+    explicit SdlBackend(std::filesystem::path contentDir = Paths::DefaultContentDir(), SdlOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Whether a window can be opened here; `why` says what is missing when not.
+    static bool DisplayAvailable(std::string* why);
+
+    bool Ok() const { return renderer != nullptr; }
+    const std::string& Error() const { return error; }
+    std::string RendererName() const;
+
+    void PollEvents(InputState& input) override;
+    bool QuitRequested() const override { return quit || !Ok(); }
+    Vector2 ScreenSize() const override;
+    void Present(Scene& scene) override;
+
+    // Handles one SDL event as PollEvents does (tests feed events through SDL_PushEvent).
+    void HandleEvent(const SDL_Event& event, InputState& input);
+
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    // Resizes the window (logical pixels).
+    void SetWindowSize(int width, int height);
+
+    // Reads the last drawn frame back. Reliable with the software renderer (offscreen mode).
+    bool ReadPixels(FrameCapture& out) const;
+    // Writes the last drawn frame as a PNG.
+    bool SaveScreenshot(const std::string& pngPath) const;
+
+    SceneDrawer& drawer() { return *sceneDrawer; }
+
+private:
+    void FeedWindowPoint(InputState& input, float x, float y);
+    void ApplyCursor(const CursorImage* image, Vector2 hotSpot);
+
+    SdlOptions options;
+    std::filesystem::path contentDir;
+    std::string error;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SceneDrawer> sceneDrawer;
+    std::map<std::string, SDL_Cursor*> cursors; // by art name, size and hot spot
+    std::int64_t activeFinger = 0;  // the touch that acts as the pointer, while hasFinger
+    bool hasFinger = false;
+    bool quit = false;
+    bool videoInit = false;
+};
+
+} // namespace zuno

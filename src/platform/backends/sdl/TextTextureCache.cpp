@@ -1,0 +1,192 @@
+#include "platform/backends/sdl/TextTextureCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/backends/sdl/RichText.h"
+#include "platform/core/Log.h"
+
+namespace zuno {
+
+namespace {
+constexpr std::size_t MaxTextures = 2048;
+constexpr int MaxPointSize = 512;
+
+const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
+
+// Eighth-octave steps: a text is drawn at most 9% smaller than it was rasterized.
+float BucketLineHeight(float pixels) {
+    if (!(pixels > 6)) return 6;
+    return std::exp2(std::ceil(std::log2(pixels) * 8.0f - 1e-4f) / 8.0f);
+}
+
+SDL_Color ToSdl(Color c) {
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); };
+    return {channel(c.r), channel(c.g), channel(c.b), 255};
+}
+
+// A piece of one line: a word, a run of spaces, in one colour.
+struct Piece {
+    std::string text;
+    Color color;
+    int x = 0, width = 0;
+    bool space = false;
+};
+struct Line {
+    std::vector<Piece> pieces;
+    int width = 0; // without trailing spaces
+};
+
+// Breaks the runs into lines of pieces, wrapping before a word that would pass `wrap` pixels.
+std::vector<Line> LayOut(TTF_Font* font, const std::vector<TextRun>& runs, int wrap) {
+    std::vector<Line> lines(1);
+    int x = 0;
+    auto finish = [&](Line& line) {
+        line.width = 0;
+        for (const Piece& p : line.pieces)
+            if (!p.space) line.width = p.x + p.width;
+    };
+    for (const TextRun& run : runs) {
+        std::size_t i = 0;
+        while (i < run.text.size()) {
+            if (run.text[i] == '\n') {
+                finish(lines.back());
+                lines.emplace_back();
+                x = 0;
+                ++i;
+                continue;
+            }
+            const bool space = run.text[i] == ' ';
+            std::size_t j = i;
+            while (j < run.text.size() && run.text[j] != '\n' && (run.text[j] == ' ') == space) ++j;
+            Piece piece{run.text.substr(i, j - i), run.color, 0, 0, space};
+            TTF_SizeUTF8(font, piece.text.c_str(), &piece.width, nullptr);
+            i = j;
+            if (!space && wrap > 0 && x > 0 && x + piece.width > wrap) {
+                finish(lines.back());
+                lines.emplace_back();
+                x = 0;
+            }
+            if (space && x == 0 && lines.size() > 1 && wrap > 0) continue; // no leading spaces on wrapped lines
+            piece.x = x;
+            x += piece.width;
+            lines.back().pieces.push_back(std::move(piece));
+        }
+    }
+    finish(lines.back());
+    return lines;
+}
+} // namespace
+
+TextTextureCache::TextTextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir)
+    : renderer(renderer), fontDir(std::move(fontDir)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Write(std::string("Text disabled: ") + TTF_GetError());
+        return;
+    }
+    TTF_Font* probe = Font(100, false);
+    if (!probe || !Font(100, true)) {
+        Log::Write("Text disabled: DejaVu fonts not found in " + this->fontDir.string());
+        return;
+    }
+    lineSkipPerPoint = static_cast<float>(TTF_FontLineSkip(probe)) / 100.0f;
+    ready = true;
+}
+
+TextTextureCache::~TextTextureCache() {
+    Clear();
+    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    fonts.clear();
+}
+
+void TextTextureCache::Clear() {
+    for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
+    textures.clear();
+}
+
+TTF_Font* TextTextureCache::Font(int pointSize, bool bold) {
+    const int key = pointSize * 2 + (bold ? 1 : 0);
+    if (auto found = fonts.find(key); found != fonts.end()) return found->second;
+    TTF_Font* font = TTF_OpenFont((fontDir / FontFile(bold)).c_str(), pointSize);
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts.emplace(key, font);
+    return font;
+}
+
+const TextTextureCache::Entry* TextTextureCache::Get(const std::string& text, const TextStyle& style) {
+    if (!ready || text.empty()) return nullptr;
+    const float lineHeight = BucketLineHeight(style.lineHeight);
+    const int pointSize = std::min(std::max(1, static_cast<int>(std::lround(lineHeight / lineSkipPerPoint))), MaxPointSize);
+    const bool tagged = style.richText && text.find("<color=") != std::string::npos;
+
+    std::string key;
+    key.reserve(text.size() + 48);
+    key += text;
+    key += '\x1f';
+    key += std::to_string(pointSize);
+    key += style.bold ? 'b' : 'r';
+    key += static_cast<char>('0' + static_cast<int>(style.align));
+    key += std::to_string(std::lround(style.wrapLines * 1000));
+    if (tagged) {
+        const SDL_Color c = ToSdl(style.color);
+        key += '#' + std::to_string((c.r << 16) | (c.g << 8) | c.b);
+    }
+    if (auto found = textures.find(key); found != textures.end()) return &found->second;
+
+    TextStyle rasterStyle = style;
+    if (!tagged) rasterStyle.color = Color::White();
+    SDL_Texture* texture = Render(text, rasterStyle, pointSize, lineHeight);
+    if (!texture) return nullptr;
+    if (textures.size() >= MaxTextures) Clear();
+    Entry entry;
+    entry.texture = texture;
+    entry.lineHeight = static_cast<float>(TTF_FontLineSkip(Font(pointSize, style.bold)));
+    entry.tinted = !tagged;
+    SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
+    return &textures.emplace(std::move(key), entry).first->second;
+}
+
+SDL_Texture* TextTextureCache::Render(const std::string& text, const TextStyle& style, int pointSize, float lineHeight) {
+    TTF_Font* font = Font(pointSize, style.bold);
+    if (!font) return nullptr;
+    const std::vector<TextRun> runs = RichText::Parse(text, style.color, style.richText);
+    const int wrap = style.wrapLines > 0 ? static_cast<int>(style.wrapLines * lineHeight) : 0;
+    const std::vector<Line> lines = LayOut(font, runs, wrap);
+
+    const int skip = TTF_FontLineSkip(font);
+    int width = 1;
+    for (const Line& line : lines) width = std::max(width, line.width);
+    const int height = std::max(1, skip * static_cast<int>(lines.size()));
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, 0);
+
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const Line& line = lines[row];
+        int left = 0;
+        if (style.align == TextAlign::Center) left = (width - line.width) / 2;
+        if (style.align == TextAlign::Right) left = width - line.width;
+        for (const Piece& piece : line.pieces) {
+            if (piece.space) continue;
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece.text.c_str(), ToSdl(piece.color));
+            if (!glyphs) continue;
+            // Pieces never overlap, so a plain copy keeps the glyphs' own edges without darkening them.
+            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
+            SDL_Rect at{left + piece.x, static_cast<int>(row) * skip, glyphs->w, glyphs->h};
+            SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+            SDL_FreeSurface(glyphs);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, canvas);
+    SDL_FreeSurface(canvas);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+} // namespace zuno

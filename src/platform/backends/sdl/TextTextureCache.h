@@ -1,0 +1,62 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Math.h"
+#include "platform/render/Renderers.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace zuno {
+
+// What decides how a text looks once rasterized.
+struct TextStyle {
+    float lineHeight = 16;   // wanted line height on screen, in pixels
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    float wrapLines = 0;     // wrap width in line heights; 0 means no wrapping
+    bool richText = true;
+    Color color = Color::White();
+};
+
+// Text rasterized with SDL2_ttf (DejaVu Sans, bold for tiles and titles). A texture is made at a
+// bucketed line height and drawn scaled to the wanted one, so pulsing or resizing text reuses
+// textures. Plain text is rasterized white and tinted when drawn; text with colour tags is
+// rasterized in its colours and only faded when drawn.
+class TextTextureCache {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        float lineHeight = 0; // the line height it was rasterized at, in texture pixels
+        bool tinted = false;  // true: draw with the text colour as colour modulation
+    };
+
+    TextTextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir);
+    ~TextTextureCache();
+    TextTextureCache(const TextTextureCache&) = delete;
+    TextTextureCache& operator=(const TextTextureCache&) = delete;
+
+    // False when the fonts could not be opened; nothing is drawn then.
+    bool Ready() const { return ready; }
+    // The texture for `text` in `style`, or nullptr for empty text or a font failure.
+    const Entry* Get(const std::string& text, const TextStyle& style);
+    std::size_t Size() const { return textures.size(); }
+    void Clear();
+
+private:
+    _TTF_Font* Font(int pointSize, bool bold);
+    SDL_Texture* Render(const std::string& text, const TextStyle& style, int pointSize, float lineHeight);
+
+    SDL_Renderer* renderer;
+    std::filesystem::path fontDir;
+    bool ready = false;
+    float lineSkipPerPoint = 1.164f; // DejaVu Sans; measured at start
+    std::unordered_map<int, _TTF_Font*> fonts; // (point size × 2 + bold) -> font
+    std::unordered_map<std::string, Entry> textures;
+};
+
+} // namespace zuno

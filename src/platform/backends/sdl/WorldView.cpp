@@ -1,0 +1,24 @@
+#include "platform/backends/sdl/WorldView.h"
+
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+
+namespace zuno {
+
+WorldView WorldView::For(Vector2 cameraCenter, float orthographicSize, Vector2 screenPixels) {
+    WorldView view;
+    view.screen = screenPixels;
+    view.center = cameraCenter;
+    const float halfHeight = orthographicSize > 0 ? orthographicSize : 5.0f;
+    const float byHeight = screenPixels.y / (2 * halfHeight);
+    const float byWidth = screenPixels.x / (2 * halfHeight * MinVisibleAspect);
+    view.pixelsPerUnit = std::max(std::min(byHeight, byWidth), 1e-3f);
+    return view;
+}
+
+WorldView WorldView::For(const Camera* camera, Vector2 screenPixels) {
+    if (!camera) return For(Vector2{0, 0}, 5.0f, screenPixels);
+    return For(camera->transform().Position().xy(), camera->orthographicSize, screenPixels);
+}
+
+} // namespace zuno
