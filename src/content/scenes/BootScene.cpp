@@ -75,7 +75,7 @@ SceneChanger* BootScene::Build(const std::function<void()>& addAudio, const std:
     spinnerGo->AddComponent<Image>()->sprite = Sprite::Make("spinner");
     spinnerGo->transform().SetLocalScale(Vector3::Zero());
 #ifdef ZUNO_SPINNER_ROTATES
-    spinnerGo->AddComponent<Rotator>();
+    spinnerGo->AddComponent<Rotator>()->speed = -6; // a turn a second, clockwise
 #endif
     changer->spinner = &spinnerGo->transform();
 
