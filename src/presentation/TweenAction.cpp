@@ -11,6 +11,8 @@ bool TweenAction::UsesCurve() const {
 bool TweenAction::Process() {
     Transform* object = theObject.Get();
     if (!object) return true;
+    // A colour tween whose sprite alone was removed would otherwise wait in the list for good.
+    if (type == Type::Color && !sprite) return true;
     if (!hasBeenInit) return false;
     // Scaled time: a paused game holds every tween where it is.
     if (tweenDuration > 0)
