@@ -1,0 +1,173 @@
+#include "content/scenes/MainScene.h"
+
+#include <string>
+#include <utility>
+
+#include "audio/EffectManager.h"
+#include "content/effects/Effects.h"
+#include "content/scenes/Blocks.h"
+#include "input/HoverChecker.h"
+#include "online/ScoreManager.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Cursor.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprite.h"
+#include "play/Hand.h"
+#include "play/Score.h"
+#include "play/WordDictionary.h"
+#include "presentation/Appearer.h"
+#include "presentation/Pulsater.h"
+#include "presentation/Tweener.h"
+
+namespace zuno {
+
+namespace {
+
+using namespace MainSceneLayout;
+
+constexpr Color HudInk{0.96f, 0.95f, 0.9f, 1};
+constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
+
+// Keeps the game-over panel's score line in step with the score.
+class FinalScoreText : public Component {
+public:
+    Ref<Score> score;
+    Ref<TextRenderer> text;
+    void Update() override {
+        if (Score* s = score.Get())
+            if (TextRenderer* t = text.Get()) t->text = "Score " + Score::ScoreString(static_cast<float>(s->score));
+    }
+};
+
+SpriteRenderer* AddSprite(GameObject* go, const char* name, Vector2 size, int layer, int order = 0) {
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprite::Make(name, size);
+    sprite->sortingLayer = layer;
+    sprite->sortingOrder = order;
+    return sprite;
+}
+
+TextRenderer* AddText(GameObject* go, std::string text, float size, Color color, int layer, int order = 0) {
+    auto* label = go->AddComponent<TextRenderer>();
+    label->text = std::move(text);
+    label->fontSize = size;
+    label->bold = true;
+    label->color = color;
+    label->sortingLayer = layer;
+    label->sortingOrder = order;
+    return label;
+}
+
+GameObject* Place(const char* name, Vector3 position, Transform* parent = nullptr) {
+    GameObject* go = CreateGameObject(name, parent);
+    go->transform().SetPosition(position);
+    return go;
+}
+
+CursorRef MakeCursor(const char* name) {
+    auto image = std::make_shared<CursorImage>();
+    image->name = name;
+    return image;
+}
+
+// 80 cells with colliders that reach 0.1 from their centres, so that a tile accepted by the
+// drop test always snaps onto a cell. Returns the top-left cell.
+Transform* BuildBoard() {
+    GameObject* board = CreateGameObject("Board");
+    Transform* first = nullptr;
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c) {
+            GameObject* cell = Place("Cell", GridFirst + Vector3{static_cast<float>(c), static_cast<float>(-r), 0},
+                                     &board->transform());
+            cell->name = "Cell " + std::to_string(c) + "," + std::to_string(r);
+            cell->layer = PlayLayers::Board;
+            cell->AddComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
+            AddSprite(cell, "cell", {1, 1}, SortLayers::Board);
+            if (!first) first = &cell->transform();
+        }
+    return first;
+}
+
+Score* BuildScore() {
+    GameObject* root = Place("Score", HandPosition + Vector3{0, 5.1f, 0});
+    auto* score = root->AddComponent<Score>();
+
+    GameObject* display = Place("Score Display", HandPosition + Vector3{0, 5.1f, 0}, &root->transform());
+    score->display = AddText(display, "0", 0.9f, HudInk, SortLayers::Hud);
+    score->pulsater = display->AddComponent<Pulsater>();
+
+    GameObject* multi = Place("Multiplier", HandPosition + Vector3{0, 4.1f, 0}, &root->transform());
+    score->multi = AddText(multi, "x1", 0.6f, HudInk, SortLayers::Hud);
+    score->multiPulsater = multi->AddComponent<Pulsater>();
+
+    GameObject* points = Place("Points", HandPosition + Vector3{0, 3.3f, 0}, &root->transform());
+    score->addition = AddText(points, "+0", 0.6f, HudInk, SortLayers::Hud);
+    score->additionAppearer = points->AddComponent<Appearer>();
+
+    score->scoreManager = CreateGameObject("Score Manager")->AddComponent<ScoreManager>();
+    return score;
+}
+
+Appearer* BuildGameOverPanel(Score* score) {
+    GameObject* root = Place("Game Over", {0, 0, 0});
+    auto* appearer = root->AddComponent<Appearer>();
+    GameObject* visuals = Place("Visuals", {0, 0, 0}, &root->transform());
+    appearer->visuals = visuals;
+    AddSprite(visuals, "panel", {8, 5}, SortLayers::Hud, 10);
+    AddText(Place("Title", {0, 1.2f, 0}, &visuals->transform()), "Game over", 1.0f, PanelInk, SortLayers::Hud, 11);
+    GameObject* line = Place("Final Score", {0, -0.4f, 0}, &visuals->transform());
+    auto* echo = line->AddComponent<FinalScoreText>();
+    echo->score = score;
+    echo->text = AddText(line, "Score 0", 0.7f, PanelInk, SortLayers::Hud, 11);
+    return appearer;
+}
+
+} // namespace
+
+void BuildMainScene(const MainSceneOptions& options) {
+    Scene& scene = Engine::Require().scene();
+    ConstructionScope scope(scene);
+
+    GameObject* camera = Place("Main Camera", {0, 0, -10});
+    auto* cam = camera->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    cam->isMain = true;
+
+    AddSprite(Place("Background", {0, 0, 0}), "background", {17.8f, 10}, SortLayers::Background);
+
+    CreateGameObject("Tweener")->AddComponent<Tweener>();
+    CreateGameObject("Effects")->AddComponent<EffectManager>()->effects = MakeEffectTemplates();
+
+    auto* dict = CreateGameObject("Dictionary")->AddComponent<WordDictionary>();
+    dict->dictionaryFile = options.wordList;
+
+    Transform* gridFirst = BuildBoard();
+    Score* score = BuildScore();
+    Appearer* gameOver = BuildGameOverPanel(score);
+
+    AddSprite(Place("Hand Area", HandPosition), "hand_area", {5.4f, 5.4f}, SortLayers::Board);
+    GameObject* handObject = Place("Hand", HandPosition);
+    auto* hand = handObject->AddComponent<Hand>();
+    hand->blockTemplates = options.blockTemplates.empty() ? MakeBlockTemplates() : options.blockTemplates;
+    hand->dict = dict;
+    hand->blockMask = LayerBit(PlayLayers::Placed);
+    hand->gridMask = LayerBit(PlayLayers::Board);
+    hand->score = score;
+    hand->green = Color{0.3f, 0.85f, 0.4f, 1};
+    hand->red = Color{0.95f, 0.3f, 0.3f, 1};
+    hand->gridFirst = gridFirst;
+    hand->gameOver = gameOver;
+
+    auto* picker = CreateGameObject("Pointer")->AddComponent<HoverChecker>();
+    picker->blockMask = LayerBit(PlayLayers::Hand);
+    picker->defaultCursor = MakeCursor("cursor");
+    picker->handCursor = MakeCursor("cursor_hand");
+    picker->grabCursor = MakeCursor("cursor_grab");
+}
+
+void RegisterMainScene(SceneManager& scenes, MainSceneOptions options) {
+    scenes.Register("Main", [options = std::move(options)](Scene&) { BuildMainScene(options); });
+}
+
+} // namespace zuno

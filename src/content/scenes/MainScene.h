@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/TextAsset.h"
+#include "platform/core/Math.h"
+#include "play/TileBlock.h"
+
+namespace zuno {
+
+struct MainSceneOptions {
+    // The word list the dictionary loads.
+    std::shared_ptr<const TextAsset> wordList;
+    // The shapes the hand deals; empty means the seven tetrominoes.
+    std::vector<Prefab<TileBlock>> blockTemplates;
+};
+
+// Where the play scene puts things, for code that needs to aim at the board or the hand.
+namespace MainSceneLayout {
+// The top-left cell; cell (c, r) is centred at GridFirst + (c, -r).
+inline constexpr Vector3 GridFirst{-6.5f, 4, 0};
+inline constexpr int Columns = 10;
+inline constexpr int Rows = 8;
+inline constexpr Vector3 HandPosition{6, -1, 0};
+} // namespace MainSceneLayout
+
+// Builds the play scene "Main" into the current world: camera, background, board, hand, score
+// display, game-over panel and the services of the scene.
+void BuildMainScene(const MainSceneOptions& options);
+
+// Registers "Main" with the scene manager, built with `options` on every load.
+void RegisterMainScene(SceneManager& scenes, MainSceneOptions options);
+
+} // namespace zuno

@@ -1,0 +1,7 @@
+#include "online/WordDefiner.h"
+
+namespace zuno {
+
+void WordDefiner::DefineWord(std::string) {}
+
+} // namespace zuno

@@ -1,0 +1,164 @@
+#include "play/Hand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "audio/AudioManager.h"
+#include "mascot/Dude.h"
+#include "online/WordDefiner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "play/Score.h"
+#include "play/Tile.h"
+#include "play/WordDictionary.h"
+#include "presentation/Appearer.h"
+#include "presentation/Tweener.h"
+#include "sceneflow/SceneChanger.h"
+
+namespace zuno {
+
+namespace {
+
+// Words that earn the mascot's stronger reaction; tested for exact membership only.
+constexpr std::string_view VeryNiceWords[] = {
+    "sex",  "tit",  "ass",  "poo",    "bum",   "rod",     "tool", "piss", "pee",  "fart",
+    "boob", "simp", "tits", "dick",   "dicks", "cum",     "boobs", "sexy", "tittie", "titty",
+    "titties", "nut", "nuts", "porn", "turd",  "poop",    "burp", "bra",  "hoe",  "wee",
+};
+
+bool IsVeryNice(const std::string& word) {
+    return std::find(std::begin(VeryNiceWords), std::end(VeryNiceWords), word) != std::end(VeryNiceWords);
+}
+
+void PlaySound(int index, Vector3 position, float volume) {
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayEffectAt(index, position, volume, true);
+}
+
+} // namespace
+
+void Hand::Start() {
+    words.clear();
+    marked.clear();
+    columnsChecked.clear();
+    rowsChecked.clear();
+    if (WordDefiner* panel = definer.Get()) {
+        if (TextRenderer* field = panel->field.Get()) field->text = "Welcome to Zuno's world. Let's play game and relax";
+        if (Appearer* appearer = panel->appearer.Get()) appearer->Show();
+    }
+    // Without a mascot nobody holds the first block back for an introduction.
+    WaitAndDo(dude ? 1.0f : 0.0f, [this] {
+        Dude* mascot = dude.Get();
+        if (!mascot || !mascot->HasSomething()) Spawn();
+    });
+}
+
+void Hand::Spawn() {
+    if (blockTemplates.empty()) return;
+    const Vector3 handPos = transform().Position();
+    const Vector3 spawnPos = canAct ? handPos + Vector3{5, 0, 0} : handPos;
+    const int pick = Random::Shared().Range(0, static_cast<int>(blockTemplates.size()));
+    TileBlock* block = Instantiate(blockTemplates[static_cast<std::size_t>(pick)], spawnPos);
+    if (!block) return;
+    block->Setup(this, dict.Get(), handPos);
+    current = block;
+    if (!canAct) return;
+
+    // The block slides in from the right.
+    const Vector3 target = handPos + block->handOffset;
+    if (Tweener* tweener = Tweener::instance.Get())
+        tweener->MoveTo(&block->transform(), target, 0.2f, 0, TweenEasings::BounceEaseOut);
+    PlaySound(29, target, 1.804f);
+    PlaySound(9, target, 1.094f);
+    Invoke("DoEndCheck", 0.5f, [this] { DoEndCheck(); });
+}
+
+void Hand::StartWait() { StartRoutine(WaitForAll()); }
+
+// The rest of the turn, once every line scan of the placement has ended.
+Routine Hand::WaitForAll() {
+    while (checks > 0) co_await NextFrame();
+
+    std::vector<Tile*> uniques;
+    for (const Ref<Tile>& ref : marked)
+        if (Tile* tile = ref.Get(); tile && std::find(uniques.begin(), uniques.end(), tile) == uniques.end())
+            uniques.push_back(tile);
+
+    Score* keeper = score.Get();
+    const int multiplierUsed = keeper ? keeper->multiplier : 1;
+    const int addition = keeper ? keeper->Add(static_cast<int>(uniques.size())) : 0;
+
+    if (onTurnScored) {
+        TurnRecord record;
+        record.words = words;
+        record.points = addition;
+        record.multiplier = multiplierUsed;
+        record.score = (keeper ? keeper->score : 0) + addition;
+        const Vector3 first = gridFirst ? gridFirst->Position() : Vector3{};
+        if (TileBlock* block = current.Get()) {
+            for (const Ref<Tile>& ref : block->tiles) {
+                Tile* tile = ref.Get();
+                if (!tile || tile->isDecoration) continue;
+                const Vector3 p = tile->transform().Position();
+                record.letters.push_back(tile->GetLetter());
+                record.cells.push_back({static_cast<int>(std::lround(p.x - first.x)),
+                                        static_cast<int>(std::lround(first.y - p.y))});
+            }
+        }
+        onTurnScored(record);
+    }
+
+    if (!uniques.empty()) {
+        for (Tile* tile : uniques) tile->Boom(green);
+        if (WordDefiner* panel = definer.Get()) {
+            // Each word draws a random key; the smallest key picks the word to define.
+            std::size_t chosen = 0;
+            float best = 2;
+            for (std::size_t i = 0; i < words.size(); ++i)
+                if (const float key = Random::Shared().Value(); key < best) {
+                    best = key;
+                    chosen = i;
+                }
+            if (!words.empty()) panel->DefineWord(words[chosen]);
+        }
+        if (Dude* mascot = dude.Get()) {
+            const Vector3 p = uniques.front()->transform().Position();
+            const bool veryNice = std::any_of(words.begin(), words.end(), IsVeryNice);
+            // Mirrored, and from the edge away from the word, so the mascot does not cover it.
+            mascot->NiceAt(-p.x, p.y > 0, veryNice);
+        }
+    }
+
+    const bool hadWords = !uniques.empty();
+    marked.clear();
+    words.clear();
+    // The 2.5 s match the tiles' explosion delay: the next block slides in as they vanish.
+    WaitAndDo(hadWords ? Tile::boomDelay : 0.3f, [this, hadWords, addition] { AfterTurn(hadWords, addition); });
+}
+
+void Hand::AfterTurn(bool hadWords, int addition) {
+    Dude* mascot = dude.Get();
+    if (mascot) {
+        if (hadWords) {
+            mascot->ShowTutorial(Tutorial::Word);
+            mascot->ShowTutorial(Tutorial::MultiReset);
+        } else {
+            mascot->ShowTutorial(Tutorial::Multiplier);
+            mascot->ShowTutorial(Tutorial::Three);
+        }
+        if (addition > 200) mascot->ShowTutorial(Tutorial::BigRound);
+        if (Score* keeper = score.Get(); keeper && keeper->IsBest()) mascot->ShowTutorial(Tutorial::HiScore);
+    }
+    // A mascot with a step pending spawns the block itself once the player dismisses it.
+    if (!mascot || !mascot->HasSomething()) Spawn();
+}
+
+void Hand::ToScene(const std::string& scene) {
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->targetPitch = 1;
+    if (SceneChanger* changer = SceneChanger::Instance.Get())
+        changer->ChangeScene(scene, false, true);
+    else
+        Engine::Require().scenes().LoadAsync(scene); // a play scene started on its own has no changer
+}
+
+} // namespace zuno

@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Physics2D.h"
+#include "play/TileBlock.h"
+
+namespace zuno {
+
+class Appearer;
+class Dude;
+class Score;
+class Tile;
+class WordDefiner;
+class WordDictionary;
+
+// What one placement did, for observers such as the autoplay bot and the trace.
+struct TurnRecord {
+    std::vector<std::string> letters;        // the placed block's letters, in tile order
+    std::vector<std::array<int, 2>> cells;   // [column, row] of each letter tile after the snap
+    std::vector<std::string> words;          // in the order found
+    int points = 0;                          // as returned by Score::Add
+    int multiplier = 1;                      // the multiplier those points used
+    int score = 0;                           // the score once the points are added
+};
+
+// The play driver, on the object whose position is the hand. It spawns one block at a time,
+// and after each drop waits for the line scans, explodes and scores the words, lets the mascot
+// react and spawns the next block; after each spawn the end check decides whether the block
+// fits anywhere. What is where is asked of 2D physics at lattice points one unit apart.
+// Hand.cpp holds the turn cycle, HandWords.cpp the word detection, HandEnd.cpp the end check.
+class Hand : public Component {
+public:
+    // The block shapes a spawn picks from, uniformly.
+    std::vector<Prefab<TileBlock>> blockTemplates;
+    Ref<WordDictionary> dict;
+    // The placed-tile layer (word detection, end check).
+    LayerMask blockMask = 0;
+    // The board layer (end check).
+    LayerMask gridMask = 0;
+    Ref<Score> score;
+    // Outline of a block that may be dropped, and letter colour of exploding tiles.
+    Color green{0.3f, 0.85f, 0.4f, 1};
+    // Outline of a block that may not be dropped.
+    Color red{0.95f, 0.3f, 0.3f, 1};
+    // The top-left board cell: cell (column c, row r) is centred at gridFirst + (c, -r).
+    Ref<Transform> gridFirst;
+    Ref<Appearer> gameOver;
+    Ref<WordDefiner> definer;
+    // False makes a display-only hand: no slide-in, no spawn sounds, no end check.
+    bool canAct = true;
+    Ref<Dude> dude;
+    // Lattice y of the rows already scanned for the current placement.
+    std::vector<float> columnsChecked;
+    // Lattice x of the columns already scanned for the current placement.
+    std::vector<float> rowsChecked;
+    // Tiles of every word found for the current placement; a crossing tile appears twice.
+    std::vector<Ref<Tile>> marked;
+    // Line scans still running.
+    int checks = 0;
+    // The end check started last.
+    RoutineHandle endCheck;
+    // The block spawned last; it stays here after it is placed, until the next spawn.
+    Ref<TileBlock> current;
+    // The words found for the current placement, in the order found.
+    std::vector<std::string> words;
+
+    // Observers that change nothing: called in WaitForAll right after Score::Add, and in the
+    // game-over step.
+    std::function<void(const TurnRecord&)> onTurnScored;
+    std::function<void()> onGameOver;
+
+    void Start() override;
+
+    void Spawn();
+    void StartWait();
+    void ToScene(const std::string& scene);
+    // Told by a block whose drop was accepted, so that no end check judges the board that now
+    // holds the block itself.
+    void OnBlockPlaced(TileBlock* block);
+
+    void ClearCheckMemory();
+    void Check(Tile* tile);
+
+    // The analytics rating of a game that lasted `seconds`: "Hard", "Medium" or "Easy".
+    static const char* GameRating(float seconds);
+
+    // True while the game-over step is due or done.
+    bool IsGameOver() const { return gameIsOver; }
+
+private:
+    Routine WaitForAll();
+    void AfterTurn(bool hadWords, int addition);
+
+    void CheckAxis(Tile* tile, Vector3 back, Vector3 forward);
+    std::vector<Ref<Tile>> CheckDirection(Tile* tile, Vector3 direction) const;
+    Routine CheckTrack(std::vector<Ref<Tile>> tiles);
+
+    void DoEndCheck();
+    Routine CheckForEnd(Ref<TileBlock> block);
+    bool PointIsOk(Vector3 p) const;
+    void GameOverStep();
+
+    RoutineHandle gameOverStep;
+    bool gameIsOver = false;
+};
+
+} // namespace zuno

@@ -1,0 +1,94 @@
+#include "play/Score.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "online/ScoreManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/store/Preferences.h"
+#include "presentation/Appearer.h"
+#include "presentation/Pulsater.h"
+
+namespace zuno {
+
+int Score::Add(int amount) {
+    ++moves;
+    if (amount == 0) {
+        AddMulti();
+        return 0;
+    }
+    const float square = static_cast<float>(amount) * static_cast<float>(amount);
+    const int points = multiplier * static_cast<int>(square);
+    if (TextRenderer* text = addition.Get()) text->text = "+" + std::to_string(points);
+    if (Appearer* popup = additionAppearer.Get()) popup->Show();
+    WaitAndDo(2, [this, points] {
+        score += points;
+        if (Pulsater* pulse = pulsater.Get()) pulse->Pulsate();
+        if (Appearer* popup = additionAppearer.Get()) popup->Hide();
+        ClearMulti();
+    });
+    return points;
+}
+
+void Score::AddMulti() {
+    ++multiplier;
+    UpdateMulti();
+}
+
+void Score::ClearMulti() {
+    multiplier = 1;
+    UpdateMulti();
+}
+
+void Score::UpdateMulti() {
+    if (Pulsater* pulse = multiPulsater.Get()) pulse->Pulsate();
+    if (TextRenderer* text = multi.Get()) text->text = "x" + std::to_string(multiplier);
+}
+
+// The shown score closes a large gap at twice the gap per second and counts the last ten
+// points at twenty per second.
+void Score::Update() {
+    const float gap = static_cast<float>(score) - shownScore;
+    const float step = Time::DeltaTime() * std::max(gap, 10.0f) * 2;
+    shownScore = Mathf::MoveTowards(shownScore, static_cast<float>(score), step);
+    if (TextRenderer* text = display.Get()) text->text = ScoreString(shownScore);
+}
+
+std::string Score::ScoreString(float value) {
+    if (!std::isfinite(value)) return "0";
+    // Clamped into the 64-bit range so that any float formats without overflow.
+    const double rounded = std::clamp(Mathf::RoundHalfAway(value), -9.0e18, 9.0e18);
+    const std::int64_t whole = static_cast<std::int64_t>(rounded);
+    std::uint64_t magnitude = whole < 0 ? static_cast<std::uint64_t>(-whole) : static_cast<std::uint64_t>(whole);
+    std::string digits = std::to_string(magnitude);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+        out += digits[i];
+    }
+    return whole < 0 ? "-" + out : out;
+}
+
+bool Score::IsBest() const {
+    if (!Preferences::HasKey(HiScoreKey)) return false;
+    return Preferences::GetInt(HiScoreKey) < score;
+}
+
+void Score::UploadScore() {
+    if (IsBest() || !Preferences::HasKey(HiScoreKey)) {
+        Log::Write("New hi score, " + std::to_string(score));
+        Preferences::SetInt(HiScoreKey, score);
+    }
+    GenerateIdIfNeeded();
+    if (ScoreManager* manager = scoreManager.Get())
+        manager->SubmitScore(Preferences::GetString("PlayerName"), score, moves, Preferences::GetString("Identifier"));
+}
+
+void Score::GenerateIdIfNeeded() {
+    if (!Preferences::HasKey("Identifier")) Preferences::SetString("Identifier", NewGuid());
+}
+
+} // namespace zuno

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/render/Renderers.h"
+
+namespace zuno {
+
+class Appearer;
+class Pulsater;
+class ScoreManager;
+
+// Keeps the score, the multiplier and the move count, shows them, keeps the best score in the
+// preferences and submits the finished game. A placement with words scores the square of its
+// distinct exploding tiles times the multiplier; one without words raises the multiplier.
+class Score : public Component {
+public:
+    Ref<Pulsater> pulsater;
+    Ref<Pulsater> multiPulsater;
+    // The score as eased for display.
+    Ref<TextRenderer> display;
+    // "x" and the multiplier.
+    Ref<TextRenderer> multi;
+    // "+" and the pending points.
+    Ref<TextRenderer> addition;
+    Ref<Appearer> additionAppearer;
+    Ref<ScoreManager> scoreManager;
+    static constexpr const char* HiScoreKey = "HiScore";
+    int score = 0;
+    float shownScore = 0;
+    int multiplier = 1;
+    int moves = 0;
+
+    // Counts one placement of `amount` distinct exploding tiles and returns its points at once;
+    // they join the score two seconds later.
+    int Add(int amount);
+    // Whether the score beats the best of earlier games (equal is not best).
+    bool IsBest() const;
+    // Stores a new best score and submits the finished game.
+    void UploadScore();
+    // A score rounded half away from zero, digits grouped by threes with spaces: "1 200 000".
+    static std::string ScoreString(float score);
+
+    void Update() override;
+
+private:
+    void AddMulti();
+    void ClearMulti();
+    void UpdateMulti();
+    static void GenerateIdIfNeeded();
+};
+
+} // namespace zuno

@@ -1,0 +1,158 @@
+#include "play/TileBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "online/WordDefiner.h"
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "play/Hand.h"
+#include "play/WordDictionary.h"
+#include "presentation/Appearer.h"
+#include "presentation/Tweener.h"
+
+namespace zuno {
+
+namespace {
+
+constexpr int PlacedLayer = 7;
+
+void MoveTo(Transform& t, Vector3 target, float duration) {
+    if (Tweener* tweener = Tweener::instance.Get())
+        tweener->MoveTo(&t, target, duration, 0, TweenEasings::BounceEaseOut);
+}
+
+} // namespace
+
+void TileBlock::Awake() {
+    cam = Camera::Main();
+    prevPos = transform().Position();
+}
+
+// The drag step: the block follows the pointer and its outline says whether it may be dropped.
+void TileBlock::Update() {
+    if (!holding) return;
+    Camera* camera = cam.Get();
+    if (!camera) return;
+    const Vector2 pointer = Input::PointerPosition();
+    const Vector3 p = camera->ScreenToWorldPoint({pointer.x, pointer.y, 10});
+    transform().SetPosition(p + offset);
+    SetOutlineColor(Color::Clear());
+    CheckValidity(true);
+    CheckBlocking(true);
+}
+
+void TileBlock::Setup(Hand* hand, WordDictionary* dict, Vector3 handPos) {
+    theHand = hand;
+    const float angle = angles.empty() ? 0.0f : angles[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(angles.size())))];
+    handOffset = Quaternion::AngleZ(angle) * handOffset;
+    transform().Translate(handOffset);
+    transform().RotateZ(angle);
+    prevPos = handPos + handOffset;
+    for (const Ref<Tile>& ref : tiles) {
+        Tile* tile = ref.Get();
+        if (!tile) continue;
+        // Turned back against the block so that its letter reads upright.
+        tile->transform().RotateZ(-angle);
+        if (!tile->isDecoration && dict) tile->SetLetter(dict->GetRandomLetter(true));
+    }
+}
+
+void TileBlock::Grab() {
+    Tile::PlayKeySound(transform().Position(), 1);
+    holding = true;
+    SetOutlineColor(Color::Clear());
+    // The lowest tile stays one unit above the pointer, so a finger does not hide the block.
+    const float blockY = transform().Position().y;
+    float low = 0;
+    for (const Ref<Tile>& ref : tiles)
+        if (Tile* tile = ref.Get()) low = std::min(low, tile->transform().Position().y - blockY);
+    offset = {0, 1 - low, 0};
+}
+
+void TileBlock::Drop() {
+    holding = false;
+    SetOutlineColor(Color::White());
+    if (!CheckValidity(false) || CheckBlocking(false)) {
+        MoveTo(transform(), prevPos, 0.15f);
+        WaitAndDo(0.15f, [this] { Tile::PlayKeySound(transform().Position(), 1); });
+        return;
+    }
+
+    Tile::PlayKeySound(transform().Position(), 1.5f);
+    for (const Ref<Tile>& ref : tiles)
+        if (Tile* tile = ref.Get()) tile->gameObject().layer = PlacedLayer;
+    // The hand stops this block's end check: from now on the board holds the block itself.
+    if (Hand* hand = theHand.Get()) hand->OnBlockPlaced(this);
+
+    MoveTo(transform(), SnapTarget(transform().Position()), 0.12f);
+    Invoke("AfterMouseUp", 0.12f, [this] { AfterMouseUp(); });
+}
+
+Vector3 TileBlock::SnapTarget(Vector3 p) {
+    return {std::floor(p.x) + 0.5f, Mathf::RoundHalfEven(p.y), Mathf::RoundHalfEven(p.z)};
+}
+
+void TileBlock::HoverIn() { SetOutlineColor(Color::White()); }
+
+void TileBlock::HoverOut() { SetOutlineColor(Color::Clear()); }
+
+void TileBlock::SetOutlineColor(Color color) {
+    for (const Ref<Tile>& ref : tiles)
+        if (Tile* tile = ref.Get())
+            if (SpriteRenderer* focus = tile->focus.Get()) focus->color = color;
+}
+
+// Every letter tile is over a board cell. All tiles are visited.
+bool TileBlock::CheckValidity(bool color) {
+    bool ok = true;
+    for (const Ref<Tile>& ref : tiles) {
+        Tile* tile = ref.Get();
+        if (!tile || tile->isDecoration) continue;
+        const Vector2 centre = tile->transform().Position().xy();
+        if (!Physics2D::OverlapCircle(centre, checkRadius, gridMask)) ok = false;
+    }
+    if (ok && color)
+        if (Hand* hand = theHand.Get()) SetOutlineColor(hand->green);
+    return ok;
+}
+
+// A letter tile touches a placed tile, or the block lies partly on and partly off the board.
+bool TileBlock::CheckBlocking(bool color) {
+    bool blocked = false;
+    int onGrid = 0;
+    int offGrid = 0;
+    for (const Ref<Tile>& ref : tiles) {
+        Tile* tile = ref.Get();
+        if (!tile || tile->isDecoration) continue;
+        const Vector2 centre = tile->transform().Position().xy();
+        const bool overGrid = Physics2D::OverlapCircle(centre, checkRadius, gridMask) != nullptr;
+        if (Physics2D::OverlapCircle(centre, checkRadius, hitMask)) blocked = true;
+        if (overGrid)
+            ++onGrid;
+        else
+            ++offGrid;
+    }
+    const bool result = blocked || (onGrid > 0 && offGrid > 0);
+    if (result && color)
+        if (Hand* hand = theHand.Get()) SetOutlineColor(hand->red);
+    return result;
+}
+
+void TileBlock::AfterMouseUp() {
+    if (SortingGroup* group = sortingGroup.Get()) group->sortingOrder = 0;
+    Hand* hand = theHand.Get();
+    if (!hand) return;
+    if (WordDefiner* definer = hand->definer.Get())
+        if (Appearer* panel = definer->appearer.Get()) panel->Hide();
+    hand->ClearCheckMemory();
+    for (const Ref<Tile>& ref : tiles) {
+        Tile* tile = ref.Get();
+        if (!tile || tile->isDecoration) continue;
+        tile->Pulse();
+        hand->Check(tile);
+    }
+    hand->StartWait();
+}
+
+} // namespace zuno

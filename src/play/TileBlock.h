@@ -1,0 +1,64 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
+#include "play/Tile.h"
+
+namespace zuno {
+
+class Hand;
+class WordDictionary;
+
+// One playable piece: tiles shaped like a tetromino. It turns itself at spawn while keeping its
+// letters upright, follows the pointer while dragged with an outline that tells whether it may
+// be dropped, and on release either snaps onto the board or slides back into the hand.
+// Where things are is asked of 2D physics around each tile centre; there is no board array.
+class TileBlock : public Component {
+public:
+    // The block's tiles, children of the block, in template order (the order letters are
+    // dealt and lines scanned).
+    std::vector<Ref<Tile>> tiles;
+    // The board layer.
+    LayerMask gridMask = 0;
+    // The placed-tile layer; never the hand layer, or a held block would block itself.
+    LayerMask hitMask = 0;
+    // Its order is the template's while in play and 0 once placed.
+    Ref<SortingGroup> sortingGroup;
+    // The turns a new block may get, in degrees (multiples of 90).
+    std::vector<float> angles;
+    // Where the block rests relative to the hand position; turned with the block in Setup.
+    Vector3 handOffset{0, 0, 0};
+    bool holding = false;
+    // Where a rejected drop sends the block back to.
+    Vector3 prevPos{0, 0, 0};
+    float checkRadius = 0.4f;
+    // Added to the pointer's world point while dragging.
+    Vector3 offset{0, 0, 0};
+    Ref<Hand> theHand;
+    Ref<Camera> cam;
+
+    void Awake() override;
+    void Update() override;
+
+    void Setup(Hand* hand, WordDictionary* dict, Vector3 handPos);
+    void Grab();
+    void Drop();
+    void HoverIn();
+    void HoverOut();
+
+    // Where an accepted drop from `p` lands: x = floor(x) + 0.5, y and z rounded half to even,
+    // which puts the origin on the centre of the nearest cell (cells sit at x = k + 0.5, y = j).
+    static Vector3 SnapTarget(Vector3 p);
+
+private:
+    void SetOutlineColor(Color color);
+    bool CheckValidity(bool color);
+    bool CheckBlocking(bool color);
+    void AfterMouseUp();
+};
+
+} // namespace zuno

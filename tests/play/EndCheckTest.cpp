@@ -1,0 +1,112 @@
+#include "online/AnalyticsManager.h"
+#include "online/ScoreManager.h"
+#include "platform/store/Preferences.h"
+#include "play/PlayFixture.h"
+#include "presentation/Appearer.h"
+
+namespace zuno::testkit {
+namespace {
+
+// Steps until the end check of the block in the hand has started; false if it never does.
+bool WaitForEndCheck(PlayFixture& play) {
+    for (int i = 0; i < 120; ++i) {
+        if (play.hand->endCheck && play.hand->IsRunning(play.hand->endCheck)) return true;
+        play.world.Step();
+    }
+    return false;
+}
+
+TEST(EndCheck, FitsAtTheLastCandidateAndTheGameGoesOn) {
+    PlayFixture play("cat\n", {OneTile()});
+    play.FillBoardExcept({{9, 7}});
+    ASSERT_TRUE(WaitForEndCheck(play));
+    // 80 candidates, one per frame, and one more frame after each of the first seven rows.
+    play.world.Step(85);
+    EXPECT_TRUE(play.hand->IsRunning(play.hand->endCheck));
+    play.world.Step();
+    EXPECT_FALSE(play.hand->IsRunning(play.hand->endCheck));
+    play.world.StepSeconds(2);
+    EXPECT_EQ(play.gameOvers, 0);
+}
+
+TEST(EndCheck, AnEmptyBoardFitsAtOnce) {
+    PlayFixture play("cat\n");
+    for (int i = 0; i < 120 && !play.hand->endCheck; ++i) play.world.Step();
+    ASSERT_TRUE(play.hand->endCheck);
+    EXPECT_FALSE(play.hand->IsRunning(play.hand->endCheck));
+}
+
+TEST(EndCheck, EndsTheGameWhenOnlyATurnedBlockWouldFit) {
+    PlayFixture play("cat\n");
+    auto* analytics = CreateGameObject("Analytics")->AddComponent<AnalyticsManager>();
+    // A free column of three: the bar fits there only standing on end, which it never does.
+    play.FillBoardExcept({{0, 0}, {0, 1}, {0, 2}});
+    ASSERT_TRUE(WaitForEndCheck(play));
+    play.world.StepSeconds(1.5f + 0.8f);
+    ASSERT_EQ(play.gameOvers, 1);
+    EXPECT_TRUE(play.hand->IsGameOver());
+
+    // The game is stored as the first best score and submitted.
+    EXPECT_TRUE(play.world.log().Contains("New hi score, 0"));
+    EXPECT_EQ(Preferences::GetInt("HiScore", -1), 0);
+    const ScoreManager* manager = play.score->scoreManager.Get();
+    ASSERT_EQ(manager->submissions.size(), 1u);
+    EXPECT_EQ(manager->submissions[0].levelSub, 0);
+    EXPECT_EQ(manager->submissions[0].id, Preferences::GetString("Identifier"));
+    EXPECT_EQ(manager->submissions[0].id.size(), 36u);
+    EXPECT_EQ(analytics->events, (std::vector<std::string>{"Hard"}));
+    EXPECT_TRUE(play.hand->gameOver->visuals->ActiveSelf());
+
+    // Nothing more is spawned.
+    TileBlock* last = play.hand->current.Get();
+    play.world.StepSeconds(3);
+    EXPECT_EQ(play.hand->current.Get(), last);
+    EXPECT_EQ(play.gameOvers, 1);
+}
+
+TEST(EndCheck, TheGameOverStepCompletesWithoutAnAnalyticsReporter) {
+    PlayFixture play("cat\n", {OneTile()});
+    play.FillBoardExcept({});
+    play.world.StepSeconds(4);
+    EXPECT_EQ(play.gameOvers, 1);
+    EXPECT_EQ(play.score->scoreManager->submissions.size(), 1u);
+}
+
+// The check reads a board that, once the player drops its block, holds the block itself.
+TEST(EndCheck, ABlockDroppedWhileItsCheckRunsNeverEndsTheGame) {
+    PlayFixture play("cat\n", {OneTile()});
+    play.FillBoardExcept({{9, 7}});
+    ASSERT_TRUE(WaitForEndCheck(play));
+    play.world.Step(70); // the check has not reached the free corner yet
+    TileBlock* block = play.hand->current.Get();
+    play.DragTo(block, 9, 7);
+    ASSERT_NE(play.WaitForTurn(), nullptr);
+    // The next block arrives and its own check has not yet finished: no game over so far.
+    play.world.StepSeconds(1.5f);
+    EXPECT_NE(play.hand->current.Get(), block);
+    EXPECT_EQ(play.gameOvers, 0);
+    // The full board then ends the game through the next block's own check.
+    play.world.StepSeconds(2);
+    EXPECT_EQ(play.gameOvers, 1);
+}
+
+TEST(EndCheck, RatesTheGameByItsLength) {
+    const std::pair<float, const char*> cases[] = {
+        {0, "Hard"}, {119, "Hard"}, {120, "Medium"}, {299, "Medium"}, {300, "Easy"}, {5000, "Easy"}};
+    for (const auto& [seconds, rating] : cases) EXPECT_STREQ(Hand::GameRating(seconds), rating) << seconds;
+}
+
+TEST(Analytics, ASecondReporterRemovesOnlyItsComponent) {
+    TestWorld world;
+    auto* first = CreateGameObject("Analytics")->AddComponent<AnalyticsManager>();
+    GameObject* again = CreateGameObject("Analytics");
+    auto* second = again->AddComponent<AnalyticsManager>();
+    EXPECT_EQ(AnalyticsManager::instance.Get(), first);
+    EXPECT_EQ(again->GetComponent<AnalyticsManager>(), nullptr);
+    EXPECT_TRUE(again->ActiveSelf() && again->IsAlive());
+    EXPECT_TRUE(again->dontDestroyOnLoad);
+    (void)second;
+}
+
+} // namespace
+} // namespace zuno::testkit

@@ -1,0 +1,120 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/Blocks.h"
+#include "content/scenes/MainScene.h"
+#include "input/HoverChecker.h"
+#include "mascot/Dude.h"
+#include "platform/core/TextAsset.h"
+#include "play/Hand.h"
+#include "play/Score.h"
+#include "play/Tile.h"
+#include "play/TileBlock.h"
+#include "testkit/TestWorld.h"
+
+namespace zuno::testkit {
+
+// Shapes the fixtures deal, with their origin on the first tile and no turns.
+inline Prefab<TileBlock> OneTile() { return MakeBlockTemplate({{0, 0}}, {0}); }
+inline Prefab<TileBlock> BarOfThree() { return MakeBlockTemplate({{0, 0}, {1, 0}, {2, 0}}, {0}); }
+
+// A mascot that has nothing to teach: it accepts no step and records what it was asked.
+class RecordingDude : public Dude {
+public:
+    std::vector<Tutorial> requests;
+    int reactions = 0;
+    bool lastVeryNice = false;
+    void NiceAt(float, bool, bool veryNice) override {
+        ++reactions;
+        lastVeryNice = veryNice;
+    }
+    void ShowTutorial(Tutorial tut) override { requests.push_back(tut); }
+};
+
+// The play scene "Main" with a small word list and chosen shapes, plus helpers that lay
+// tiles on the board and play blocks through the pointer.
+class PlayFixture {
+public:
+    explicit PlayFixture(const std::string& wordList, std::vector<Prefab<TileBlock>> shapes = {BarOfThree()},
+                         std::uint64_t seed = 1)
+        : world(seed) {
+        BuildMainScene({TextAsset::FromString(wordList, "fixture"), std::move(shapes)});
+        hand = world.scene().Find("Hand")->GetComponent<Hand>();
+        score = hand->score.Get();
+        hand->onTurnScored = [this](const TurnRecord& r) { turns.push_back(r); };
+        hand->onGameOver = [this] { ++gameOvers; };
+    }
+
+    static Vector3 Cell(int column, int row) {
+        return MainSceneLayout::GridFirst + Vector3{static_cast<float>(column), static_cast<float>(-row), 0};
+    }
+
+    // A tile already on the board at (column, row).
+    Tile* PlaceLetter(int column, int row, const std::string& letter) {
+        Tile* tile = MakeTile(nullptr, Cell(column, row));
+        tile->gameObject().layer = PlayLayers::Placed;
+        tile->SetLetter(letter);
+        return tile;
+    }
+    // One tile per letter, left to right (or top to bottom), from (column, row).
+    std::vector<Tile*> PlaceWord(int column, int row, const std::string& letters, bool down = false) {
+        std::vector<Tile*> made;
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const int step = static_cast<int>(i);
+            made.push_back(PlaceLetter(down ? column : column + step, down ? row + step : row, letters.substr(i, 1)));
+        }
+        return made;
+    }
+    // Every cell taken except those listed.
+    void FillBoardExcept(const std::vector<std::array<int, 2>>& free) {
+        for (int r = 0; r < MainSceneLayout::Rows; ++r)
+            for (int c = 0; c < MainSceneLayout::Columns; ++c) {
+                bool keep = false;
+                for (const auto& f : free) keep = keep || (f[0] == c && f[1] == r);
+                if (!keep) PlaceLetter(c, r, "q");
+            }
+    }
+
+    // Steps until a block other than `previous` rests in the hand, with its letters set.
+    TileBlock* NextBlock(const std::string& letters, TileBlock* previous = nullptr) {
+        for (int i = 0; i < 600 && (!hand->current || hand->current.Get() == previous); ++i) world.Step();
+        TileBlock* block = hand->current.Get();
+        if (!block) return nullptr;
+        world.StepSeconds(0.25f); // the slide-in
+        std::size_t i = 0;
+        for (const Ref<Tile>& tile : block->tiles)
+            if (!tile->isDecoration && i < letters.size()) tile->SetLetter(letters.substr(i++, 1));
+        return block;
+    }
+
+    // Plays `block` through the pointer so that its origin lands on (column, row).
+    void DragTo(TileBlock* block, int column, int row) {
+        world.PointerToWorld(block->tiles.front()->transform().Position().xy());
+        world.Step();
+        world.Press();
+        world.Step();
+        const Vector3 target = Cell(column, row) - block->offset;
+        world.PointerToWorld(target.xy());
+        world.Step();
+        world.Release();
+        world.Step();
+    }
+
+    // Steps until the turn of the last drop has been scored.
+    const TurnRecord* WaitForTurn() {
+        const std::size_t before = turns.size();
+        for (int i = 0; i < 120 && turns.size() == before; ++i) world.Step();
+        return turns.size() > before ? &turns.back() : nullptr;
+    }
+
+    TestWorld world;
+    Hand* hand = nullptr;
+    Score* score = nullptr;
+    std::vector<TurnRecord> turns;
+    int gameOvers = 0;
+};
+
+} // namespace zuno::testkit

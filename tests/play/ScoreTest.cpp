@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "online/ScoreManager.h"
+#include "platform/store/Preferences.h"
+#include "play/Score.h"
+#include "testkit/TestWorld.h"
+
+namespace zuno::testkit {
+namespace {
+
+TEST(ScoreString, RoundsHalfAwayFromZeroAndGroupsByThrees) {
+    const std::pair<float, const char*> cases[] = {
+        {0, "0"},           {999, "999"},         {1000, "1 000"},       {1200000, "1 200 000"},
+        {100000, "100 000"}, {0.5f, "1"},          {2.5f, "3"},           {-0.5f, "-1"},
+        {1234.4f, "1 234"}, {-1234567, "-1 234 567"}, {999.5f, "1 000"}, {2147483647.0f, "2 147 483 648"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(Score::ScoreString(value), text) << value;
+}
+
+struct ScoreWorld {
+    TestWorld world;
+    Score* score = CreateGameObject("Score")->AddComponent<Score>();
+    ScoreManager* manager = CreateGameObject("Scores")->AddComponent<ScoreManager>();
+    ScoreWorld() { score->scoreManager = manager; }
+};
+
+TEST(ScoreBest, TheFirstGameIsNeverBestButIsStoredEvenAtZero) {
+    ScoreWorld s;
+    EXPECT_FALSE(s.score->IsBest());
+    s.score->UploadScore();
+    EXPECT_EQ(Preferences::GetInt("HiScore", -1), 0);
+    EXPECT_TRUE(s.world.log().Contains("New hi score, 0"));
+}
+
+TEST(ScoreBest, EqualIsNotBestAndDoesNotReplaceTheStoredScore) {
+    ScoreWorld s;
+    Preferences::SetInt("HiScore", 50);
+    s.score->score = 50;
+    EXPECT_FALSE(s.score->IsBest());
+    s.score->UploadScore();
+    EXPECT_FALSE(s.world.log().Contains("New hi score, 50"));
+    s.score->score = 51;
+    EXPECT_TRUE(s.score->IsBest());
+    s.score->UploadScore();
+    EXPECT_EQ(Preferences::GetInt("HiScore"), 51);
+}
+
+TEST(ScoreUpload, SubmitsNameScoreMovesAndOneLastingIdentifier) {
+    ScoreWorld s;
+    Preferences::SetString("PlayerName", "ada");
+    s.score->Add(0);
+    s.score->Add(3);
+    s.score->UploadScore();
+    s.score->UploadScore();
+    ASSERT_EQ(s.manager->submissions.size(), 2u);
+    const auto& first = s.manager->submissions[0];
+    EXPECT_EQ(first.entryName, "ada");
+    EXPECT_EQ(first.levelSub, 2);
+    EXPECT_EQ(first.scoreSub, 0); // the points are still pending
+    EXPECT_EQ(first.id.size(), 36u);
+    EXPECT_EQ(first.id, s.manager->submissions[1].id);
+}
+
+TEST(ScoreDisplay, EasesTowardTheScoreWithoutPassingIt) {
+    ScoreWorld s;
+    auto* text = s.score->gameObject().AddComponent<TextRenderer>();
+    s.score->display = text;
+    s.score->score = 1000;
+    s.world.Step();
+    // Twice the gap per second: one frame closes a thirtieth of it.
+    EXPECT_NEAR(s.score->shownScore, 1000.0f / 30, 0.5f);
+    s.world.StepSeconds(6);
+    EXPECT_EQ(s.score->shownScore, 1000);
+    EXPECT_EQ(text->text, "1 000");
+}
+
+} // namespace
+} // namespace zuno::testkit

@@ -1,0 +1,201 @@
+#include <algorithm>
+
+#include "play/PlayFixture.h"
+
+namespace zuno::testkit {
+namespace {
+
+// How the lines through a dropped bar of three read, one case per row of the table.
+struct LineCase {
+    const char* name;
+    const char* words;     // the fixture's word list
+    const char* placed;    // letters already on the board
+    bool placedDown;       // placed letters run down a column from (0, 0), else along row 3 from (0, 3)
+    const char* block;     // the bar's letters, left to right
+    int column, row;       // where the bar's first tile lands
+    std::vector<std::string> expected;
+    int points;
+};
+
+class LineReading : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineReading, TakesTheLongestWordOfEachLine) {
+    const LineCase& c = GetParam();
+    PlayFixture play(c.words);
+    play.PlaceWord(0, c.placedDown ? 0 : 3, c.placed, c.placedDown);
+    TileBlock* block = play.NextBlock(c.block);
+    ASSERT_NE(block, nullptr);
+    play.DragTo(block, c.column, c.row);
+    const TurnRecord* turn = play.WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->words, c.expected);
+    EXPECT_EQ(turn->points, c.points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineReading,
+    ::testing::Values(
+        LineCase{"XcatsxGivesCats", "cat\ncats\nsat\n", "xca", false, "tsx", 3, 3, {"cats"}, 16},
+        LineCase{"CatdogGivesCatOnly", "cat\ndog\n", "cat", false, "dog", 3, 3, {"cat"}, 9},
+        // C and A down column 0 from the top, T in the bar below them: the column reads CAT.
+        LineCase{"ColumnReadsTopToBottom", "cat\n", "ca", true, "tqq", 0, 2, {"cat"}, 9},
+        // T and A down the column, C below: the column reads TAC, not CAT.
+        LineCase{"ColumnNeverReadsUpwards", "cat\n", "ta", true, "cqq", 0, 2, {}, 0},
+        LineCase{"ShortLinesFormNothing", "cat\n", "", false, "qcq", 3, 3, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WordTurn, ExplodesTheWordAndLeavesTheRestOfTheLine) {
+    PlayFixture play("cat\ndog\n");
+    std::vector<Tile*> cat = play.PlaceWord(0, 3, "cat");
+    TileBlock* block = play.NextBlock("dog");
+    play.DragTo(block, 3, 3);
+    ASSERT_NE(play.WaitForTurn(), nullptr);
+    // The tiles still occupy their cells while they glow, and are gone after the delay.
+    play.world.StepSeconds(2.0f);
+    EXPECT_TRUE(cat[0]->gameObject().ActiveSelf());
+    play.world.StepSeconds(0.6f);
+    for (Tile* tile : cat) EXPECT_FALSE(tile->gameObject().ActiveSelf());
+    for (const Ref<Tile>& tile : block->tiles) EXPECT_TRUE(tile->gameObject().ActiveSelf());
+    EXPECT_EQ(play.score->score, 9);
+}
+
+TEST(WordTurn, CrossingWordsShareTheirTileOnce) {
+    PlayFixture play("cat\ntap\n");
+    play.PlaceWord(2, 0, "ca", true);
+    TileBlock* block = play.NextBlock("tap");
+    play.DragTo(block, 2, 2);
+    // Both scans record in the same frame, the row before the column; the T is marked twice.
+    bool sawBoth = false;
+    for (int i = 0; i < 60 && !sawBoth; ++i) {
+        play.world.Step();
+        if (play.hand->words.size() == 2) {
+            sawBoth = true;
+            EXPECT_EQ(play.hand->marked.size(), 6u);
+            const Tile* t = block->tiles[0].Get();
+            EXPECT_EQ(std::count(play.hand->marked.begin(), play.hand->marked.end(), t), 2);
+        }
+    }
+    EXPECT_TRUE(sawBoth);
+    const TurnRecord* turn = play.WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->words, (std::vector<std::string>{"tap", "cat"}));
+    EXPECT_EQ(turn->points, 25); // five distinct tiles
+}
+
+TEST(WordTurn, RecordsTheBlockAndItsCellsForObservers) {
+    PlayFixture play("cat\n");
+    TileBlock* block = play.NextBlock("cat");
+    play.DragTo(block, 4, 6);
+    const TurnRecord* turn = play.WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->letters, (std::vector<std::string>{"c", "a", "t"}));
+    EXPECT_EQ(turn->cells, (std::vector<std::array<int, 2>>{{4, 6}, {5, 6}, {6, 6}}));
+    EXPECT_EQ(turn->multiplier, 1);
+    EXPECT_EQ(turn->score, 9);
+    // The points join the score two seconds after they are shown.
+    EXPECT_EQ(play.score->score, 0);
+    play.world.StepSeconds(2.05f);
+    EXPECT_EQ(play.score->score, 9);
+}
+
+TEST(WordTurn, WordlessPlacementsRaiseTheMultiplierUntilAWordUsesIt) {
+    PlayFixture play("cats\n");
+    play.PlaceLetter(0, 7, "c");
+    TileBlock* first = play.NextBlock("qqq");
+    play.DragTo(first, 0, 0);
+    ASSERT_NE(play.WaitForTurn(), nullptr);
+    EXPECT_EQ(play.score->multi->text, "x2");
+
+    TileBlock* second = play.NextBlock("qqq", first);
+    play.DragTo(second, 5, 0);
+    ASSERT_NE(play.WaitForTurn(), nullptr);
+    EXPECT_EQ(play.score->multi->text, "x3");
+
+    TileBlock* third = play.NextBlock("ats", second);
+    play.DragTo(third, 1, 7);
+    const TurnRecord* turn = play.WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->points, 48);
+    EXPECT_EQ(turn->multiplier, 3);
+    EXPECT_EQ(play.score->multi->text, "x3");
+    play.world.StepSeconds(2.05f);
+    EXPECT_EQ(play.score->score, 48);
+    EXPECT_EQ(play.score->multi->text, "x1");
+    EXPECT_EQ(play.score->moves, 3);
+}
+
+TEST(WordTurn, AWordlessTurnSpawnsTheNextBlockAfterAShortPause) {
+    PlayFixture play("cat\n");
+    TileBlock* block = play.NextBlock("qqq");
+    play.DragTo(block, 0, 0);
+    ASSERT_NE(play.WaitForTurn(), nullptr);
+    play.world.StepSeconds(0.25f);
+    EXPECT_EQ(play.hand->current.Get(), block);
+    play.world.StepSeconds(0.1f);
+    EXPECT_NE(play.hand->current.Get(), block);
+}
+
+// Points are a square times the multiplier, so 201 cannot be made; 200 and 225 sit on either
+// side of the threshold.
+TEST(MascotRequests, BigRoundIsAskedForAboveTwoHundredPoints) {
+    for (const auto& [multiplier, expectBigRound] : {std::pair{8, false}, std::pair{9, true}}) {
+        PlayFixture play("crate\n");
+        auto* dude = CreateGameObject("Dude")->AddComponent<RecordingDude>();
+        play.hand->dude = dude;
+        play.PlaceWord(0, 3, "cr");
+        TileBlock* block = play.NextBlock("ate");
+        play.score->multiplier = multiplier;
+        play.DragTo(block, 2, 3);
+        const TurnRecord* turn = play.WaitForTurn();
+        ASSERT_NE(turn, nullptr);
+        EXPECT_EQ(turn->points, multiplier * 25);
+        play.world.StepSeconds(2.6f);
+        std::vector<Tutorial> expected{Tutorial::Word, Tutorial::MultiReset};
+        if (expectBigRound) expected.push_back(Tutorial::BigRound);
+        EXPECT_EQ(dude->requests, expected) << "multiplier " << multiplier;
+        EXPECT_EQ(dude->reactions, 1);
+        // A mascot that accepted nothing leaves the spawn to the hand.
+        EXPECT_NE(play.hand->current.Get(), block);
+    }
+}
+
+TEST(MascotRequests, WordlessTurnAsksForTheMultiplierStepsAndAVeryNiceWordIsNoticed) {
+    PlayFixture play("bum\n");
+    auto* dude = CreateGameObject("Dude")->AddComponent<RecordingDude>();
+    play.hand->dude = dude;
+    // With a mascot present the first block waits a second for its introduction.
+    play.world.StepSeconds(0.9f);
+    EXPECT_FALSE(play.hand->current);
+    TileBlock* first = play.NextBlock("qqq");
+    play.DragTo(first, 0, 0);
+    ASSERT_NE(play.WaitForTurn(), nullptr);
+    play.world.StepSeconds(0.35f);
+    EXPECT_EQ(dude->requests, (std::vector<Tutorial>{Tutorial::Multiplier, Tutorial::Three}));
+    EXPECT_EQ(dude->reactions, 0);
+
+    TileBlock* second = play.NextBlock("bum", first);
+    play.DragTo(second, 0, 5);
+    ASSERT_NE(play.WaitForTurn(), nullptr);
+    EXPECT_EQ(dude->reactions, 1);
+    EXPECT_TRUE(dude->lastVeryNice);
+}
+
+TEST(SpawnedBlock, ShowsUpperCaseLettersUprightInEveryTurn) {
+    PlayFixture play("cat\n", {MakeBlockTemplate({{0, 0}, {1, 0}, {2, 0}}, {90})});
+    TileBlock* block = play.NextBlock("");
+    ASSERT_NE(block, nullptr);
+    EXPECT_NEAR(block->transform().Rotation().ZDegrees(), 90, 1e-3);
+    for (const Ref<Tile>& tile : block->tiles) {
+        EXPECT_NEAR(tile->transform().Rotation().ZDegrees(), 0, 1e-3);
+        ASSERT_EQ(tile->GetLetter().size(), 1u);
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(tile->GetLetter()[0])));
+        EXPECT_EQ(tile->letterText->text[0], std::toupper(static_cast<unsigned char>(tile->GetLetter()[0])));
+    }
+    // Turned with the block, the bar stands on end in the hand, centred on the hand position.
+    EXPECT_NEAR(block->tiles[1]->transform().Position().x, MainSceneLayout::HandPosition.x, 1e-3);
+    EXPECT_NEAR(block->tiles[1]->transform().Position().y, MainSceneLayout::HandPosition.y, 1e-3);
+    EXPECT_NEAR(block->tiles[2]->transform().Position().y, MainSceneLayout::HandPosition.y + 1, 1e-3);
+}
+
+} // namespace
+} // namespace zuno::testkit
