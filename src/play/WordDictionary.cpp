@@ -75,6 +75,16 @@ bool AsciiToLower(std::string_view text, char* out) {
     return true;
 }
 
+// Calls `visit` with each character of UTF-8 text: one code point, or one stray byte.
+template <class Visit>
+void ForEachCharacter(std::string_view text, Visit visit) {
+    while (!text.empty()) {
+        const std::size_t length = DecodeUtf8(text).first;
+        visit(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+}
+
 } // namespace
 
 std::string WordDictionary::ToLower(std::string_view text) {
@@ -104,35 +114,24 @@ void WordDictionary::Awake() {
 }
 
 void WordDictionary::Prep() {
-    words.clear();
-    entries.clear();
+    words.Clear();
     letterEntries.clear();
     if (dictionaryFile) {
         const std::string_view text = dictionaryFile->text;
-        words.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+        words.Reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
 
         // Every line feed ends a piece, so a final line feed adds one empty piece (the empty word).
         std::size_t start = 0;
         while (true) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
             std::string line = ToLower(Trim(text.substr(start, end - start)));
-            line.resize(std::min(line.find('\t'), line.size()));
-            if (auto [where, added] = words.insert(std::move(line)); added) {
-                entries.push_back(&*where);
-                const std::string& word = *where;
-                bool hasLetter = false;
-                for (std::size_t i = 0; i < word.size() && !hasLetter;) {
-                    const std::size_t length = DecodeUtf8(std::string_view(word).substr(i)).first;
-                    hasLetter = IsOk(std::string_view(word).substr(i, length));
-                    i += length;
-                }
-                if (hasLetter) letterEntries.push_back(&word);
-            }
+            const std::string_view word = std::string_view(line).substr(0, line.find('\t'));
+            if (words.Insert(word) && HasLetter(word)) letterEntries.push_back(static_cast<std::uint32_t>(words.Size() - 1));
             if (end == text.size()) break;
             start = end + 1;
         }
     }
-    Log::Write("Loaded dictionary of " + std::to_string(entries.size()) + " words.");
+    Log::Write("Loaded dictionary of " + std::to_string(words.Size()) + " words.");
     Log::Write("Random word sample: '" + RandomWord() + "'");
 }
 
@@ -140,29 +139,32 @@ bool WordDictionary::IsWord(std::string_view word) const {
     // Candidates are short: fold them on the stack, so a lookup allocates nothing.
     std::array<char, 64> buffer;
     if (word.size() <= buffer.size() && AsciiToLower(word, buffer.data()))
-        return words.find(std::string_view(buffer.data(), word.size())) != words.end();
-    return words.find(ToLower(word)) != words.end();
+        return words.Contains(std::string_view(buffer.data(), word.size()));
+    return words.Contains(ToLower(word));
 }
 
 std::string WordDictionary::RandomWord() const {
-    if (entries.empty()) return "";
-    return *entries[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(entries.size())))];
+    if (words.Empty()) return "";
+    return std::string(words[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(words.Size())))]);
 }
 
 void WordDictionary::PopulateLetterPool() {
     if (letterEntries.empty()) return;
     const std::string_view word =
-        *letterEntries[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(letterEntries.size())))];
+        words[letterEntries[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(letterEntries.size())))]];
 
     std::vector<std::pair<float, std::string>> keyed;
-    for (std::size_t i = 0; i < word.size();) {
-        const std::size_t length = DecodeUtf8(word.substr(i)).first;
-        const std::string_view letter = word.substr(i, length);
-        if (IsOk(letter)) keyed.emplace_back(Random::Shared().Value(), std::string(letter));
-        i += length;
-    }
+    ForEachCharacter(word, [&](std::string_view character) {
+        if (IsOk(character)) keyed.emplace_back(Random::Shared().Value(), std::string(character));
+    });
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [key, letter] : keyed) letterPool.push_back(std::move(letter));
+}
+
+bool WordDictionary::HasLetter(std::string_view word) {
+    bool found = false;
+    ForEachCharacter(word, [&](std::string_view character) { found = found || IsOk(character); });
+    return found;
 }
 
 bool WordDictionary::IsOk(std::string_view letter) {

@@ -1,15 +1,15 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/TextAsset.h"
+#include "play/WordSet.h"
 
 namespace zuno {
 
@@ -18,13 +18,6 @@ namespace zuno {
 // is on offer can always spell that word, and the letter mix follows the word list.
 class WordDictionary : public Component {
 public:
-    // Lets the word set be searched with a string_view, without building a string per lookup.
-    struct WordHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
-    };
-    using WordSet = std::unordered_set<std::string, WordHash, std::equal_to<>>;
-
     // Set with the scene: one entry per line; anything from the first tab on is ignored.
     std::shared_ptr<const TextAsset> dictionaryFile;
 
@@ -40,6 +33,7 @@ public:
     // One entry chosen uniformly at random; empty when the list has no entries.
     std::string RandomWord() const;
 
+    // The entries, in list order.
     const WordSet& Words() const { return words; }
     const std::deque<std::string>& LetterPool() const { return letterPool; }
 
@@ -50,17 +44,16 @@ private:
     void Prep();
     void PopulateLetterPool();
     static bool IsOk(std::string_view letter);
+    static bool HasLetter(std::string_view word);
 
-    // Every entry once; a set, since each word would only map to itself.
+    // Every entry once, in list order; a set, since each word would only map to itself.
     WordSet words;
     std::deque<std::string> letterPool;
     std::string next;
 
-    // The entries in list order, for uniform draws; they point into `words`, whose nodes never move.
-    std::vector<const std::string*> entries;
-    // The entries that hold at least one letter: only these refill the pool, so a refill always
-    // adds a letter and a letter is never taken from an empty pool.
-    std::vector<const std::string*> letterEntries;
+    // The indices into `words` of the entries that hold at least one letter: only these refill
+    // the pool, so a refill always adds a letter and a letter is never taken from an empty pool.
+    std::vector<std::uint32_t> letterEntries;
 };
 
 } // namespace zuno

@@ -30,7 +30,9 @@ WordDictionary* MakeDictionary(TestWorld& world, const std::string& text) {
 }
 
 std::set<std::string> Entries(const WordDictionary& dictionary) {
-    return {dictionary.Words().begin(), dictionary.Words().end()};
+    std::set<std::string> entries;
+    for (std::size_t i = 0; i < dictionary.Words().Size(); ++i) entries.emplace(dictionary.Words()[i]);
+    return entries;
 }
 
 std::string Sorted(std::string letters) {
@@ -135,7 +137,7 @@ TEST(WordDictionary, RefillKeepsLettersOnlyAndSkipsEntriesWithoutAny) {
         // The empty word, digits and punctuation can never refill the pool, so it is never empty.
         TestWorld world(5);
         WordDictionary* dictionary = MakeDictionary(world, "\n123\n'-'\ndon't\n\t\n");
-        EXPECT_EQ(dictionary->Words().size(), 4u) << "they are still entries";
+        EXPECT_EQ(dictionary->Words().Size(), 4u) << "they are still entries";
         for (int take = 0; take < 40; ++take) {
             const std::string letter = dictionary->GetRandomLetter(true);
             ASSERT_TRUE(letter == "d" || letter == "o" || letter == "n" || letter == "t") << "'" << letter << "'";
@@ -168,7 +170,7 @@ TEST(WordDictionary, ShippedListLoads) {
     TestWorld world;
     WordDictionary* dictionary = MakeDictionary(world, file);
     // One entry per line, and the empty piece after the final line feed.
-    EXPECT_EQ(dictionary->Words().size(), lines + 1);
+    EXPECT_EQ(dictionary->Words().Size(), lines + 1);
     for (const char* word : {"cat", "Dog", "PLANET", "puzzle"}) EXPECT_TRUE(dictionary->IsWord(word)) << word;
     for (const char* word : {"qzxv", "cats'", "planett", "cat dog"}) EXPECT_FALSE(dictionary->IsWord(word)) << word;
 }
