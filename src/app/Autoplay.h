@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Planner.h"
+#include "platform/core/Engine.h"
+
+namespace zuno {
+
+class Hand;
+struct TurnRecord;
+
+// Plays the game through the real input path: it reads the block in the hand and the board,
+// chooses a placement, moves the pointer over the block, presses, drags to the target and
+// releases, then waits for the turn to settle. Call BeforeFrame before every engine step.
+class AutoplayBot {
+public:
+    explicit AutoplayBot(Engine& engine) : engine(engine) {}
+
+    // Attaches to the play driver of the scene now loaded.
+    void Attach(Hand* hand);
+    void BeforeFrame();
+    int Placements() const { return placements; }
+
+private:
+    enum class Phase { WaitForBlock, Hover, Press, Drag, Release, Settle };
+
+    bool BlockIsResting() const;
+    bool Plan();
+    BoardView ReadBoard() const;
+    void PointerTo(Vector3 world);
+
+    Engine& engine;
+    Ref<Hand> hand;
+    Phase phase = Phase::WaitForBlock;
+    Ref<Component> planned; // the block the plan is for
+    Vector3 grabPoint{}, dropPoint{};
+    int dragStep = 0;
+    int restingFrames = 0;
+    int settleFrames = 0;
+    int placements = 0;
+};
+
+struct GameResult {
+    std::uint64_t seed = 0;
+    int score = 0;
+    int moves = 0;
+    std::vector<std::string> words;
+    std::uint64_t frames = 0;
+    double gameSeconds = 0;
+    bool finished = false; // false when the frame limit ran out before the game ended
+};
+
+// Runs whole games in an engine whose scene manager knows "Main".
+class AutoplaySession {
+public:
+    explicit AutoplaySession(Engine& engine) : engine(engine) {}
+    // Plays one game from a fresh "Main" with the random source seeded by `seed`. Trace lines
+    // (one JSON object per placement and one at game over) go to `trace` when it is given.
+    GameResult PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace,
+                        std::uint64_t frameLimit = 5'000'000);
+
+    static std::string ResultJson(const GameResult& result);
+
+private:
+    Engine& engine;
+};
+
+} // namespace zuno

@@ -1,0 +1,37 @@
+#include "app/ExportSounds.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "content/sounds/SoundSet.h"
+#include "platform/audio/WavWriter.h"
+
+namespace zuno {
+
+bool ExportSounds(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "zuno: cannot create the folder " + dir + ": " + ec.message();
+        return false;
+    }
+    const SoundSet set = SoundSet::Synthesize();
+    auto write = [&](const std::string& name, const AudioClip& clip) {
+        std::string why;
+        if (WriteWav((std::filesystem::path(dir) / name).string(), clip, &why)) return true;
+        error = "zuno: " + why;
+        return false;
+    };
+    for (std::size_t i = 0; i < set.effects.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "effect_%02zu.wav", i);
+        if (!write(name, *set.effects[i])) return false;
+    }
+    const char* trackNames[] = {"music_0_play.wav", "music_1_menu.wav"};
+    for (std::size_t i = 0; i < set.music.size() && i < 2; ++i)
+        if (!write(trackNames[i], *set.music[i])) return false;
+    return true;
+}
+
+} // namespace zuno

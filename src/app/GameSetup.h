@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/core/TextAsset.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace zuno {
+
+// The content folder: --content, else the folder beside the executable.
+std::filesystem::path ContentDir(const Options& options);
+
+// The word list: --words, else content/words.txt. On failure returns nullptr and sets `error`
+// to one line naming the path.
+std::shared_ptr<const TextAsset> LoadWordList(const Options& options, std::string& error);
+
+// The preferences: a file in --profile (or the user's config folder) for play; autoplay keeps
+// them in memory unless a profile is named, so bot games never touch a player's best score.
+std::unique_ptr<PreferenceStore> OpenPreferences(const Options& options);
+
+} // namespace zuno
