@@ -30,14 +30,14 @@ Buffer Swoosh() {
     Svf band, air;
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n);
-        const float cutoff = 500.0f * std::pow(9.0f, t); // 500 Hz → 4.5 kHz
-        band.Set(cutoff, 1.4f);
+        const float cutoff = 400.0f * std::pow(10.0f, t); // 400 Hz → 4 kHz
+        band.Set(cutoff, 2.2f);
         air.Set(cutoff * 2.2f, 0.7f);
         const float x = noise.Next();
         band.Process(x);
         air.Process(x);
         const float swell = std::pow(std::sin(3.14159265f * std::pow(t, 0.75f)), 2.0f);
-        out[i] = swell * (band.bp + 0.25f * air.bp);
+        out[i] = swell * (band.bp + 0.12f * air.bp);
     }
     return out;
 }
