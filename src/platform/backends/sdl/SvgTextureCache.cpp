@@ -67,6 +67,17 @@ SDL_Surface* SvgTextureCache::LoadSurface(const std::string& name, int width, in
     return svg.empty() ? nullptr : Rasterize(svg, width, height);
 }
 
+float SvgTextureCache::Aspect(const std::string& sourceId, const std::string& svg) {
+    if (auto found = aspects.find(sourceId); found != aspects.end()) return found->second;
+    float aspect = 1;
+    if (SDL_Surface* probe = Rasterize(svg, 256, 256)) {
+        if (probe->w > 0 && probe->h > 0) aspect = static_cast<float>(probe->w) / static_cast<float>(probe->h);
+        SDL_FreeSurface(probe);
+    }
+    aspects.emplace(sourceId, aspect);
+    return aspect;
+}
+
 const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float pixelWidth, float pixelHeight) {
     const int w = Bucket(pixelWidth), h = Bucket(pixelHeight);
     std::string key = sprite.svg.empty() ? sprite.name : "#" + std::to_string(std::hash<std::string>{}(sprite.svg));
@@ -75,7 +86,15 @@ const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float p
     if (broken.count(key)) return nullptr;
 
     const std::string& svg = Source(sprite);
-    SDL_Surface* surface = svg.empty() ? nullptr : Rasterize(svg, w, h);
+    SDL_Surface* surface = nullptr;
+    if (!svg.empty()) {
+        // SVG art keeps its own aspect when rasterized; a sprite stretched to another aspect gets a
+        // picture large enough in both directions, so it stays sharp along the stretched side too.
+        const float aspect = Aspect(key.substr(0, key.rfind('@')), svg);
+        const int rw = std::min(MaxSide, std::max(w, static_cast<int>(std::ceil(h * aspect))));
+        const int rh = std::min(MaxSide, std::max(h, static_cast<int>(std::ceil(w / aspect))));
+        surface = Rasterize(svg, rw, rh);
+    }
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
