@@ -24,7 +24,9 @@ namespace {
 // The scene changer draws over every other canvas.
 constexpr int ChangerSortingOrder = 1000;
 constexpr int HintSortingOrder = 900;
-constexpr Color CaptionColor{1.0f, 0.82f, 0.3f, 1};
+// The button art is a filled pill: a cream caption reads on it, and the cream tint of the
+// image lifts to full brightness (white) under the pointer.
+constexpr Color CaptionColor{1.0f, 0.93f, 0.8f, 1};
 
 RectTransform* AddRect(GameObject* go) { return go->AddComponent<RectTransform>(); }
 

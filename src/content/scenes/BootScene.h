@@ -30,8 +30,8 @@ public:
 HoldEscToQuit* AddHoldEscHint();
 
 // Makes a labelled game button under `parent` (a canvas or a laid-out panel) that runs
-// `action` on click, squeezes while pressed and turns white under the pointer. Its image
-// (sprite "button", a frame) and its caption share the caption colour, as CustomButton expects.
+// `action` on click, squeezes while pressed and brightens under the pointer. Its image
+// (sprite "button") and its caption share the caption colour, as CustomButton expects.
 // `position` is the offset of its centre from the parent's centre, in canvas units.
 CustomButton* MakeLabelledButton(Transform& parent, const std::string& label, std::function<void()> action,
                                  Vector2 position = {0, 0}, Vector2 size = {280, 76});
