@@ -1,0 +1,12 @@
+#pragma once
+#include "audio/AudioManager.h"
+#include "content/sounds/SoundSet.h"
+
+namespace zuno {
+
+// Makes the game's audio manager from the synthesized sound set: one looping source per music
+// track (the play track first), the effect clips by sound index, and the emitter template.
+// The manager marks itself to survive scene loads.
+AudioManager* AddAudioManager(const SoundSet& sounds, int startTrack = SoundSet::PlayTrack);
+
+} // namespace zuno
