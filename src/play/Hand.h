@@ -90,7 +90,7 @@ public:
     // The analytics rating of a game that lasted `seconds`: "Hard", "Medium" or "Easy".
     static const char* GameRating(float seconds);
 
-    // True while the game-over step is due or done.
+    // True once the game-over step has run.
     bool IsGameOver() const { return gameIsOver; }
 
 private:
