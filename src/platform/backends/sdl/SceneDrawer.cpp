@@ -48,6 +48,8 @@ void SceneDrawer::Draw(Scene& scene, Vector2 drawableSize) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer);
+    spriteCache.BeginFrame();
+    textCache.BeginFrame();
     DrawWorld(scene, lastView);
     DrawUi();
 }
@@ -158,7 +160,9 @@ void SceneDrawer::DrawSprite(const SpriteRenderer& drawn) {
         return;
     const SvgTextureCache::Entry* art = spriteCache.Get(sprite, size.x, size.y);
     if (!art) return;
-    Blit(art->texture, nullptr, at, size, sprite.pivot, t.Rotation().ZDegrees(), (scale.x < 0) != drawn.flipX,
+    // The texture has the on-screen size in whole pixels, so it is copied without resampling.
+    const Vector2 whole{static_cast<float>(art->width), static_cast<float>(art->height)};
+    Blit(art->texture, nullptr, at, whole, sprite.pivot, t.Rotation().ZDegrees(), (scale.x < 0) != drawn.flipX,
          scale.y < 0, drawn.color);
 }
 
@@ -166,7 +170,10 @@ void SceneDrawer::BlitText(const std::string& text, const TextStyle& style, Vect
                            Vector2 mirror) {
     const TextTextureCache::Entry* entry = textCache.Get(text, style);
     if (!entry) return;
-    const float scale = style.lineHeight / entry->lineHeight;
+    // Whole point sizes land within a few percent of the wanted height; drawing those unscaled
+    // keeps the glyphs crisp and the copy fast.
+    float scale = style.lineHeight / entry->lineHeight;
+    if (std::fabs(scale - 1) < 0.05f) scale = 1;
     const Vector2 size{entry->width * scale, entry->height * scale};
     const float pivotX = style.align == TextAlign::Left ? 0.0f : style.align == TextAlign::Right ? 1.0f : 0.5f;
     const Color tint = entry->tinted ? style.color : Color::White().WithAlpha(style.color.a);
@@ -243,9 +250,10 @@ void SceneDrawer::DrawParticles(const ParticleSystem& system) {
         if (p.color.a <= 0) continue;
         const Vector2 size = sprite.size * (p.size * lastView.pixelsPerUnit);
         if (size.x < 0.5f || size.y < 0.5f) continue;
-        // Particles shrink and grow all the time; rasterizing them no smaller than 16 pixels keeps
-        // the number of sizes in the cache small.
-        const SvgTextureCache::Entry* art = spriteCache.Get(sprite, std::max(size.x, 16.0f), std::max(size.y, 16.0f));
+        // Particles shrink and grow all the time: their textures come in bucket sizes (no smaller
+        // than 16 pixels) and are scaled when drawn, so the cache does not churn.
+        const SvgTextureCache::Entry* art = spriteCache.Get(sprite, static_cast<float>(SvgTextureCache::Bucket(std::max(size.x, 16.0f))),
+                                                            static_cast<float>(SvgTextureCache::Bucket(std::max(size.y, 16.0f))));
         if (!art) return;
         Blit(art->texture, nullptr, lastView.ToPixels(system.WorldPosition(p)), size, sprite.pivot,
              system.WorldRotation(p), false, false, p.color);

@@ -80,7 +80,12 @@ bool SdlBackend::DisplayAvailable(std::string* why) {
 SdlBackend::SdlBackend(std::filesystem::path contentDir, SdlOptions opts)
     : options(std::move(opts)), contentDir(std::move(contentDir)) {
     SetInputHints();
-    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (options.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Without this SDL would show the software frame through an emulated GPU context, which
+        // costs more than drawing it and shows nothing anyway.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     // Phones and tablets stay in landscape.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -13,9 +13,10 @@
 namespace zuno {
 
 namespace {
-// Past this many textures the cache starts over, so a long session of resizes cannot grow it
-// without bound; everything still needed is rasterized again on the next frame.
+// Past these counts the caches drop what is no longer drawn, so a long session of resizes and
+// animations cannot grow them without bound.
 constexpr std::size_t MaxTextures = 1024;
+constexpr std::size_t MaxRasters = 256;
 constexpr int MaxSide = 4096;
 } // namespace
 
@@ -27,6 +28,8 @@ SvgTextureCache::~SvgTextureCache() { Clear(); }
 void SvgTextureCache::Clear() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
     textures.clear();
+    for (auto& [key, surface] : rasters) SDL_FreeSurface(surface);
+    rasters.clear();
     broken.clear();
 }
 
@@ -78,36 +81,75 @@ float SvgTextureCache::Aspect(const std::string& sourceId, const std::string& sv
     return aspect;
 }
 
-const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float pixelWidth, float pixelHeight) {
-    const int w = Bucket(pixelWidth), h = Bucket(pixelHeight);
-    std::string key = sprite.svg.empty() ? sprite.name : "#" + std::to_string(std::hash<std::string>{}(sprite.svg));
-    key += '@' + std::to_string(w) + 'x' + std::to_string(h);
-    if (auto found = textures.find(key); found != textures.end()) return &found->second;
-    if (broken.count(key)) return nullptr;
-
-    const std::string& svg = Source(sprite);
-    SDL_Surface* surface = nullptr;
-    if (!svg.empty()) {
-        // SVG art keeps its own aspect when rasterized; a sprite stretched to another aspect gets a
-        // picture large enough in both directions, so it stays sharp along the stretched side too.
-        const float aspect = Aspect(key.substr(0, key.rfind('@')), svg);
-        const int rw = std::min(MaxSide, std::max(w, static_cast<int>(std::ceil(h * aspect))));
-        const int rh = std::min(MaxSide, std::max(h, static_cast<int>(std::ceil(w / aspect))));
-        surface = Rasterize(svg, rw, rh);
+void SvgTextureCache::BeginFrame() {
+    ++frame;
+    if (textures.size() > MaxTextures) {
+        // Drop what was not drawn in the last two frames (old window sizes, finished animations).
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.lastUsed + 2 < frame) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
+    if (rasters.size() > MaxRasters) {
+        for (auto& [key, surface] : rasters) SDL_FreeSurface(surface);
+        rasters.clear();
+    }
+}
+
+SDL_Surface* SvgTextureCache::BucketRaster(const std::string& sourceId, const std::string& svg, int w, int h) {
+    const std::string key = sourceId + '@' + std::to_string(w) + 'x' + std::to_string(h);
+    if (auto found = rasters.find(key); found != rasters.end()) return found->second;
+    // SVG art keeps its own aspect when rasterized; a sprite stretched to another aspect gets a
+    // picture large enough in both directions, so it stays sharp along the stretched side too.
+    const float aspect = Aspect(sourceId, svg);
+    const int rw = std::min(MaxSide, std::max(w, static_cast<int>(std::ceil(h * aspect))));
+    const int rh = std::min(MaxSide, std::max(h, static_cast<int>(std::ceil(w / aspect))));
+    SDL_Surface* raw = Rasterize(svg, rw, rh);
+    SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (surface) rasters.emplace(key, surface);
+    return surface;
+}
+
+const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float pixelWidth, float pixelHeight) {
+    const int w = std::min(MaxSide, std::max(1, static_cast<int>(std::lround(pixelWidth))));
+    const int h = std::min(MaxSide, std::max(1, static_cast<int>(std::lround(pixelHeight))));
+    const std::string sourceId =
+        sprite.svg.empty() ? sprite.name : "#" + std::to_string(std::hash<std::string>{}(sprite.svg));
+    std::string key = sourceId + '@' + std::to_string(w) + 'x' + std::to_string(h);
+    if (auto found = textures.find(key); found != textures.end()) {
+        found->second.lastUsed = frame;
+        return &found->second;
+    }
+    if (broken.count(sourceId)) return nullptr;
+
+    // The SVG is rasterized once per size bucket; each exact size on screen is a cheap smooth
+    // resample of that, so drawing is a plain copy without scaling (the software renderer's fast path).
+    const std::string& svg = Source(sprite);
+    SDL_Surface* raster = svg.empty() ? nullptr : BucketRaster(sourceId, svg, Bucket(pixelWidth), Bucket(pixelHeight));
+    SDL_Surface* exact = raster ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (exact && SDL_SoftStretchLinear(raster, nullptr, exact, nullptr) != 0) {
+        SDL_FreeSurface(exact);
+        exact = nullptr;
+    }
+    SDL_Texture* texture = exact ? SDL_CreateTextureFromSurface(renderer, exact) : nullptr;
+    if (exact) SDL_FreeSurface(exact);
     if (!texture) {
         if (!svg.empty()) Log::Write("Unreadable art: " + (sprite.name.empty() ? std::string("inline") : sprite.name));
-        broken.insert(key);
+        broken.insert(sourceId);
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (textures.size() >= MaxTextures) Clear();
     Entry entry;
     entry.texture = texture;
-    SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
+    entry.width = w;
+    entry.height = h;
+    entry.lastUsed = frame;
     return &textures.emplace(std::move(key), entry).first->second;
 }
 

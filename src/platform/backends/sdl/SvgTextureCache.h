@@ -13,14 +13,16 @@ struct SDL_Surface;
 
 namespace zuno {
 
-// Sprite art rasterized from SVG for the size it covers on screen. Sizes are rounded up to
-// quarter-octave buckets, so a window being resized or a sprite being scaled re-rasterizes only
-// when the size has changed noticeably; the texture is then drawn scaled to the exact size.
+// Sprite art rasterized from SVG for the size it covers on screen. The SVG is rasterized at sizes
+// rounded up to quarter-octave buckets, so a window being resized or a sprite being scaled
+// re-rasterizes only when the size has changed noticeably; each exact on-screen size is then
+// resampled from that raster once, and drawn without scaling.
 class SvgTextureCache {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        long lastUsed = 0; // frame number
     };
 
     SvgTextureCache(SDL_Renderer* renderer, std::filesystem::path artDir);
@@ -28,7 +30,9 @@ public:
     SvgTextureCache(const SvgTextureCache&) = delete;
     SvgTextureCache& operator=(const SvgTextureCache&) = delete;
 
-    // The sprite's art for about `pixelWidth × pixelHeight` on screen, or nullptr when its art is
+    // Called once per frame before drawing; lets the cache forget sizes no longer drawn.
+    void BeginFrame();
+    // The sprite's art for `pixelWidth × pixelHeight` on screen (rounded to whole pixels), or nullptr when its art is
     // missing or unreadable (logged once per name).
     const Entry* Get(const Sprite& sprite, float pixelWidth, float pixelHeight);
     // A surface of the named art file fitted into `width × height`, keeping the art's aspect (the
@@ -44,15 +48,19 @@ private:
     // The SVG text of the sprite (its inline text, or its art file's text), empty if missing.
     const std::string& Source(const Sprite& sprite);
     SDL_Surface* Rasterize(const std::string& svg, int width, int height);
+    // The art rasterized at a bucket size, kept as a surface to resample exact sizes from.
+    SDL_Surface* BucketRaster(const std::string& sourceId, const std::string& svg, int w, int h);
     // Width over height of the art's own picture.
     float Aspect(const std::string& sourceId, const std::string& svg);
 
     SDL_Renderer* renderer;
     std::filesystem::path artDir;
     std::unordered_map<std::string, std::string> files;   // name -> SVG text (empty when missing)
-    std::unordered_map<std::string, Entry> textures;      // source id + bucket -> texture
+    std::unordered_map<std::string, SDL_Surface*> rasters; // source id + bucket size -> raster
+    std::unordered_map<std::string, Entry> textures;      // source id + exact size -> texture
+    long frame = 0;
     std::unordered_map<std::string, float> aspects;       // source id -> width / height
-    std::unordered_set<std::string> broken;               // keys that failed to rasterize
+    std::unordered_set<std::string> broken;               // sources that failed to rasterize
 };
 
 } // namespace zuno

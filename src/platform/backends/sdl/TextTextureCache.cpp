@@ -18,12 +18,6 @@ constexpr int MaxPointSize = 512;
 
 const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
 
-// Eighth-octave steps: a text is drawn at most 9% smaller than it was rasterized.
-float BucketLineHeight(float pixels) {
-    if (!(pixels > 6)) return 6;
-    return std::exp2(std::ceil(std::log2(pixels) * 8.0f - 1e-4f) / 8.0f);
-}
-
 SDL_Color ToSdl(Color c) {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); };
     return {channel(c.r), channel(c.g), channel(c.b), 255};
@@ -99,8 +93,8 @@ TextTextureCache::TextTextureCache(SDL_Renderer* renderer, std::filesystem::path
 
 TextTextureCache::~TextTextureCache() {
     Clear();
-    for (auto& [key, font] : fonts) TTF_CloseFont(font);
-    fonts.clear();
+    if (regularFont) TTF_CloseFont(regularFont);
+    if (boldFont) TTF_CloseFont(boldFont);
 }
 
 void TextTextureCache::Clear() {
@@ -108,18 +102,38 @@ void TextTextureCache::Clear() {
     textures.clear();
 }
 
+void TextTextureCache::BeginFrame() {
+    ++frame;
+    if (textures.size() <= MaxTextures) return;
+    // Drop what was not drawn in the last two frames (old sizes, texts that changed).
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.lastUsed + 2 < frame) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// One font object per style, resized on demand: texts are only rendered on a cache miss, so
+// switching sizes costs little, and a pulsing letter never opens the font file again.
 TTF_Font* TextTextureCache::Font(int pointSize, bool bold) {
-    const int key = pointSize * 2 + (bold ? 1 : 0);
-    if (auto found = fonts.find(key); found != fonts.end()) return found->second;
-    TTF_Font* font = TTF_OpenFont((fontDir / FontFile(bold)).c_str(), pointSize);
-    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts.emplace(key, font);
+    TTF_Font*& font = bold ? boldFont : regularFont;
+    int& size = bold ? boldSize : regularSize;
+    if (!font) {
+        font = TTF_OpenFont((fontDir / FontFile(bold)).c_str(), pointSize);
+        if (!font) return nullptr;
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        size = pointSize;
+    }
+    if (size != pointSize && TTF_SetFontSize(font, pointSize) == 0) size = pointSize;
     return font;
 }
 
 const TextTextureCache::Entry* TextTextureCache::Get(const std::string& text, const TextStyle& style) {
     if (!ready || text.empty()) return nullptr;
-    const float lineHeight = BucketLineHeight(style.lineHeight);
+    const float lineHeight = style.lineHeight;
     const int pointSize = std::min(std::max(1, static_cast<int>(std::lround(lineHeight / lineSkipPerPoint))), MaxPointSize);
     const bool tagged = style.richText && text.find("<color=") != std::string::npos;
 
@@ -135,14 +149,17 @@ const TextTextureCache::Entry* TextTextureCache::Get(const std::string& text, co
         const SDL_Color c = ToSdl(style.color);
         key += '#' + std::to_string((c.r << 16) | (c.g << 8) | c.b);
     }
-    if (auto found = textures.find(key); found != textures.end()) return &found->second;
+    if (auto found = textures.find(key); found != textures.end()) {
+        found->second.lastUsed = frame;
+        return &found->second;
+    }
 
     TextStyle rasterStyle = style;
     if (!tagged) rasterStyle.color = Color::White();
     SDL_Texture* texture = Render(text, rasterStyle, pointSize, lineHeight);
     if (!texture) return nullptr;
-    if (textures.size() >= MaxTextures) Clear();
     Entry entry;
+    entry.lastUsed = frame;
     entry.texture = texture;
     entry.lineHeight = static_cast<float>(TTF_FontLineSkip(Font(pointSize, style.bold)));
     entry.tinted = !tagged;

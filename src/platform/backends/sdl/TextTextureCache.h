@@ -22,9 +22,8 @@ struct TextStyle {
     Color color = Color::White();
 };
 
-// Text rasterized with SDL2_ttf (DejaVu Sans, bold for tiles and titles). A texture is made at a
-// bucketed line height and drawn scaled to the wanted one, so pulsing or resizing text reuses
-// textures. Plain text is rasterized white and tinted when drawn; text with colour tags is
+// Text rasterized with SDL2_ttf (DejaVu Sans, bold for tiles and titles) at the whole point size
+// nearest to the wanted line height, and drawn unscaled. Plain text is rasterized white and tinted when drawn; text with colour tags is
 // rasterized in its colours and only faded when drawn.
 class TextTextureCache {
 public:
@@ -33,6 +32,7 @@ public:
         int width = 0, height = 0;
         float lineHeight = 0; // the line height it was rasterized at, in texture pixels
         bool tinted = false;  // true: draw with the text colour as colour modulation
+        long lastUsed = 0;    // frame number
     };
 
     TextTextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir);
@@ -42,6 +42,8 @@ public:
 
     // False when the fonts could not be opened; nothing is drawn then.
     bool Ready() const { return ready; }
+    // Called once per frame before drawing; lets the cache forget texts no longer drawn.
+    void BeginFrame();
     // The texture for `text` in `style`, or nullptr for empty text or a font failure.
     const Entry* Get(const std::string& text, const TextStyle& style);
     std::size_t Size() const { return textures.size(); }
@@ -55,7 +57,10 @@ private:
     std::filesystem::path fontDir;
     bool ready = false;
     float lineSkipPerPoint = 1.164f; // DejaVu Sans; measured at start
-    std::unordered_map<int, _TTF_Font*> fonts; // (point size × 2 + bold) -> font
+    _TTF_Font* regularFont = nullptr;
+    _TTF_Font* boldFont = nullptr;
+    int regularSize = 0, boldSize = 0;
+    long frame = 0;
     std::unordered_map<std::string, Entry> textures;
 };
 
