@@ -6,8 +6,12 @@
 #include "audio/EffectManager.h"
 #include "content/effects/Effects.h"
 #include "content/scenes/Blocks.h"
+#include "content/scenes/BootScene.h"
 #include "input/HoverChecker.h"
 #include "online/ScoreManager.h"
+#include "platform/audio/AudioHighPassFilter.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioLowPassFilter.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Cursor.h"
@@ -19,6 +23,8 @@
 #include "presentation/Appearer.h"
 #include "presentation/Pulsater.h"
 #include "presentation/Tweener.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zuno {
 
@@ -109,17 +115,41 @@ Score* BuildScore() {
     return score;
 }
 
-Appearer* BuildGameOverPanel(Score* score) {
-    GameObject* root = Place("Game Over", {0, 0, 0});
+RectTransform* AddRect(GameObject* go, Vector2 position, Vector2 size) {
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    return rect;
+}
+
+// The game-over card on a canvas of its own: title, final score, and the two ways on.
+Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
+    GameObject* canvasObject = CreateGameObject("Game Over Canvas");
+    canvasObject->AddComponent<Canvas>()->sortingOrder = 10;
+    canvasObject->AddComponent<RectTransform>()->Stretch();
+
+    GameObject* root = CreateGameObject("Game Over", &canvasObject->transform());
+    AddRect(root, {0, 0}, {640, 420});
     auto* appearer = root->AddComponent<Appearer>();
-    GameObject* visuals = Place("Visuals", {0, 0, 0}, &root->transform());
+    GameObject* visuals = CreateGameObject("Visuals", &root->transform());
+    visuals->AddComponent<RectTransform>()->Stretch();
+    visuals->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
     appearer->visuals = visuals;
-    AddSprite(visuals, "panel", {8, 5}, SortLayers::Hud, 10);
-    AddText(Place("Title", {0, 1.2f, 0}, &visuals->transform()), "Game over", 1.0f, PanelInk, SortLayers::Hud, 11);
-    GameObject* line = Place("Final Score", {0, -0.4f, 0}, &visuals->transform());
+
+    GameObject* title = CreateGameObject("Title", &visuals->transform());
+    AddRect(title, {0, 120}, {600, 90});
+    AddText(title, "Game over", 72, PanelInk, SortLayers::Hud);
+
+    GameObject* line = CreateGameObject("Final Score", &visuals->transform());
+    AddRect(line, {0, 30}, {600, 60});
     auto* echo = line->AddComponent<FinalScoreText>();
     echo->score = score;
-    echo->text = AddText(line, "Score 0", 0.7f, PanelInk, SortLayers::Hud, 11);
+    echo->text = AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud);
+
+    Ref<Hand> driver = hand;
+    MakeLabelledButton(visuals->transform(), "Play again", [driver] {
+        if (Hand* h = driver.Get()) h->ToScene("Main");
+    }, {-150, -120}, {270, 80});
+    MakeLabelledButton(visuals->transform(), "Quit", [] { Application::Quit(); }, {150, -120}, {270, 80});
     return appearer;
 }
 
@@ -133,6 +163,10 @@ void BuildMainScene(const MainSceneOptions& options) {
     auto* cam = camera->AddComponent<Camera>();
     cam->orthographicSize = 5;
     cam->isMain = true;
+    // The ears of the scene, and the filters the music sweeps go through.
+    camera->AddComponent<AudioListener>();
+    camera->AddComponent<AudioLowPassFilter>();
+    camera->AddComponent<AudioHighPassFilter>();
 
     AddSprite(Place("Background", {0, 0, 0}), "background", {17.8f, 10}, SortLayers::Background);
 
@@ -144,7 +178,6 @@ void BuildMainScene(const MainSceneOptions& options) {
 
     Transform* gridFirst = BuildBoard();
     Score* score = BuildScore();
-    Appearer* gameOver = BuildGameOverPanel(score);
 
     AddSprite(Place("Hand Area", HandPosition), "hand_area", {5.4f, 5.4f}, SortLayers::Board);
     GameObject* handObject = Place("Hand", HandPosition);
@@ -157,13 +190,15 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->green = Color{0.3f, 0.85f, 0.4f, 1};
     hand->red = Color{0.95f, 0.3f, 0.3f, 1};
     hand->gridFirst = gridFirst;
-    hand->gameOver = gameOver;
+    hand->gameOver = BuildGameOverPanel(score, hand);
 
     auto* picker = CreateGameObject("Pointer")->AddComponent<HoverChecker>();
     picker->blockMask = LayerBit(PlayLayers::Hand);
     picker->defaultCursor = MakeCursor("cursor");
     picker->handCursor = MakeCursor("cursor_hand");
     picker->grabCursor = MakeCursor("cursor_grab");
+
+    AddHoldEscHint();
 }
 
 void RegisterMainScene(SceneManager& scenes, MainSceneOptions options) {
