@@ -11,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zuno {
 namespace {
@@ -196,6 +198,39 @@ TEST_F(SdlRenderTest, CameraKeepsThePlayAreaVisibleAtEveryAspect) {
                 << size.w << "x" << size.h << " corner " << c.x << "," << c.y;
         }
     }
+}
+
+TEST_F(SdlRenderTest, CanvasItemsDrawInTheirScreenRectOverTheWorld) {
+    Open(1280, 720);
+    // A world sprite under the whole left of the screen; the canvas must cover it.
+    auto wide = std::make_shared<Sprite>(*SolidSquare());
+    wide->size = {8, 10};
+    AddSprite({-5, 0}, Color{1, 1, 1, 1}, wide, 100);
+    GameObject* root = CreateGameObject("canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<RectTransform>()->Stretch();
+    GameObject* picture = CreateGameObject("image", &root->transform());
+    picture->AddComponent<RectTransform>()->Place({0, 0}, {0, 0}, {10, 10}, {100, 50});
+    auto* image = picture->AddComponent<Image>();
+    image->sprite = SolidSquare();
+    image->color = Color{1, 0, 0, 1};
+    // A raw image of a picture that is red on its left half and blue on its right half, showing
+    // only the right half through its UV rectangle.
+    auto halves = std::make_shared<Sprite>();
+    halves->name = "halves";
+    halves->svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="16"><rect width="16" height="16" fill="#f00"/><rect x="16" width="16" height="16" fill="#00f"/></svg>)";
+    GameObject* rawObject = CreateGameObject("raw", &root->transform());
+    rawObject->AddComponent<RectTransform>()->Place({0, 0}, {0, 0}, {200, 10}, {100, 100});
+    auto* raw = rawObject->AddComponent<RawImage>();
+    raw->texture = halves;
+    raw->uvRect = {0.5f, 0, 0.5f, 1};
+
+    const FrameCapture frame = Frame();
+    // Screen y is up: the image's rectangle 10..60 from the bottom is rows 660..710 from the top.
+    EXPECT_TRUE(Near(frame.At(60, 700), Color{1, 0, 0}));
+    EXPECT_TRUE(Near(frame.At(60, 650), Color::White()));
+    EXPECT_TRUE(Near(frame.At(5, 700), Color::White()));
+    for (int x : {205, 250, 295}) EXPECT_TRUE(Near(frame.At(x, 660), Color{0, 0, 1})) << x;
 }
 
 TEST_F(SdlRenderTest, ScreenshotWritesTheFrameAsPng) {
