@@ -25,7 +25,7 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 } // namespace
 
 std::string UsageText() {
-    return "usage: zuno [--content DIR] [--profile DIR] [--words FILE]\n"
+    return "usage: zuno [--content DIR] [--profile DIR] [--words FILE] [--size WxH] [--frames N]\n"
            "       zuno --headless --autoplay [--games N] [--seed S] [--words FILE] [--profile DIR] [--trace FILE]\n"
            "       zuno --screenshot FILE [--size WxH] [--autoplay-turns N] [--seed S]\n"
            "       zuno --export-sounds DIR\n";
@@ -86,6 +86,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.autoplayTurns) || o.autoplayTurns < 0 || o.autoplayTurns > 1000) {
                 error = "zuno: --autoplay-turns needs a whole number from 0 to 1000, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.quitAfterFrames) || o.quitAfterFrames < 1) {
+                error = "zuno: --frames needs a whole number of at least 1, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (arg == "--export-sounds") {

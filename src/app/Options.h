@@ -21,6 +21,7 @@ struct Options {
     int width = 1280, height = 720;
     int autoplayTurns = 0;
     std::string exportDir;
+    int quitAfterFrames = 0; // --frames N: quit after N drawn frames (0: play until closed)
 };
 
 // Parses argv. On a bad option returns nullopt and sets `error` to one line for stderr.

@@ -1,13 +1,23 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <random>
 
 #include "app/Autoplay.h"
 #include "app/ExportSounds.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "content/GameAudio.h"
+#include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
+#include "play/Hand.h"
+#include "platform/store/MemoryPreferences.h"
+#include "content/sounds/SoundSet.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/openal/OpenAlDevice.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 
@@ -19,6 +29,13 @@ int Fail(const std::string& line) {
     return 2;
 }
 
+// Keeps the preferences store in use for as long as it lives.
+struct PreferencesInUse {
+    std::unique_ptr<PreferenceStore> store;
+    explicit PreferencesInUse(std::unique_ptr<PreferenceStore> s) : store(std::move(s)) { Preferences::Use(store.get()); }
+    ~PreferencesInUse() { Preferences::Use(nullptr); }
+};
+
 // Plays games with the bot at full speed and prints one JSON line per game.
 int RunAutoplay(const Options& options) {
     std::string error;
@@ -29,29 +46,116 @@ int RunAutoplay(const Options& options) {
         traceFile.open(options.traceFile, std::ios::out | std::ios::trunc);
         if (!traceFile) return Fail("zuno: cannot write the trace file " + options.traceFile);
     }
-    auto preferences = OpenPreferences(options);
-    Preferences::Use(preferences.get());
+    PreferencesInUse preferences(OpenPreferences(options));
     // The game's own log lines would only interleave with the results.
     Log::SetSink([](std::string_view) {});
 
     int status = 0;
-    {
-        Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
-        HeadlessBackend backend;
-        engine.SetBackend(&backend);
-        MainSceneOptions scene;
-        scene.wordList = words;
-        RegisterMainScene(engine.scenes(), scene);
-        AutoplaySession session(engine);
-        for (int g = 0; g < options.games; ++g) {
-            const GameResult result =
-                session.PlayGame(options.seed + static_cast<std::uint64_t>(g), g, traceFile ? &traceFile : nullptr);
-            std::cout << AutoplaySession::ResultJson(result) << '\n' << std::flush;
-            if (!result.finished) status = 1;
-        }
+    Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
+    HeadlessBackend backend;
+    engine.SetBackend(&backend);
+    MainSceneOptions scene;
+    scene.wordList = words;
+    RegisterMainScene(engine.scenes(), scene);
+    AutoplaySession session(engine);
+    for (int g = 0; g < options.games; ++g) {
+        const GameResult result =
+            session.PlayGame(options.seed + static_cast<std::uint64_t>(g), g, traceFile ? &traceFile : nullptr);
+        std::cout << AutoplaySession::ResultJson(result) << '\n' << std::flush;
+        if (!result.finished) status = 1;
     }
-    Preferences::Use(nullptr);
     return status;
+}
+
+// Opens the sound device, or runs silently with one log line when there is none.
+std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
+    std::string why;
+    auto device = OpenAlDevice::Open(&why);
+    if (!device) {
+        Log::Write("No sound device (" + why + "); the game plays silently");
+        return nullptr;
+    }
+    AudioDevice::SetCurrent(device.get());
+    AudioDevice::UpdateEachFrame(engine);
+    return device;
+}
+
+// The game in a window: the first scene holds the long-lived services and goes on to "Main".
+int RunDesktop(const Options& options) {
+    std::string why;
+    if (!SdlBackend::DisplayAvailable(&why))
+        return Fail("zuno: the game needs a display (" + why +
+                    "); to watch the bot play without one, run: zuno --headless --autoplay");
+    std::string error;
+    auto words = LoadWordList(options, error);
+    if (!words) return Fail(error);
+    PreferencesInUse preferences(OpenPreferences(options));
+
+    Engine engine(EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
+    SdlOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    SdlBackend backend(ContentDir(options), window);
+    if (!backend.Ok()) return Fail("zuno: cannot open the window: " + backend.Error());
+    engine.SetBackend(&backend);
+    auto sound = OpenSound(engine);
+
+    const SoundSet sounds = SoundSet::Synthesize();
+    MainSceneOptions scene;
+    scene.wordList = words;
+    RegisterMainScene(engine.scenes(), scene);
+    BootScene::Register(engine.scenes(), [&sounds] { AddAudioManager(sounds); }, "Main");
+    engine.scenes().LoadNow(BootScene::Name);
+    if (options.quitAfterFrames > 0)
+        engine.Step(options.quitAfterFrames);
+    else
+        engine.Run();
+    engine.scene().DestroyAllButPersistent();
+    AudioDevice::SetCurrent(nullptr);
+    return 0;
+}
+
+// Renders the play scene offscreen after the bot has played some turns, and writes a PNG.
+int RunScreenshot(const Options& options) {
+    std::string error;
+    auto words = LoadWordList(options, error);
+    if (!words) return Fail(error);
+    PreferencesInUse preferences(std::make_unique<MemoryPreferences>());
+    Log::SetSink([](std::string_view) {});
+
+    Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
+    SdlOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.offscreen = true;
+    window.software = true;
+    window.vsync = false;
+    SdlBackend backend(ContentDir(options), window);
+    if (!backend.Ok()) return Fail("zuno: cannot render offscreen: " + backend.Error());
+    // The turns play without drawing; only the frame that is kept is drawn.
+    HeadlessBackend quiet(backend.ScreenSize());
+    engine.SetBackend(&quiet);
+
+    MainSceneOptions scene;
+    scene.wordList = words;
+    RegisterMainScene(engine.scenes(), scene);
+    engine.scenes().LoadNow("Main");
+    Hand* hand = nullptr;
+    for (const auto& object : engine.scene().Objects())
+        if (!hand) hand = object->GetComponent<Hand>();
+    AutoplayBot bot(engine);
+    bot.Attach(hand);
+    // Let the bot place its blocks, then wait for the next block to rest in the hand.
+    for (int frame = 0; frame < 200000 && bot.Placements() < options.autoplayTurns && !hand->IsGameOver(); ++frame) {
+        bot.BeforeFrame();
+        engine.Step();
+    }
+    engine.Step(options.autoplayTurns > 0 ? 200 : 60);
+    engine.SetBackend(&backend);
+    engine.Step();
+    if (!backend.SaveScreenshot(options.screenshotFile))
+        return Fail("zuno: cannot write the screenshot " + options.screenshotFile);
+    return 0;
 }
 
 int Run(int argc, char** argv) {
@@ -62,10 +166,10 @@ int Run(int argc, char** argv) {
     case Options::Mode::Help: std::fputs(UsageText().c_str(), stdout); return 0;
     case Options::Mode::ExportSounds: return ExportSounds(options->exportDir, error) ? 0 : Fail(error);
     case Options::Mode::Autoplay: return RunAutoplay(*options);
-    case Options::Mode::Screenshot:
-    case Options::Mode::Play: break;
+    case Options::Mode::Screenshot: return RunScreenshot(*options);
+    case Options::Mode::Play: return RunDesktop(*options);
     }
-    return Fail("zuno: the desktop front end is not built yet; run zuno --headless --autoplay");
+    return 0;
 }
 
 } // namespace

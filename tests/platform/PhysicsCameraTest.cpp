@@ -90,6 +90,10 @@ TEST(Camera, ConvertsBetweenScreenViewportAndWorld) {
     EXPECT_NEAR(v.z, 10.0f, 1e-6);
     const Vector3 back = cam.ViewportToWorldPoint(v);
     EXPECT_NEAR(back.y, 5, 1e-5);
+    // A 4:3 screen shows more height rather than cropping the sides of the play area.
+    world.backend.size = {1200, 900};
+    EXPECT_NEAR(cam.HalfWidth(), 5 * 16.0f / 9.0f, 1e-4);
+    EXPECT_NEAR(cam.ScreenToWorldPoint({1200, 900, 10}).y, 5 * (16.0f / 9.0f) / (4.0f / 3.0f), 1e-4);
     const Vector3 screen = cam.WorldToScreenPoint({-2, 1, 0});
     const Vector3 world2 = cam.ScreenToWorldPoint({screen.x, screen.y, 10});
     EXPECT_NEAR(world2.x, -2, 1e-4);

@@ -32,14 +32,21 @@ float Camera::Aspect() const {
     return size.y > 0 ? size.x / size.y : 1.0f;
 }
 
+float Camera::VisibleHalfHeight() const {
+    const float aspect = Aspect();
+    return aspect > 0 && aspect < minVisibleAspect ? orthographicSize * minVisibleAspect / aspect : orthographicSize;
+}
+
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     const Vector3 c = transform().Position();
-    return {c.x + (v.x - 0.5f) * 2 * HalfWidth(), c.y + (v.y - 0.5f) * 2 * orthographicSize, c.z + v.z};
+    const float h = VisibleHalfHeight();
+    return {c.x + (v.x - 0.5f) * 2 * h * Aspect(), c.y + (v.y - 0.5f) * 2 * h, c.z + v.z};
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
     const Vector3 c = transform().Position();
-    return {(w.x - c.x) / (2 * HalfWidth()) + 0.5f, (w.y - c.y) / (2 * orthographicSize) + 0.5f, w.z - c.z};
+    const float h = VisibleHalfHeight();
+    return {(w.x - c.x) / (2 * h * Aspect()) + 0.5f, (w.y - c.y) / (2 * h) + 0.5f, w.z - c.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {

@@ -70,9 +70,16 @@ bool SdlBackend::DisplayAvailable(std::string* why) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         return fail(std::string("SDL_VIDEODRIVER is set to ") + driver + ", which has no screen");
+    // Probing a window system that is not there only prints noise from its client library.
+    if (!driver && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        return fail("no window system is running: DISPLAY and WAYLAND_DISPLAY are unset");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    // Without a window system SDL may fall back on a driver that has no screen at all.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const std::string name = chosen ? chosen : "";
     const int displays = SDL_GetNumVideoDisplays();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (name == "offscreen" || name == "dummy") return fail("no window system is running");
     if (displays < 1) return fail("no display found");
     return true;
 }

@@ -18,6 +18,7 @@ WorldView WorldView::For(Vector2 cameraCenter, float orthographicSize, Vector2 s
 
 WorldView WorldView::For(const Camera* camera, Vector2 screenPixels) {
     if (!camera) return For(Vector2{0, 0}, 5.0f, screenPixels);
+    // The same rule as Camera::VisibleHalfHeight, so what is drawn is where the pointer picks.
     return For(camera->transform().Position().xy(), camera->orthographicSize, screenPixels);
 }
 
