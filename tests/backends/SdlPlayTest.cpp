@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "content/scenes/MainScene.h"
+#include "play/Hand.h"
+#include "play/Tile.h"
+#include "play/TileBlock.h"
+#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/render/Camera.h"
+#include "testkit/TestWorld.h"
+
+namespace zuno {
+namespace {
+
+// A finger on the window, at a world point, as the window system reports it.
+void Finger(Uint32 type, Vector3 world) {
+    const Vector3 screen = Camera::Main()->WorldToScreenPoint(world);
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = screen.x / Screen::Width();
+    e.tfinger.y = 1 - screen.y / Screen::Height();
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+}
+
+TEST(SdlPlay, ATouchDragPlacesABlockLikeTheMouseDoes) {
+    testkit::TestWorld world(5);
+    SdlOptions options;
+    options.offscreen = true;
+    SdlBackend backend(ZUNO_BINARY_DIR "/bin/content", options);
+    ASSERT_TRUE(backend.Ok()) << backend.Error();
+    world.engine().SetBackend(&backend);
+
+    MainSceneOptions scene;
+    scene.wordList = TextAsset::FromString("cat\ndog\n");
+    RegisterMainScene(world.engine().scenes(), scene);
+    world.engine().scenes().LoadNow("Main");
+    world.StepSeconds(0.5f); // the first block slides into the hand
+
+    Hand* hand = nullptr;
+    for (const auto& o : world.scene().Objects())
+        if (!hand) hand = o->GetComponent<Hand>();
+    ASSERT_TRUE(hand && hand->current);
+    TileBlock* block = hand->current.Get();
+    const Vector3 origin = block->transform().Position();
+    float low = 0;
+    Vector3 grab;
+    for (const Ref<Tile>& t : block->tiles) low = std::min(low, t->transform().Position().y - origin.y);
+    for (const Ref<Tile>& t : block->tiles)
+        if (!t->isDecoration) {
+            grab = t->transform().Position();
+            break;
+        }
+
+    // Aim the block's origin at the cell in column 4, row 4.
+    const Vector3 target = hand->gridFirst->Position() + Vector3(4, -4, 0);
+    const Vector3 drop = target - Vector3(0, 1 - low, 0);
+    Finger(SDL_FINGERDOWN, grab);
+    world.Step();
+    EXPECT_TRUE(block->holding);
+    for (int i = 1; i <= 5; ++i) {
+        Finger(SDL_FINGERMOTION, grab + (drop - grab) * (i / 5.0f));
+        world.Step();
+    }
+    Finger(SDL_FINGERUP, drop);
+    world.StepSeconds(0.3f);
+
+    EXPECT_FALSE(block->holding);
+    const Vector3 placed = block->transform().Position();
+    EXPECT_NEAR(placed.x, target.x, 1e-3);
+    EXPECT_NEAR(placed.y, target.y, 1e-3);
+    for (const Ref<Tile>& t : block->tiles) EXPECT_EQ(t->gameObject().layer, 7);
+}
+
+} // namespace
+} // namespace zuno
