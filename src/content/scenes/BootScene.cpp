@@ -12,10 +12,7 @@
 #include "sceneflow/CustomButton.h"
 #include "sceneflow/SceneChanger.h"
 #include "sceneflow/UIEffect.h"
-#if __has_include("presentation/Rotator.h")
 #include "presentation/Rotator.h"
-#define ZUNO_SPINNER_ROTATES 1
-#endif
 
 namespace zuno {
 
@@ -76,9 +73,7 @@ SceneChanger* BootScene::Build(const std::function<void()>& addAudio, const std:
     AddRect(spinnerGo)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
     spinnerGo->AddComponent<Image>()->sprite = Sprite::Make("spinner");
     spinnerGo->transform().SetLocalScale(Vector3::Zero());
-#ifdef ZUNO_SPINNER_ROTATES
     spinnerGo->AddComponent<Rotator>()->speed = -6; // a turn a second, clockwise
-#endif
     changer->spinner = &spinnerGo->transform();
 
     if (addAudio) addAudio();

@@ -84,13 +84,25 @@ bool SdlBackend::DisplayAvailable(std::string* why) {
     return true;
 }
 
+namespace {
+// Without a GPU, SDL's "accelerated" renderer is GL emulated on the CPU: slower to start, far
+// heavier in memory and no faster to draw than the software renderer, so that one is used.
+bool HasGpu() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+} // namespace
+
 SdlBackend::SdlBackend(std::filesystem::path contentDir, SdlOptions opts)
     : options(std::move(opts)), contentDir(std::move(contentDir)) {
     SetInputHints();
-    if (options.offscreen) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!options.software && !SDL_getenv("SDL_RENDER_DRIVER") && !HasGpu()) options.software = true;
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (options.offscreen || options.software) {
         // Without this SDL would show the software frame through an emulated GPU context, which
-        // costs more than drawing it and shows nothing anyway.
+        // costs more than drawing it (and offscreen shows nothing anyway).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     // Phones and tablets stay in landscape.

@@ -17,7 +17,13 @@ namespace {
 // animations cannot grow them without bound.
 constexpr std::size_t MaxTextures = 1024;
 constexpr std::size_t MaxRasters = 256;
-constexpr int MaxSide = 4096;
+// Every frame of a scale tween draws a new exact size, so the caches are also held to a size
+// in bytes, not only a count.
+constexpr std::size_t MaxTextureBytes = 48u << 20;
+constexpr std::size_t MaxRasterBytes = 32u << 20;
+constexpr int MaxSide = 2048;
+
+std::size_t Bytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
 } // namespace
 
 SvgTextureCache::SvgTextureCache(SDL_Renderer* renderer, std::filesystem::path artDir)
@@ -30,6 +36,7 @@ void SvgTextureCache::Clear() {
     textures.clear();
     for (auto& [key, surface] : rasters) SDL_FreeSurface(surface);
     rasters.clear();
+    textureBytes = rasterBytes = 0;
     broken.clear();
 }
 
@@ -83,35 +90,48 @@ float SvgTextureCache::Aspect(const std::string& sourceId, const std::string& sv
 
 void SvgTextureCache::BeginFrame() {
     ++frame;
-    if (textures.size() > MaxTextures) {
+    if (textures.size() > MaxTextures || textureBytes > MaxTextureBytes) {
         // Drop what was not drawn in the last two frames (old window sizes, finished animations).
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.lastUsed + 2 < frame) {
                 SDL_DestroyTexture(it->second.texture);
+                textureBytes -= Bytes(it->second.width, it->second.height);
                 it = textures.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    if (rasters.size() > MaxRasters) {
+    if (rasters.size() > MaxRasters || rasterBytes > MaxRasterBytes) {
         for (auto& [key, surface] : rasters) SDL_FreeSurface(surface);
         rasters.clear();
+        rasterBytes = 0;
     }
 }
 
 SDL_Surface* SvgTextureCache::BucketRaster(const std::string& sourceId, const std::string& svg, int w, int h) {
     const std::string key = sourceId + '@' + std::to_string(w) + 'x' + std::to_string(h);
     if (auto found = rasters.find(key); found != rasters.end()) return found->second;
-    // SVG art keeps its own aspect when rasterized; a sprite stretched to another aspect gets a
-    // picture large enough in both directions, so it stays sharp along the stretched side too.
+    // SVG art keeps its own aspect when rasterized; a sprite stretched a little to another aspect
+    // gets a picture large enough in both directions, so it stays sharp along the stretched side.
+    // One stretched far (a plain panel pulled over the screen) is drawn from a picture that fits
+    // inside it: the cover rule would rasterize many times the pixels it shows.
     const float aspect = Aspect(sourceId, svg);
-    const int rw = std::min(MaxSide, std::max(w, static_cast<int>(std::ceil(h * aspect))));
-    const int rh = std::min(MaxSide, std::max(h, static_cast<int>(std::ceil(w / aspect))));
+    const float stretch = (static_cast<float>(w) / static_cast<float>(h)) / aspect;
+    const bool far = stretch > 2.0f || stretch < 0.5f;
+    const int coverW = std::max(w, static_cast<int>(std::ceil(h * aspect)));
+    const int coverH = std::max(h, static_cast<int>(std::ceil(w / aspect)));
+    const int fitW = std::min(w, static_cast<int>(std::ceil(h * aspect)));
+    const int fitH = std::min(h, static_cast<int>(std::ceil(w / aspect)));
+    const int rw = std::min(MaxSide, std::max(1, far ? fitW : coverW));
+    const int rh = std::min(MaxSide, std::max(1, far ? fitH : coverH));
     SDL_Surface* raw = Rasterize(svg, rw, rh);
     SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
-    if (surface) rasters.emplace(key, surface);
+    if (surface) {
+        rasters.emplace(key, surface);
+        rasterBytes += Bytes(surface->w, surface->h);
+    }
     return surface;
 }
 
@@ -150,6 +170,7 @@ const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float p
     entry.width = w;
     entry.height = h;
     entry.lastUsed = frame;
+    textureBytes += Bytes(w, h);
     return &textures.emplace(std::move(key), entry).first->second;
 }
 
