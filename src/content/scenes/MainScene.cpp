@@ -194,7 +194,7 @@ void BuildMainScene(const MainSceneOptions& options) {
 
     auto* picker = CreateGameObject("Pointer")->AddComponent<HoverChecker>();
     picker->blockMask = LayerBit(PlayLayers::Hand);
-    picker->defaultCursor = MakeCursor("cursor");
+    picker->defaultCursor = MakeCursor("cursor_default");
     picker->handCursor = MakeCursor("cursor_hand");
     picker->grabCursor = MakeCursor("cursor_grab");
 
