@@ -18,14 +18,18 @@ AudioManager* AddAudioManager(const SoundSet& sounds, int startTrack) {
     if (startTrack >= 0 && startTrack < static_cast<int>(audio->musics.size()))
         audio->curMusic = audio->musics[static_cast<std::size_t>(startTrack)];
     audio->effects = sounds.effects;
-    audio->SetTemplate(Prefab<SoundEffect>{[] {
+    audio->SetTemplate(EmitterTemplate());
+    return audio;
+}
+
+Prefab<SoundEffect> EmitterTemplate() {
+    return {[] {
         GameObject* emitter = CreateGameObject("SoundEffect");
         auto* source = emitter->AddComponent<AudioSource>();
         auto* effect = emitter->AddComponent<SoundEffect>();
         effect->audioSource = source;
         return effect;
-    }});
-    return audio;
+    }};
 }
 
 } // namespace zuno

@@ -9,4 +9,7 @@ namespace zuno {
 // The manager marks itself to survive scene loads.
 AudioManager* AddAudioManager(const SoundSet& sounds, int startTrack = SoundSet::PlayTrack);
 
+// The sound emitter every positioned effect plays through: an audio source and its SoundEffect.
+Prefab<SoundEffect> EmitterTemplate();
+
 } // namespace zuno

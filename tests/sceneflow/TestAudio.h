@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SoundEffect.h"
+#include "content/GameAudio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "testkit/TestWorld.h"
@@ -18,13 +19,7 @@ inline AudioManager* AddTestAudio() {
     for (int i = 0; i < 30; ++i)
         audio->effects.push_back(
             std::make_shared<AudioClip>("sound " + std::to_string(i), std::vector<float>(441, 0.1f)));
-    audio->SetTemplate(Prefab<SoundEffect>{[] {
-        GameObject* emitter = CreateGameObject("SoundEffect");
-        auto* source = emitter->AddComponent<AudioSource>();
-        auto* effect = emitter->AddComponent<SoundEffect>();
-        effect->audioSource = source;
-        return effect;
-    }});
+    audio->SetTemplate(EmitterTemplate());
     return audio;
 }
 
