@@ -17,6 +17,9 @@ struct LineCase {
     int points;
 };
 
+// Test names carry the case's name; this keeps gtest from dumping the struct's bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class LineReading : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineReading, TakesTheLongestWordOfEachLine) {
