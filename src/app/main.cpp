@@ -98,6 +98,7 @@ int RunDesktop(const Options& options) {
     SdlBackend backend(ContentDir(options), window);
     if (!backend.Ok()) return Fail("zuno: cannot open the window: " + backend.Error());
     engine.SetBackend(&backend);
+    if (!backend.PacedByDisplay()) engine.SetMaxFrameRate(60);
     auto sound = OpenSound(engine);
 
     const SoundSet sounds = SoundSet::Synthesize();

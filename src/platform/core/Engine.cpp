@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -125,7 +126,23 @@ void Engine::Step() {
 }
 
 void Engine::Run() {
-    while (!QuitRequested()) Step();
+    using Clock = std::chrono::steady_clock;
+    const bool paced = !settings.fixedStep && settings.maxFrameRate > 0;
+    const auto period = paced ? std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(1.0 / settings.maxFrameRate))
+                              : Clock::duration::zero();
+    auto next = Clock::now();
+    while (!QuitRequested()) {
+        Step();
+        if (!paced) continue;
+        // Without a display that paces presenting, a frame loop would spin a core for nothing.
+        next += period;
+        const auto now = Clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;
+    }
 }
 
 GameObject* CreateGameObject(std::string name, Transform* parent) {

@@ -61,6 +61,8 @@ struct EngineConfig {
     bool fixedStep = true;          // false: measure real time between frames
     float fixedDelta = 1.0f / 60.0f;
     std::uint64_t seed = 1;
+    // Real-time mode only: the loop sleeps so it runs no faster than this (0: as fast as it can).
+    float maxFrameRate = 0;
 };
 
 // The frame loop and the services behind the static facades (Time, Input, Random::Shared).
@@ -84,6 +86,7 @@ public:
     const EngineConfig& config() const { return settings; }
 
     void SetBackend(PlatformBackend* backend) { platform = backend; }
+    void SetMaxFrameRate(float framesPerSecond) { settings.maxFrameRate = framesPerSecond; }
     PlatformBackend* backend() const { return platform; }
     Vector2 ScreenSize() const;
 

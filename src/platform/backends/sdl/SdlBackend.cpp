@@ -156,6 +156,11 @@ std::string SdlBackend::RendererName() const {
     return info.name;
 }
 
+bool SdlBackend::PacedByDisplay() const {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 Vector2 SdlBackend::ScreenSize() const {
     int w = 0, h = 0;
     if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);

@@ -57,6 +57,8 @@ public:
     bool Ok() const { return renderer != nullptr; }
     const std::string& Error() const { return error; }
     std::string RendererName() const;
+    // True when presenting waits for the display's refresh, so the loop needs no pacing.
+    bool PacedByDisplay() const;
 
     void PollEvents(InputState& input) override;
     bool QuitRequested() const override { return quit || !Ok(); }
