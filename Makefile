@@ -8,10 +8,9 @@ CMAKE_FLAGS ?=
 setup:
 	@bash scripts/setup
 
-$(BUILD)/build.ninja:
+# Configuring every time is quick and takes in any CMAKE_FLAGS given to this call.
+build: setup
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
-
-build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
