@@ -21,7 +21,12 @@
 #include "play/Score.h"
 #include "play/WordDictionary.h"
 #include "presentation/Appearer.h"
+#include "presentation/Mover.h"
+#include "presentation/Pulsate.h"
 #include "presentation/Pulsater.h"
+#include "presentation/RandomPosition.h"
+#include "presentation/RandomScale.h"
+#include "presentation/Rotator.h"
 #include "presentation/Tweener.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -115,6 +120,33 @@ Score* BuildScore() {
     return score;
 }
 
+// A little life behind the board: soft bubbles that drift, breathe and sparkle, each placed
+// and sized at random when the scene starts.
+void BuildDecorations() {
+    GameObject* root = CreateGameObject("Decorations");
+    const Color tints[] = {{1, 1, 1, 0.16f}, {1, 0.92f, 0.75f, 0.14f}, {0.8f, 0.95f, 1, 0.16f}};
+    for (int i = 0; i < 9; ++i) {
+        GameObject* bubble = CreateGameObject("Bubble", &root->transform());
+        auto* place = bubble->AddComponent<RandomPosition>();
+        place->min = {-8.8f, -4.8f, 0};
+        place->max = {8.8f, 4.8f, 0};
+        auto* size = bubble->AddComponent<RandomScale>();
+        size->min = 0.7f;
+        size->max = 1.6f;
+        GameObject* body = CreateGameObject("Body", &bubble->transform());
+        SpriteRenderer* sprite = AddSprite(body, i % 3 == 2 ? "particle_star" : "particle_dot", {1.4f, 1.4f},
+                                           SortLayers::Background, 1);
+        sprite->color = tints[i % 3];
+        auto* drift = body->AddComponent<Mover>();
+        drift->speed = 0.35f + 0.07f * static_cast<float>(i);
+        drift->offset = 0.37f * static_cast<float>(i);
+        drift->direction = {0.15f, 0.35f, 0};
+        auto* breathe = body->AddComponent<Pulsate>();
+        breathe->speed = 0.8f + 0.1f * static_cast<float>(i % 4);
+        if (i % 3 == 2) body->AddComponent<Rotator>()->speed = 0.25f;
+    }
+}
+
 RectTransform* AddRect(GameObject* go, Vector2 position, Vector2 size) {
     auto* rect = go->AddComponent<RectTransform>();
     rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
@@ -169,6 +201,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     camera->AddComponent<AudioHighPassFilter>();
 
     AddSprite(Place("Background", {0, 0, 0}), "background", {17.8f, 10}, SortLayers::Background);
+    BuildDecorations();
 
     CreateGameObject("Tweener")->AddComponent<Tweener>();
     CreateGameObject("Effects")->AddComponent<EffectManager>()->effects = MakeEffectTemplates();
