@@ -17,6 +17,7 @@
 #include "platform/render/Cursor.h"
 #include "platform/render/Renderers.h"
 #include "platform/render/Sprite.h"
+#include "platform/store/Preferences.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/WordDictionary.h"
@@ -40,14 +41,20 @@ using namespace MainSceneLayout;
 constexpr Color HudInk{0.96f, 0.95f, 0.9f, 1};
 constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 
-// Keeps the game-over panel's score line in step with the score.
+// Keeps the game-over card's score and best-score lines in step; it runs only while the card
+// is shown, since it sits on the card's visuals.
 class FinalScoreText : public Component {
 public:
     Ref<Score> score;
     Ref<TextRenderer> text;
+    Ref<TextRenderer> best;
     void Update() override {
         if (Score* s = score.Get())
             if (TextRenderer* t = text.Get()) t->text = "Score " + Score::ScoreString(static_cast<float>(s->score));
+        if (TextRenderer* b = best.Get())
+            b->text = Preferences::HasKey(Score::HiScoreKey)
+                          ? "Best " + Score::ScoreString(static_cast<float>(Preferences::GetInt(Score::HiScoreKey)))
+                          : std::string();
     }
 };
 
@@ -176,6 +183,9 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
     auto* echo = line->AddComponent<FinalScoreText>();
     echo->score = score;
     echo->text = AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud);
+    GameObject* bestLine = CreateGameObject("Best Score", &visuals->transform());
+    AddRect(bestLine, {0, -28}, {600, 44});
+    echo->best = AddText(bestLine, "", 30, PanelInk.WithAlpha(0.7f), SortLayers::Hud);
 
     Ref<Hand> driver = hand;
     MakeLabelledButton(visuals->transform(), "Play again", [driver] {
