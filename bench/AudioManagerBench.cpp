@@ -4,6 +4,7 @@
 #include <new>
 
 #include "audio/AudioManager.h"
+#include "content/GameAudio.h"
 #include "testkit/TestWorld.h"
 
 // Counts heap allocations made while `counting` is set, to show that a warm pool plays an effect
@@ -38,12 +39,7 @@ void BM_PlayEffectAtWarmPool(benchmark::State& state) {
         ConstructionScope scope(world.scene());
         manager = CreateGameObject("Audio")->AddComponent<AudioManager>();
         manager->effects = {std::make_shared<AudioClip>("click", std::vector<float>(3000, 0.1f))};
-        manager->SetTemplate(Prefab<SoundEffect>{[] {
-            GameObject* go = CreateGameObject("Emitter");
-            SoundEffect* emitter = go->AddComponent<SoundEffect>();
-            emitter->audioSource = go->AddComponent<AudioSource>();
-            return emitter;
-        }});
+        manager->SetTemplate(EmitterTemplate());
     }
     const auto drain = [&] {
         world.StepSeconds(0.2f);

@@ -43,6 +43,12 @@ std::vector<BlockTile> BlockShape(const TileBlock& block) {
 
 } // namespace
 
+Hand* FindPlayDriver(const Scene& scene) {
+    for (const auto& object : scene.Objects())
+        if (Hand* hand = object->GetComponent<Hand>(); hand && hand->IsAlive()) return hand;
+    return nullptr;
+}
+
 void AutoplayBot::Attach(Hand* h) {
     hand = h;
     phase = Phase::WaitForBlock;
@@ -162,9 +168,7 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
     result.seed = seed;
     engine.random().Seed(seed);
     engine.scenes().LoadNow("Main");
-    Hand* hand = nullptr;
-    for (const auto& object : engine.scene().Objects())
-        if (!hand) hand = object->GetComponent<Hand>();
+    Hand* hand = FindPlayDriver(engine.scene());
     if (!hand) return result;
 
     AutoplayBot bot(engine);

@@ -13,6 +13,9 @@ namespace zuno {
 class Hand;
 struct TurnRecord;
 
+// The play driver of the loaded scene, or nullptr when the scene has none.
+Hand* FindPlayDriver(const Scene& scene);
+
 // Plays the game through the real input path: it reads the block in the hand and the board,
 // chooses a placement, moves the pointer over the block, presses, drags to the target and
 // releases, then waits for the turn to settle. Call BeforeFrame before every engine step.

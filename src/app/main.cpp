@@ -141,9 +141,8 @@ int RunScreenshot(const Options& options) {
     scene.wordList = words;
     RegisterMainScene(engine.scenes(), scene);
     engine.scenes().LoadNow("Main");
-    Hand* hand = nullptr;
-    for (const auto& object : engine.scene().Objects())
-        if (!hand) hand = object->GetComponent<Hand>();
+    Hand* hand = FindPlayDriver(engine.scene());
+    if (!hand) return Fail("zuno: the play scene has no play driver to show");
     AutoplayBot bot(engine);
     bot.Attach(hand);
     // Let the bot place its blocks, then wait for the next block to rest in the hand.
