@@ -21,8 +21,7 @@ void BM_BotGame(benchmark::State& state) {
     AutoplaySession session(world.engine());
     std::uint64_t seed = 1, frames = 0;
     for (auto _ : state) frames += session.PlayGame(seed++, 0, nullptr).frames;
-    state.counters["frames_per_second"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["frames_per_game"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotGame)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);

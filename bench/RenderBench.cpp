@@ -64,7 +64,8 @@ void BuildPlayScreen() {
         AddSprite("connector", origin + Vector3{0.5f, 0, 0}, {0.5f, 0.5f}, 0, &block->transform());
         AddSprite("connector", origin + Vector3{0.5f, -1, 0}, {0.5f, 0.5f}, 0, &block->transform());
         AddSprite("connector", origin + Vector3{0, -0.5f, 0}, {0.5f, 0.5f}, 0, &block->transform())
-            ->transform().SetRotation(Quaternion::AngleZ(90));
+            ->transform()
+            .SetRotation(Quaternion::AngleZ(90));
     }
     // The hand with an L-shaped block, outlined white because the pointer is over it.
     AddSprite("hand_area", {5.8f, -1}, {4.5f, 4.5f}, -5);

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/render/Camera.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
 #include "play/TileBlock.h"
 #include "play/WordDictionary.h"
-#include "platform/render/Camera.h"
 
 namespace zuno {
 
@@ -162,8 +162,7 @@ void AutoplayBot::BeforeFrame() {
     }
 }
 
-GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace,
-                                     std::uint64_t frameLimit) {
+GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace, std::uint64_t frameLimit) {
     GameResult result;
     result.seed = seed;
     engine.random().Seed(seed);

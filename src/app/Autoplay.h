@@ -29,7 +29,14 @@ public:
     int Placements() const { return placements; }
 
 private:
-    enum class Phase { WaitForBlock, Hover, Press, Drag, Release, Settle };
+    enum class Phase {
+        WaitForBlock,
+        Hover,
+        Press,
+        Drag,
+        Release,
+        Settle
+    };
 
     bool BlockIsResting() const;
     bool Plan();
@@ -63,8 +70,7 @@ public:
     explicit AutoplaySession(Engine& engine) : engine(engine) {}
     // Plays one game from a fresh "Main" with the random source seeded by `seed`. Trace lines
     // (one JSON object per placement and one at game over) go to `trace` when it is given.
-    GameResult PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace,
-                        std::uint64_t frameLimit = 5'000'000);
+    GameResult PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace, std::uint64_t frameLimit = 5'000'000);
 
     static std::string ResultJson(const GameResult& result);
 

@@ -7,15 +7,21 @@ namespace zuno {
 
 // What the command line asks for.
 struct Options {
-    enum class Mode { Play, Autoplay, Screenshot, ExportSounds, Help };
+    enum class Mode {
+        Play,
+        Autoplay,
+        Screenshot,
+        ExportSounds,
+        Help
+    };
     Mode mode = Mode::Play;
     bool headless = false;
     int games = 1;
     std::uint64_t seed = 1;
     bool seedGiven = false;
-    std::string wordsFile;   // empty: the shipped list in the content folder
-    std::string contentDir;  // empty: the content folder beside the executable
-    std::string profileDir;  // empty: the user's config folder (or $ZUNO_PROFILE)
+    std::string wordsFile;  // empty: the shipped list in the content folder
+    std::string contentDir; // empty: the content folder beside the executable
+    std::string profileDir; // empty: the user's config folder (or $ZUNO_PROFILE)
     std::string traceFile;
     std::string screenshotFile;
     int width = 1280, height = 720;

@@ -11,15 +11,15 @@
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
-#include "play/Hand.h"
-#include "platform/store/MemoryPreferences.h"
 #include "content/sounds/SoundSet.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/openal/OpenAlDevice.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
+#include "platform/store/MemoryPreferences.h"
 #include "platform/store/Preferences.h"
+#include "play/Hand.h"
 
 namespace zuno {
 namespace {
@@ -32,7 +32,9 @@ int Fail(const std::string& line) {
 // Keeps the preferences store in use for as long as it lives.
 struct PreferencesInUse {
     std::unique_ptr<PreferenceStore> store;
-    explicit PreferencesInUse(std::unique_ptr<PreferenceStore> s) : store(std::move(s)) { Preferences::Use(store.get()); }
+    explicit PreferencesInUse(std::unique_ptr<PreferenceStore> s) : store(std::move(s)) {
+        Preferences::Use(store.get());
+    }
     ~PreferencesInUse() { Preferences::Use(nullptr); }
 };
 
@@ -105,7 +107,8 @@ int RunDesktop(const Options& options) {
     MainSceneOptions scene;
     scene.wordList = words;
     RegisterMainScene(engine.scenes(), scene);
-    BootScene::Register(engine.scenes(), [&sounds] { AddAudioManager(sounds); }, "Main");
+    BootScene::Register(
+        engine.scenes(), [&sounds] { AddAudioManager(sounds); }, "Main");
     engine.scenes().LoadNow(BootScene::Name);
     if (options.quitAfterFrames > 0)
         engine.Step(options.quitAfterFrames);

@@ -21,7 +21,7 @@ public:
     std::vector<Ref<AudioSource>> musics; // 0: play track, 1: menu track
     float volume = 0.5f;                  // master volume of sound effects
     float musVolume = 0.5f;
-    std::vector<ClipPtr> effects;         // sound index → clip
+    std::vector<ClipPtr> effects; // sound index → clip
     Ref<AudioLowPassFilter> lowpass;
     Ref<AudioHighPassFilter> highpass;
     Ref<AudioSource> prevMusic;

@@ -4,7 +4,15 @@
 namespace zuno {
 
 // The one-time tutorial steps, in the order the mascot knows them.
-enum class Tutorial { Intro, Word, Multiplier, Three, MultiReset, HiScore, BigRound };
+enum class Tutorial {
+    Intro,
+    Word,
+    Multiplier,
+    Three,
+    MultiReset,
+    HiScore,
+    BigRound
+};
 
 // The mascot as the play driver sees it; its behaviour comes with the mascot screen.
 class Dude : public Component {

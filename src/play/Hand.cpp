@@ -22,9 +22,9 @@ namespace {
 
 // Words that earn the mascot's stronger reaction; tested for exact membership only.
 constexpr std::string_view VeryNiceWords[] = {
-    "sex",  "tit",  "ass",  "poo",    "bum",   "rod",     "tool", "piss", "pee",  "fart",
-    "boob", "simp", "tits", "dick",   "dicks", "cum",     "boobs", "sexy", "tittie", "titty",
-    "titties", "nut", "nuts", "porn", "turd",  "poop",    "burp", "bra",  "hoe",  "wee",
+    "sex",     "tit",  "ass",  "poo",  "bum",   "rod",  "tool",  "piss", "pee",    "fart",
+    "boob",    "simp", "tits", "dick", "dicks", "cum",  "boobs", "sexy", "tittie", "titty",
+    "titties", "nut",  "nuts", "porn", "turd",  "poop", "burp",  "bra",  "hoe",    "wee",
 };
 
 bool IsVeryNice(const std::string& word) {
@@ -43,7 +43,8 @@ void Hand::Start() {
     columnsChecked.clear();
     rowsChecked.clear();
     if (WordDefiner* panel = definer.Get()) {
-        if (TextRenderer* field = panel->field.Get()) field->text = "Welcome to Zuno's world. Let's play game and relax";
+        if (TextRenderer* field = panel->field.Get())
+            field->text = "Welcome to Zuno's world. Let's play game and relax";
         if (Appearer* appearer = panel->appearer.Get()) appearer->Show();
     }
     // Without a mascot nobody holds the first block back for an introduction.
@@ -101,8 +102,8 @@ Routine Hand::WaitForAll() {
                 if (!tile || tile->isDecoration) continue;
                 const Vector3 p = tile->transform().Position();
                 record.letters.push_back(tile->GetLetter());
-                record.cells.push_back({static_cast<int>(std::lround(p.x - first.x)),
-                                        static_cast<int>(std::lround(first.y - p.y))});
+                record.cells.push_back(
+                    {static_cast<int>(std::lround(p.x - first.x)), static_cast<int>(std::lround(first.y - p.y))});
             }
         }
         onTurnScored(record);

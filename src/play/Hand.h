@@ -21,12 +21,12 @@ class WordDictionary;
 
 // What one placement did, for observers such as the autoplay bot and the trace.
 struct TurnRecord {
-    std::vector<std::string> letters;        // the placed block's letters, in tile order
-    std::vector<std::array<int, 2>> cells;   // [column, row] of each letter tile after the snap
-    std::vector<std::string> words;          // in the order found
-    int points = 0;                          // as returned by Score::Add
-    int multiplier = 1;                      // the multiplier those points used
-    int score = 0;                           // the score once the points are added
+    std::vector<std::string> letters;      // the placed block's letters, in tile order
+    std::vector<std::array<int, 2>> cells; // [column, row] of each letter tile after the snap
+    std::vector<std::string> words;        // in the order found
+    int points = 0;                        // as returned by Score::Add
+    int multiplier = 1;                    // the multiplier those points used
+    int score = 0;                         // the score once the points are added
 };
 
 // The play driver, on the object whose position is the hand. It spawns one block at a time,

@@ -39,7 +39,8 @@ Routine Hand::CheckForEnd(Ref<TileBlock> block) {
     if (TileBlock* b = block.Get()) {
         const Vector3 blockPos = b->transform().Position();
         for (const Ref<Tile>& ref : b->tiles)
-            if (Tile* tile = ref.Get(); tile && !tile->isDecoration) points.push_back(tile->transform().Position() - blockPos);
+            if (Tile* tile = ref.Get(); tile && !tile->isDecoration)
+                points.push_back(tile->transform().Position() - blockPos);
     }
     const Vector3 origin = gridFirst ? gridFirst->Position() : Vector3{};
 

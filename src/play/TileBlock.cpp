@@ -44,7 +44,9 @@ void TileBlock::Update() {
 
 void TileBlock::Setup(Hand* hand, WordDictionary* dict, Vector3 handPos) {
     theHand = hand;
-    const float angle = angles.empty() ? 0.0f : angles[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(angles.size())))];
+    const float angle =
+        angles.empty() ? 0.0f
+                       : angles[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(angles.size())))];
     handOffset = Quaternion::AngleZ(angle) * handOffset;
     transform().Translate(handOffset);
     transform().RotateZ(angle);

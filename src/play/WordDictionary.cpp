@@ -126,7 +126,8 @@ void WordDictionary::Prep() {
             const std::size_t end = std::min(text.find('\n', start), text.size());
             std::string line = ToLower(Trim(text.substr(start, end - start)));
             const std::string_view word = std::string_view(line).substr(0, line.find('\t'));
-            if (words.Insert(word) && HasLetter(word)) letterEntries.push_back(static_cast<std::uint32_t>(words.Size() - 1));
+            if (words.Insert(word) && HasLetter(word))
+                letterEntries.push_back(static_cast<std::uint32_t>(words.Size() - 1));
             if (end == text.size()) break;
             start = end + 1;
         }
@@ -150,8 +151,8 @@ std::string WordDictionary::RandomWord() const {
 
 void WordDictionary::PopulateLetterPool() {
     if (letterEntries.empty()) return;
-    const std::string_view word =
-        words[letterEntries[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(letterEntries.size())))]];
+    const std::string_view word = words[letterEntries[static_cast<std::size_t>(
+        Random::Shared().Range(0, static_cast<int>(letterEntries.size())))]];
 
     std::vector<std::pair<float, std::string>> keyed;
     ForEachCharacter(word, [&](std::string_view character) {

@@ -65,7 +65,8 @@ void WordSet::Rehash(std::size_t slotCount) {
         const std::size_t hash = Hash((*this)[i]);
         std::size_t at = hash & mask;
         while (slots[at].entry != 0) at = (at + 1) & mask;
-        slots[at] = {static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32)};
+        slots[at] = {static_cast<std::uint32_t>(i + 1),
+                     static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32)};
     }
 }
 

@@ -23,12 +23,15 @@ void Appearer::Hide() {
     if (Tweener* tweener = Tweener::instance.Get())
         tweener->ScaleTo(&transform(), Vector3::Zero(), 0.2f, 0, TweenEasings::QuadraticEaseOut);
     // Unnamed, so a Show in the meantime does not keep the visuals from switching off.
-    if (visuals) WaitAndDo(0.2f, [this] {
+    if (visuals)
+        WaitAndDo(0.2f, [this] {
             if (GameObject* v = visuals.Get()) v->SetActive(false);
         });
 }
 
-void Appearer::HideWithDelay() { Invoke("Hide", hideDelay, [this] { Hide(); }); }
+void Appearer::HideWithDelay() {
+    Invoke("Hide", hideDelay, [this] { Hide(); });
+}
 
 void Appearer::ShowWithText(const std::string& t, float delay) {
     if (TextRenderer* label = text.Get()) label->text = t;

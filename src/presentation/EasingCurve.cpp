@@ -9,8 +9,7 @@ EasingCurve::EasingCurve(std::vector<Key> k) : keys(std::move(k)) {
 }
 
 void EasingCurve::AddKey(float time, float value) {
-    const auto at = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const Key& k) { return t < k.time; });
+    const auto at = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     keys.insert(at, Key{time, value});
 }
 
@@ -18,8 +17,7 @@ float EasingCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
     if (keys.size() == 1) return keys.front().value;
     // The segment holding `time`, or the first or last one when `time` lies outside the keys.
-    auto upper = std::upper_bound(keys.begin(), keys.end(), time,
-                                  [](float t, const Key& k) { return t < k.time; });
+    auto upper = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     if (upper == keys.begin()) ++upper;
     if (upper == keys.end()) --upper;
     const Key& a = *(upper - 1);

@@ -17,8 +17,8 @@ void FollowCamera::Update() {
     // The horizontal offset flips with a mirrored target.
     const Vector3 shift{offset.x * followed->LocalScale().x, offset.y, offset.z};
     const Vector3 destination = targetPos - centre + transform().Position() + shift;
-    transform().SetPosition(
-        Vector3::SmoothDamp(transform().Position(), destination, velocity, dampTime, std::numeric_limits<float>::infinity(), Time::DeltaTime()));
+    transform().SetPosition(Vector3::SmoothDamp(transform().Position(), destination, velocity, dampTime,
+                                                std::numeric_limits<float>::infinity(), Time::DeltaTime()));
 }
 
 } // namespace zuno

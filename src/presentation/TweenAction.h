@@ -15,7 +15,13 @@ namespace zuno {
 // target. The handles read empty once the object or sprite is destroyed, which ends the tween.
 class TweenAction {
 public:
-    enum class Type { Position = 0, LocalPosition = 1, Rotation = 2, Scale = 3, Color = 4 };
+    enum class Type {
+        Position = 0,
+        LocalPosition = 1,
+        Rotation = 2,
+        Scale = 3,
+        Color = 4
+    };
 
     Ref<Transform> theObject;
     Ref<SpriteRenderer> sprite;

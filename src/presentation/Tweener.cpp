@@ -65,12 +65,13 @@ void Tweener::RemoveAt(std::size_t index) {
 
 void Tweener::MoveTo(Transform* obj, Vector3 target, float duration, float delay, EaseFunction ease, int easeIndex,
                      bool removeOld) {
-    if (TweenAction* a = AddTween(obj, target, TweenAction::Type::Position, duration, delay, ease, easeIndex, removeOld))
+    if (TweenAction* a =
+            AddTween(obj, target, TweenAction::Type::Position, duration, delay, ease, easeIndex, removeOld))
         StartRoutineFor(*a);
 }
 
-void Tweener::MoveLocalTo(Transform* obj, Vector3 target, float duration, float delay, EaseFunction ease,
-                          int easeIndex, bool removeOld) {
+void Tweener::MoveLocalTo(Transform* obj, Vector3 target, float duration, float delay, EaseFunction ease, int easeIndex,
+                          bool removeOld) {
     if (TweenAction* a =
             AddTween(obj, target, TweenAction::Type::LocalPosition, duration, delay, ease, easeIndex, removeOld))
         StartRoutineFor(*a);

@@ -16,7 +16,8 @@ namespace zuno {
 // The game's one tween engine. Requests append a tween whose start value is taken when its delay
 // (in game time) ends; every frame the tweens are advanced newest first and dropped when done.
 // Callers reach it through `instance` and skip the request when it is empty:
-//     if (Tweener* t = Tweener::instance.Get()) t->ScaleTo(&transform(), {1, 1, 1}, 0.3f, 0, TweenEasings::BounceEaseOut);
+//     if (Tweener* t = Tweener::instance.Get()) t->ScaleTo(&transform(), {1, 1, 1}, 0.3f, 0,
+//     TweenEasings::BounceEaseOut);
 class Tweener : public Component {
 public:
     std::vector<EasingCurve> customEasings;

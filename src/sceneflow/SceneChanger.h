@@ -16,7 +16,7 @@ namespace zuno {
 class SceneChanger : public Component {
 public:
     Ref<Blinders> blinders;
-    Ref<Transform> spinner;       // laid out at scale 0
+    Ref<Transform> spinner; // laid out at scale 0
     std::string sceneToLoadAtStart;
     Ref<Canvas> canvas;
     Ref<GameObject> startCam;

@@ -7,9 +7,9 @@
 
 #include "app/Autoplay.h"
 #include "content/scenes/MainScene.h"
+#include "platform/physics/Physics2D.h"
 #include "play/Hand.h"
 #include "play/TileBlock.h"
-#include "platform/physics/Physics2D.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {

@@ -165,9 +165,8 @@ TEST(EffectManagerBare, EffectWithoutParticleSystemNeverReturns) {
 TEST(EffectManagerScenes, NextScenesManagerStartsWithEmptyQueues) {
     TestWorld world;
     int clones = 0;
-    world.engine().scenes().Register("Main", [&clones](Scene& scene) {
-        MakeManager(scene, {CountedEffect(&clones, 0.2f)});
-    });
+    world.engine().scenes().Register("Main",
+                                     [&clones](Scene& scene) { MakeManager(scene, {CountedEffect(&clones, 0.2f)}); });
     ASSERT_TRUE(world.engine().scenes().LoadNow("Main"));
     EffectManager* first = EffectManager::Instance.Get();
     ASSERT_NE(first, nullptr);

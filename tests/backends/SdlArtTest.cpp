@@ -19,8 +19,8 @@ TEST(SdlArtTest, EveryArtFileRasterizesToVisiblePixels) {
     options.offscreen = true;
     SdlBackend backend(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
     ASSERT_TRUE(backend.Ok()) << backend.Error();
-    const char* names[] = {"cell", "tile", "tile_focus", "connector", "hand_area", "background", "panel",
-                           "button", "spinner", "blinder", "cursor_default", "cursor_hand", "cursor_grab"};
+    const char* names[] = {"cell",   "tile",    "tile_focus", "connector",      "hand_area",   "background", "panel",
+                           "button", "spinner", "blinder",    "cursor_default", "cursor_hand", "cursor_grab"};
     for (const char* name : names) {
         SDL_Surface* raw = backend.drawer().sprites().LoadSurface(name, 96, 96);
         ASSERT_NE(raw, nullptr) << name;

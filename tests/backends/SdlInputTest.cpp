@@ -151,8 +151,10 @@ TEST_F(SdlInputTest, KeysTextAndWindowCloseReachTheGame) {
 }
 
 TEST_F(SdlInputTest, CursorImagesBecomeSystemCursors) {
-    if (SDL_Cursor* probe = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)) SDL_FreeCursor(probe);
-    else GTEST_SKIP() << "this video driver has no cursors: " << SDL_GetError();
+    if (SDL_Cursor* probe = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW))
+        SDL_FreeCursor(probe);
+    else
+        GTEST_SKIP() << "this video driver has no cursors: " << SDL_GetError();
     auto hand = std::make_shared<CursorImage>(CursorImage{"cursor_hand", {64, 64}});
     Cursor::Set(hand, {24, 4});
     SDL_Cursor* shown = SDL_GetCursor();

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "content/scenes/MainScene.h"
+#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/render/Camera.h"
 #include "play/Hand.h"
 #include "play/Tile.h"
 #include "play/TileBlock.h"
-#include "platform/backends/sdl/SdlBackend.h"
-#include "platform/render/Camera.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {

@@ -22,12 +22,14 @@ SpriteRef SolidSquare(Vector2 pivot = {0.5f, 0.5f}) {
     auto s = std::make_shared<Sprite>();
     s->name = "solid";
     s->pivot = pivot;
-    s->svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#fff"/></svg>)";
+    s->svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#fff"/></svg>)";
     return s;
 }
 
 bool Near(Color c, Color want, float tolerance = 0.1f) {
-    return std::fabs(c.r - want.r) < tolerance && std::fabs(c.g - want.g) < tolerance && std::fabs(c.b - want.b) < tolerance;
+    return std::fabs(c.r - want.r) < tolerance && std::fabs(c.g - want.g) < tolerance &&
+           std::fabs(c.b - want.b) < tolerance;
 }
 
 // An offscreen window of the given size with an engine, a black main camera at (0, 0, -10).
@@ -158,9 +160,12 @@ TEST_F(SdlRenderTest, ColourTagsColourOnlyTheirWords) {
                 const bool isGreen = c.g > 0.6f && c.r < 0.25f && c.b < 0.25f;
                 if (pass == 0 && isRed) redMin = std::min(redMin, x), redMax = std::max(redMax, x), ++red;
                 if (pass == 1 && isGreen) {
-                    if (x < redMin) ++greenLeft;
-                    else if (x > redMax) ++greenRight;
-                    else ++greenInside;
+                    if (x < redMin)
+                        ++greenLeft;
+                    else if (x > redMax)
+                        ++greenRight;
+                    else
+                        ++greenInside;
                 }
             }
     }
@@ -173,7 +178,9 @@ TEST_F(SdlRenderTest, ColourTagsColourOnlyTheirWords) {
 }
 
 TEST_F(SdlRenderTest, CameraKeepsThePlayAreaVisibleAtEveryAspect) {
-    struct Size { int w, h; } sizes[] = {{1024, 768}, {1280, 720}, {1680, 720}, {800, 450}, {720, 720}};
+    struct Size {
+        int w, h;
+    } sizes[] = {{1024, 768}, {1280, 720}, {1680, 720}, {800, 450}, {720, 720}};
     Open(1280, 720);
     // Markers just inside the corners of the 16:9 area of half-height 5.
     const Vector3 corners[] = {{-8.7f, -4.85f}, {8.7f, -4.85f}, {-8.7f, 4.85f}, {8.7f, 4.85f}};
@@ -218,7 +225,8 @@ TEST_F(SdlRenderTest, CanvasItemsDrawInTheirScreenRectOverTheWorld) {
     // only the right half through its UV rectangle.
     auto halves = std::make_shared<Sprite>();
     halves->name = "halves";
-    halves->svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="16"><rect width="16" height="16" fill="#f00"/><rect x="16" width="16" height="16" fill="#00f"/></svg>)";
+    halves->svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="16"><rect width="16" height="16" fill="#f00"/><rect x="16" width="16" height="16" fill="#00f"/></svg>)";
     GameObject* rawObject = CreateGameObject("raw", &root->transform());
     rawObject->AddComponent<RectTransform>()->Place({0, 0}, {0, 0}, {200, 10}, {100, 100});
     auto* raw = rawObject->AddComponent<RawImage>();

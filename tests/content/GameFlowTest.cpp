@@ -4,12 +4,12 @@
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
+#include "platform/ui/RectTransform.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "presentation/Appearer.h"
 #include "sceneflow/CustomButton.h"
 #include "sceneflow/SceneChanger.h"
-#include "platform/ui/RectTransform.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {
@@ -23,8 +23,8 @@ Hand* FindHand(Scene& scene) {
 
 CustomButton* FindButton(Scene& scene, const std::string& caption) {
     for (const auto& o : scene.Objects())
-        if (auto* b = o->GetComponent<CustomButton>(); b && b->text && b->text->text == caption &&
-                                                       o->ActiveInHierarchy())
+        if (auto* b = o->GetComponent<CustomButton>();
+            b && b->text && b->text->text == caption && o->ActiveInHierarchy())
             return b;
     return nullptr;
 }
@@ -37,7 +37,8 @@ TEST(GameFlow, BootLeadsToPlayAndPlayAgainStartsAFreshGame) {
     MainSceneOptions options;
     options.wordList = TextAsset::FromString("cat\ndog\nbird\n");
     RegisterMainScene(world.engine().scenes(), options);
-    BootScene::Register(world.engine().scenes(), [&sounds] { AddAudioManager(sounds); }, "Main");
+    BootScene::Register(
+        world.engine().scenes(), [&sounds] { AddAudioManager(sounds); }, "Main");
     world.engine().scenes().LoadNow(BootScene::Name);
     world.StepSeconds(1.5f);
 

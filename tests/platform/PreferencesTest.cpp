@@ -152,13 +152,13 @@ TEST_F(PreferencesTest, DeleteAllSurvivesARestart) {
 
 TEST_F(PreferencesTest, UnreadableFileIsMovedAsideWithOneLogLine) {
     const std::vector<std::string> damaged = {
-        "{\"HiScore\": 12",              // cut off
-        "",                              // empty
-        "[1, 2, 3]",                     // not an object
-        "{\"HiScore\": 1.5}",            // not an integer
-        "{\"HiScore\": 99999999999}",    // out of range
-        "{\"Music\": true}",             // neither string nor integer
-        std::string("\xff\xfe{}", 4),    // not text
+        "{\"HiScore\": 12",           // cut off
+        "",                           // empty
+        "[1, 2, 3]",                  // not an object
+        "{\"HiScore\": 1.5}",         // not an integer
+        "{\"HiScore\": 99999999999}", // out of range
+        "{\"Music\": true}",          // neither string nor integer
+        std::string("\xff\xfe{}", 4), // not text
     };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);

@@ -71,10 +71,8 @@ TEST(RectTransform, LaysOutByAnchorsPivotAndCanvasScaleAtEveryScreenSize) {
         world.backend.size = c.screen;
         const float s = c.scale;
         EXPECT_NEAR(canvas->ScaleFactor(), s, 1e-4f);
-        ExpectRect(panel->ScreenRect(),
-                   {c.screen.x - (10 + 200) * s, c.screen.y - (20 + 100) * s, 200 * s, 100 * s});
-        ExpectRect(inner->ScreenRect(),
-                   {c.screen.x - 200 * s, c.screen.y - 110 * s, 180 * s, 80 * s});
+        ExpectRect(panel->ScreenRect(), {c.screen.x - (10 + 200) * s, c.screen.y - (20 + 100) * s, 200 * s, 100 * s});
+        ExpectRect(inner->ScreenRect(), {c.screen.x - 200 * s, c.screen.y - 110 * s, 180 * s, 80 * s});
         EXPECT_NEAR(inner->PixelScale().y, s, 1e-4f);
     }
 
@@ -320,7 +318,8 @@ TEST(InputField, LimitCountsCharactersAndValidationFiltersThem) {
     f.field->characterLimit = 5;
     f.field->characterValidation = [](const std::string& c) { return c != ","; };
     Click(world, {640, 360});
-    world.Type("J,o\xC3\xABl\xE2\x82\xAC" "xyz"); // "J,oël€xyz"
+    world.Type("J,o\xC3\xABl\xE2\x82\xAC"
+               "xyz"); // "J,oël€xyz"
     world.Step();
     EXPECT_EQ(f.field->Text(), "Jo\xC3\xABl\xE2\x82\xAC");
     // Backspace removes a whole character, not a byte.

@@ -38,7 +38,8 @@ TEST(DisplayHand, PutsTheBlockInTheHandAtOnceWithoutAnEndCheck) {
     for (int i = 0; i < 5 && !play.hand->current; ++i) play.world.Step();
     TileBlock* block = play.hand->current.Get();
     ASSERT_NE(block, nullptr);
-    EXPECT_NEAR((block->transform().Position() - (MainSceneLayout::HandPosition + block->handOffset)).Length(), 0, 1e-5);
+    EXPECT_NEAR((block->transform().Position() - (MainSceneLayout::HandPosition + block->handOffset)).Length(), 0,
+                1e-5);
     play.world.StepSeconds(1);
     EXPECT_FALSE(play.hand->endCheck);
 }

@@ -91,8 +91,8 @@ TEST(EndCheck, ABlockDroppedWhileItsCheckRunsNeverEndsTheGame) {
 }
 
 TEST(EndCheck, RatesTheGameByItsLength) {
-    const std::pair<float, const char*> cases[] = {
-        {0, "Hard"}, {119, "Hard"}, {120, "Medium"}, {299, "Medium"}, {300, "Easy"}, {5000, "Easy"}};
+    const std::pair<float, const char*> cases[] = {{0, "Hard"},     {119, "Hard"}, {120, "Medium"},
+                                                   {299, "Medium"}, {300, "Easy"}, {5000, "Easy"}};
     for (const auto& [seconds, rating] : cases) EXPECT_STREQ(Hand::GameRating(seconds), rating) << seconds;
 }
 

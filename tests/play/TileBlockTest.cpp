@@ -79,8 +79,10 @@ TEST(TileBlockDrop, ABlockTouchingAPlacedTileIsRejected) {
 // The snap puts the origin on the nearest cell centre: x = floor(x) + 0.5, y rounded half to even.
 TEST(TileBlockDrop, SnapTargetIsTheNearestCellCentre) {
     const std::pair<Vector3, Vector3> cases[] = {
-        {{2.0f, 3.5f, 0}, {2.5f, 4, 0}},   {{1.999f, 2.5f, 0}, {1.5f, 2, 0}},
-        {{-6.0f, -0.5f, 0.5f}, {-5.5f, 0, 0}}, {{-6.01f, 1.5f, 1.5f}, {-6.5f, 2, 2}},
+        {{2.0f, 3.5f, 0}, {2.5f, 4, 0}},
+        {{1.999f, 2.5f, 0}, {1.5f, 2, 0}},
+        {{-6.0f, -0.5f, 0.5f}, {-5.5f, 0, 0}},
+        {{-6.01f, 1.5f, 1.5f}, {-6.5f, 2, 2}},
     };
     for (const auto& [released, snapped] : cases) EXPECT_EQ(TileBlock::SnapTarget(released), snapped) << released.x;
 }

@@ -56,7 +56,11 @@ struct LoadCase {
 
 TEST(WordDictionary, LoadingNormalisesEveryLine) {
     const std::vector<LoadCase> cases = {
-        {"MixedCaseWithColumnThenSameWord", "Apple\tnoun\tfruit\napple", {"apple"}, {"apple", "APPLE", "aPpLe"}, {"noun"}},
+        {"MixedCaseWithColumnThenSameWord",
+         "Apple\tnoun\tfruit\napple",
+         {"apple"},
+         {"apple", "APPLE", "aPpLe"},
+         {"noun"}},
         {"CrLfLikeLf", "cat\r\ndog\r\nbird", {"cat", "dog", "bird"}, {"cat", "DOG", "bird"}, {"cat\r"}},
         {"SpaceBeforeTabStays", " cat \tx", {"cat "}, {}, {"cat", "x"}},
         {"LeadingTabIsTrimmed", "\tsecond\tthird", {"second"}, {"second"}, {"third"}},
@@ -110,7 +114,9 @@ TEST(WordDictionary, RandomWordIsUniformOverEntries) {
 TEST(WordDictionary, PoolDealsEachDrawnWordCompletelyInShuffledOrder) {
     TestWorld world(3);
     WordDictionary* dictionary = MakeDictionary(world, "cab\nflute");
-    auto isOneWord = [](const std::string& pool) { return Sorted(pool) == Sorted("cab") || Sorted(pool) == Sorted("flute"); };
+    auto isOneWord = [](const std::string& pool) {
+        return Sorted(pool) == Sorted("cab") || Sorted(pool) == Sorted("flute");
+    };
     dictionary->GetRandomLetter(false);
     EXPECT_TRUE(isOneWord(Joined(dictionary->LetterPool()))) << "the first request fills the pool";
 
@@ -141,7 +147,8 @@ TEST(WordDictionary, RefillKeepsLettersOnlyAndSkipsEntriesWithoutAny) {
         for (int take = 0; take < 40; ++take) {
             const std::string letter = dictionary->GetRandomLetter(true);
             ASSERT_TRUE(letter == "d" || letter == "o" || letter == "n" || letter == "t") << "'" << letter << "'";
-            for (const auto& pooled : dictionary->LetterPool()) EXPECT_NE(std::string("dont").find(pooled), std::string::npos);
+            for (const auto& pooled : dictionary->LetterPool())
+                EXPECT_NE(std::string("dont").find(pooled), std::string::npos);
             EXPECT_LE(dictionary->LetterPool().size(), 4u);
         }
     }

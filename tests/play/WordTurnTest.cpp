@@ -8,11 +8,11 @@ namespace {
 // How the lines through a dropped bar of three read, one case per row of the table.
 struct LineCase {
     const char* name;
-    const char* words;     // the fixture's word list
-    const char* placed;    // letters already on the board
-    bool placedDown;       // placed letters run down a column from (0, 0), else along row 3 from (0, 3)
-    const char* block;     // the bar's letters, left to right
-    int column, row;       // where the bar's first tile lands
+    const char* words;  // the fixture's word list
+    const char* placed; // letters already on the board
+    bool placedDown;    // placed letters run down a column from (0, 0), else along row 3 from (0, 3)
+    const char* block;  // the bar's letters, left to right
+    int column, row;    // where the bar's first tile lands
     std::vector<std::string> expected;
     int points;
 };
@@ -37,14 +37,13 @@ TEST_P(LineReading, TakesTheLongestWordOfEachLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineReading,
-    ::testing::Values(
-        LineCase{"XcatsxGivesCats", "cat\ncats\nsat\n", "xca", false, "tsx", 3, 3, {"cats"}, 16},
-        LineCase{"CatdogGivesCatOnly", "cat\ndog\n", "cat", false, "dog", 3, 3, {"cat"}, 9},
-        // C and A down column 0 from the top, T in the bar below them: the column reads CAT.
-        LineCase{"ColumnReadsTopToBottom", "cat\n", "ca", true, "tqq", 0, 2, {"cat"}, 9},
-        // T and A down the column, C below: the column reads TAC, not CAT.
-        LineCase{"ColumnNeverReadsUpwards", "cat\n", "ta", true, "cqq", 0, 2, {}, 0},
-        LineCase{"ShortLinesFormNothing", "cat\n", "", false, "qcq", 3, 3, {}, 0}),
+    ::testing::Values(LineCase{"XcatsxGivesCats", "cat\ncats\nsat\n", "xca", false, "tsx", 3, 3, {"cats"}, 16},
+                      LineCase{"CatdogGivesCatOnly", "cat\ndog\n", "cat", false, "dog", 3, 3, {"cat"}, 9},
+                      // C and A down column 0 from the top, T in the bar below them: the column reads CAT.
+                      LineCase{"ColumnReadsTopToBottom", "cat\n", "ca", true, "tqq", 0, 2, {"cat"}, 9},
+                      // T and A down the column, C below: the column reads TAC, not CAT.
+                      LineCase{"ColumnNeverReadsUpwards", "cat\n", "ta", true, "cqq", 0, 2, {}, 0},
+                      LineCase{"ShortLinesFormNothing", "cat\n", "", false, "qcq", 3, 3, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WordTurn, ExplodesTheWordAndLeavesTheRestOfTheLine) {

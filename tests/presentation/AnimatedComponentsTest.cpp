@@ -185,7 +185,7 @@ TEST(Pulsate, AddsTheBreathToTheRestScale) {
         lowest = std::min(lowest, s.x);
         highest = std::max(highest, s.x);
     }
-    EXPECT_GE(lowest, 4);              // one-sided: never below rest
+    EXPECT_GE(lowest, 4);             // one-sided: never below rest
     EXPECT_NEAR(highest, 4.1f, 1e-3); // added, not multiplied (that would reach 4.4)
 }
 

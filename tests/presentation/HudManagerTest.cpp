@@ -127,7 +127,7 @@ TEST(FlyingText, RisesShrinksFadesAndRemovesItself) {
     }
     EXPECT_NEAR(lastY - 4, 2, 1.0f / 60 + 1e-4);
     EXPECT_NEAR(smallest, 0.5f, 0.01f);
-    EXPECT_NEAR(fadedAt, 120, 1); // two seconds of fade
+    EXPECT_NEAR(fadedAt, 120, 1);   // two seconds of fade
     EXPECT_EQ(frames, fadedAt + 1); // removed on the frame after the alpha reached 0
     EXPECT_EQ(f.canvas->ChildCount(), 0);
 }

@@ -3,14 +3,14 @@
 #include <set>
 
 #include "content/scenes/BootScene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/ActionButton.h"
 #include "sceneflow/CustomButton.h"
 #include "sceneflow/Manager.h"
 #include "sceneflow/TestAudio.h"
 #include "sceneflow/UIEffect.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {

@@ -34,7 +34,8 @@ struct Flow {
                 ++loads[name];
                 CreateGameObject(std::string("In") + name);
             });
-        BootScene::Register(world.engine().scenes(), [] { AddTestAudio(); }, sceneToLoadAtStart);
+        BootScene::Register(
+            world.engine().scenes(), [] { AddTestAudio(); }, sceneToLoadAtStart);
         world.engine().scenes().LoadNow(BootScene::Name);
         changer = SceneChanger::Instance.Get();
     }

@@ -102,13 +102,13 @@ std::vector<Prefab<TileBlock>> MakeBlockTemplates() {
     const std::vector<float> twoWays{0, 90};
     const std::vector<float> fourWays{0, 90, 180, 270};
     return {
-        MakeBlockTemplate({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, twoWays),    // I
-        MakeBlockTemplate({{0, 0}, {1, 0}, {0, -1}, {1, -1}}, {0}),      // O
-        MakeBlockTemplate({{-1, 0}, {0, 0}, {1, 0}, {0, -1}}, fourWays), // T
-        MakeBlockTemplate({{0, 0}, {1, 0}, {-1, -1}, {0, -1}}, twoWays), // S
-        MakeBlockTemplate({{-1, 0}, {0, 0}, {0, -1}, {1, -1}}, twoWays), // Z
+        MakeBlockTemplate({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, twoWays),     // I
+        MakeBlockTemplate({{0, 0}, {1, 0}, {0, -1}, {1, -1}}, {0}),       // O
+        MakeBlockTemplate({{-1, 0}, {0, 0}, {1, 0}, {0, -1}}, fourWays),  // T
+        MakeBlockTemplate({{0, 0}, {1, 0}, {-1, -1}, {0, -1}}, twoWays),  // S
+        MakeBlockTemplate({{-1, 0}, {0, 0}, {0, -1}, {1, -1}}, twoWays),  // Z
         MakeBlockTemplate({{0, 1}, {0, 0}, {-1, -1}, {0, -1}}, fourWays), // J
-        MakeBlockTemplate({{0, 1}, {0, 0}, {0, -1}, {1, -1}}, fourWays), // L
+        MakeBlockTemplate({{0, 1}, {0, 0}, {0, -1}, {1, -1}}, fourWays),  // L
     };
 }
 

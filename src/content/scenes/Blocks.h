@@ -31,8 +31,9 @@ inline constexpr int Hud = 5;
 Tile* MakeTile(Transform* parent, Vector3 localPosition, bool decoration = false);
 
 // A block template from its letter tile offsets (whole units from the origin, x right, y up; the
-// origin lies on one of them, so the end check's candidates cover every placement) and its turns. The hand offset centres the block on the hand position in every
-// turn; neighbouring tiles get a connector between them. Decoration offsets add picture tiles.
+// origin lies on one of them, so the end check's candidates cover every placement) and its turns. The hand offset
+// centres the block on the hand position in every turn; neighbouring tiles get a connector between them. Decoration
+// offsets add picture tiles.
 Prefab<TileBlock> MakeBlockTemplate(std::vector<Vector2> letterTiles, std::vector<float> angles,
                                     std::vector<Vector2> decorationTiles = {});
 

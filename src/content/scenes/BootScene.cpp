@@ -7,12 +7,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/Rotator.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/Blinders.h"
 #include "sceneflow/CustomButton.h"
 #include "sceneflow/SceneChanger.h"
 #include "sceneflow/UIEffect.h"
-#include "presentation/Rotator.h"
 
 namespace zuno {
 

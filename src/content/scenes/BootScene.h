@@ -19,8 +19,7 @@ public:
     static constexpr const char* Name = "Boot";
 
     // Registers "Boot" with the scene manager; `addAudio` runs inside the scene's build.
-    static void Register(SceneManager& scenes, std::function<void()> addAudio,
-                         std::string sceneToLoadAtStart = "Main");
+    static void Register(SceneManager& scenes, std::function<void()> addAudio, std::string sceneToLoadAtStart = "Main");
     // Lays the scene out in the current world and returns its scene changer.
     static SceneChanger* Build(const std::function<void()>& addAudio, const std::string& sceneToLoadAtStart);
 };

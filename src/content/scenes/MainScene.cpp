@@ -18,6 +18,8 @@
 #include "platform/render/Renderers.h"
 #include "platform/render/Sprite.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/WordDictionary.h"
@@ -29,8 +31,6 @@
 #include "presentation/RandomScale.h"
 #include "presentation/Rotator.h"
 #include "presentation/Tweener.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 
 namespace zuno {
 
@@ -141,8 +141,8 @@ void BuildDecorations() {
         size->min = 0.7f;
         size->max = 1.6f;
         GameObject* body = CreateGameObject("Body", &bubble->transform());
-        SpriteRenderer* sprite = AddSprite(body, i % 3 == 2 ? "particle_star" : "particle_dot", {1.4f, 1.4f},
-                                           SortLayers::Background, 1);
+        SpriteRenderer* sprite =
+            AddSprite(body, i % 3 == 2 ? "particle_star" : "particle_dot", {1.4f, 1.4f}, SortLayers::Background, 1);
         sprite->color = tints[i % 3];
         auto* drift = body->AddComponent<Mover>();
         drift->speed = 0.35f + 0.07f * static_cast<float>(i);
@@ -188,9 +188,11 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
     echo->best = AddText(bestLine, "", 30, PanelInk.WithAlpha(0.7f), SortLayers::Hud);
 
     Ref<Hand> driver = hand;
-    MakeLabelledButton(visuals->transform(), "Play again", [driver] {
-        if (Hand* h = driver.Get()) h->ToScene("Main");
-    }, {-150, -120}, {270, 80});
+    MakeLabelledButton(visuals->transform(), "Play again",
+                       [driver] {
+                           if (Hand* h = driver.Get()) h->ToScene("Main");
+                       },
+                       {-150, -120}, {270, 80});
     MakeLabelledButton(visuals->transform(), "Quit", [] { Application::Quit(); }, {150, -120}, {270, 80});
     return appearer;
 }

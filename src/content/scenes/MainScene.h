@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/TextAsset.h"
 #include "platform/core/Math.h"
+#include "platform/core/TextAsset.h"
 #include "play/TileBlock.h"
 
 namespace zuno {

@@ -164,10 +164,10 @@ constexpr Vowel A{1000, 1450, 3200}, E{600, 2300, 3300}, I{380, 3000, 3700}, O{5
 
 struct VoiceShape {
     float seconds;
-    float f0From, f0To;   // pitch glide in Hz
-    Vowel from, to;       // formant glide
-    float consonant = 0;  // length in s of a soft noise onset (t/s-like), 0 for none
-    float nasal = 0;      // length in s of a muted m/b-like onset
+    float f0From, f0To;  // pitch glide in Hz
+    Vowel from, to;      // formant glide
+    float consonant = 0; // length in s of a soft noise onset (t/s-like), 0 for none
+    float nasal = 0;     // length in s of a muted m/b-like onset
 };
 
 // A formant-synthesised syllable: a buzzy source through three vowel resonances.

@@ -88,9 +88,9 @@ void Shaker(Buffer& out, float start, float gain, Noise& noise) {
 }
 
 struct Chord {
-    float bass;       // root, bass register
-    float pad[4];     // pad voicing
-    float tones[4];   // chord tones in the melody register, low to high
+    float bass;     // root, bass register
+    float pad[4];   // pad voicing
+    float tones[4]; // chord tones in the melody register, low to high
 };
 
 ClipPtr FinishTrack(std::string name, Buffer samples) {

@@ -64,9 +64,7 @@ void AudioSource::PlayOneShot(const ClipPtr& shot, float volumeScale) {
     if (id && shot) device->PlayOneShot(id, shot, volumeScale);
 }
 
-bool AudioSource::IsPlaying() const {
-    return id && device == AudioDevice::Current() && device->IsPlaying(id);
-}
+bool AudioSource::IsPlaying() const { return id && device == AudioDevice::Current() && device->IsPlaying(id); }
 
 float AudioSource::GetTime() const { return id && device == AudioDevice::Current() ? device->GetTime(id) : 0.0f; }
 

@@ -13,7 +13,7 @@ public:
     ~AudioSource() override;
 
     ClipPtr clip;
-    float volume = 1;  // the device plays volumes above 1 at full volume
+    float volume = 1; // the device plays volumes above 1 at full volume
     float pitch = 1;
     bool loop = false;
     bool playOnAwake = false;

@@ -31,9 +31,13 @@ public:
     virtual void OnDestroy() {}
 
     template <class T>
-    T* GetComponent() const { return owner->GetComponent<T>(); }
+    T* GetComponent() const {
+        return owner->GetComponent<T>();
+    }
     template <class T>
-    T* GetComponentInParent() const { return owner->GetComponentInParent<T>(); }
+    T* GetComponentInParent() const {
+        return owner->GetComponentInParent<T>();
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = true) const {
         return owner->GetComponentInChildren<T>(includeInactive);

@@ -62,7 +62,7 @@ void SceneManager::CompletePending(Scene&) {
         if (LoadNow(load->sceneName)) load->isDone = true;
 }
 
-Engine::Engine(EngineConfig config) : settings(config), rng(config.seed), world(std::make_unique<Scene>()) {
+Engine::Engine(EngineConfig config) : settings(config), rng(config.seed), cosmeticRng(config.seed ^ 0x9e3779b97f4a7c15ull), world(std::make_unique<Scene>()) {
     if (current) {
         std::fprintf(stderr, "zuno: a second engine was created while one is running\n");
         std::abort();
@@ -70,12 +70,14 @@ Engine::Engine(EngineConfig config) : settings(config), rng(config.seed), world(
     current = this;
     sceneManager.world = world.get();
     Random::SetShared(&rng);
+    Random::SetCosmetic(&cosmeticRng);
 }
 
 Engine::~Engine() {
     // The world goes first (its destructor runs the components' OnDestroy with the engine still current).
     world.reset();
     Random::SetShared(nullptr);
+    Random::SetCosmetic(nullptr);
     current = nullptr;
 }
 
@@ -128,9 +130,9 @@ void Engine::Step() {
 void Engine::Run() {
     using Clock = std::chrono::steady_clock;
     const bool paced = !settings.fixedStep && settings.maxFrameRate > 0;
-    const auto period = paced ? std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(1.0 / settings.maxFrameRate))
-                              : Clock::duration::zero();
+    const auto period =
+        paced ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings.maxFrameRate))
+              : Clock::duration::zero();
     auto next = Clock::now();
     while (!QuitRequested()) {
         Step();

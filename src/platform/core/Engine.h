@@ -58,7 +58,7 @@ private:
 };
 
 struct EngineConfig {
-    bool fixedStep = true;          // false: measure real time between frames
+    bool fixedStep = true; // false: measure real time between frames
     float fixedDelta = 1.0f / 60.0f;
     std::uint64_t seed = 1;
     // Real-time mode only: the loop sleeps so it runs no faster than this (0: as fast as it can).
@@ -83,6 +83,7 @@ public:
     InputState& input() { return inputState; }
     Clock& clock() { return clocks; }
     Random& random() { return rng; }
+    Random& cosmeticRandom() { return cosmeticRng; }
     const EngineConfig& config() const { return settings; }
 
     void SetBackend(PlatformBackend* backend) { platform = backend; }
@@ -116,8 +117,9 @@ private:
     EngineConfig settings;
     Clock clocks;
     Random rng;
+    Random cosmeticRng;
     InputState inputState;
-    Scheduler routines;   // declared before the world so routines outlive the components they belong to
+    Scheduler routines; // declared before the world so routines outlive the components they belong to
     SceneManager sceneManager;
     std::unique_ptr<Scene> world;
     PlatformBackend* platform = nullptr;

@@ -10,12 +10,72 @@ namespace zuno {
 
 enum class Key : std::uint8_t {
     Unknown,
-    Escape, Return, Space, Backspace, Delete, Tab,
-    Left, Right, Up, Down, Home, End,
-    LeftShift, RightShift, LeftAlt, RightAlt, LeftControl, RightControl,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    Delete,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    LeftShift,
+    RightShift,
+    LeftAlt,
+    RightAlt,
+    LeftControl,
+    RightControl,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
     Count
 };
 
@@ -30,11 +90,11 @@ public:
     void Latch();
 
     Vector2 pointer{0, 0};
-    bool primaryDown = false;   // went down this frame
+    bool primaryDown = false; // went down this frame
     bool primaryHeld = false;
-    bool primaryUp = false;     // released this frame
+    bool primaryUp = false; // released this frame
     bool anyKeyDown = false;
-    std::string text;           // text typed this frame (UTF-8)
+    std::string text; // text typed this frame (UTF-8)
 
     bool KeyDown(Key k) const { return keys[Index(k)].down; }
     bool KeyHeld(Key k) const { return keys[Index(k)].held; }
@@ -46,7 +106,10 @@ private:
         bool down = false, held = false, up = false;
     };
     struct Event {
-        enum class Type { Primary, Key } type;
+        enum class Type {
+            Primary,
+            Key
+        } type;
         Key key;
         bool down;
     };

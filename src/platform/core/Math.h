@@ -40,8 +40,8 @@ struct Vector3 {
     static constexpr Vector3 One() { return {1, 1, 1}; }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
     // The standard critically damped spring toward a target; carries velocity between calls.
-    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
-                              float maxSpeed, float deltaTime);
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
+                              float deltaTime);
 };
 
 struct Color {
@@ -107,8 +107,7 @@ inline float SmoothStep(float from, float to, float t) {
 inline float RoundHalfEven(float v) { return std::nearbyint(v); }
 // Rounds to the nearest integer, ties away from zero.
 inline double RoundHalfAway(double v) { return std::round(v); }
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                 float deltaTime);
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 } // namespace Mathf
 
 inline Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }

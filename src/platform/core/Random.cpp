@@ -6,6 +6,7 @@ namespace zuno {
 
 namespace {
 Random* shared = nullptr;
+Random* cosmetic = nullptr;
 }
 
 float Random::Value() {
@@ -31,6 +32,13 @@ Random& Random::Shared() {
 
 void Random::SetShared(Random* source) { shared = source; }
 
+Random& Random::Cosmetic() {
+    static Random fallback(0xc05e7);
+    return cosmetic ? *cosmetic : fallback;
+}
+
+void Random::SetCosmetic(Random* source) { cosmetic = source; }
+
 std::string NewGuid() {
     std::random_device device;
     std::uint32_t words[4];
@@ -40,8 +48,8 @@ std::string NewGuid() {
     b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40); // version 4
     b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80); // RFC 4122 variant
     char out[37];
-    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
-                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
     return out;
 }
 

@@ -18,9 +18,13 @@ public:
     // An integer in [min, max), upper end excluded; min when the range is empty.
     int Range(int min, int max);
 
-    // The engine's shared source (the running engine's, or a process-wide one without an engine).
+    // The rules' stream: letters dealt, block shapes and turns, the letter pool's order. Nothing
+    // cosmetic draws from it, so a seeded game deals the same letters with or without effects.
     static Random& Shared();
     static void SetShared(Random* source);
+    // The cosmetic stream: particles, decorations, sound pitch and every other effect.
+    static Random& Cosmetic();
+    static void SetCosmetic(Random* source);
 
 private:
     std::mt19937_64 engine;

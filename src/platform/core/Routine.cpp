@@ -89,15 +89,15 @@ void Scheduler::CancelCalls(const Component* owner, const std::string& name) {
 }
 
 bool Scheduler::IsCalling(const Component* owner, const std::string& name) const {
-    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
-        return !e.dead && e.owner == owner && !e.routine && e.name == name;
-    });
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& e) { return !e.dead && e.owner == owner && !e.routine && e.name == name; });
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const { return Find(handle.id) != nullptr; }
 
 std::size_t Scheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void Scheduler::Resume(std::size_t index) {
@@ -145,8 +145,7 @@ void Scheduler::Step(double gameTime, double realTime, std::uint64_t frame) {
         }
     }
     stepping = false;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.dead; }),
-                  entries.end());
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.dead; }), entries.end());
 }
 
 } // namespace zuno

@@ -13,7 +13,12 @@ class Component;
 
 // What a suspended routine is waiting for.
 struct RoutineWait {
-    enum class Kind { Frame, GameSeconds, RealSeconds, Until };
+    enum class Kind {
+        Frame,
+        GameSeconds,
+        RealSeconds,
+        Until
+    };
     Kind kind = Kind::Frame;
     float seconds = 0;
     std::function<bool()> condition;

@@ -5,9 +5,9 @@ namespace zuno {
 
 // The engine's clocks for the current frame.
 struct Clock {
-    double gameTime = 0;      // scaled seconds since start (the game clock)
-    double realTime = 0;      // unscaled seconds since start
-    float deltaTime = 0;      // scaled length of this frame
+    double gameTime = 0; // scaled seconds since start (the game clock)
+    double realTime = 0; // unscaled seconds since start
+    float deltaTime = 0; // scaled length of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float maxDeltaTime = 0.25f; // a long stall counts as at most this much

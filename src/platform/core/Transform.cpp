@@ -45,7 +45,8 @@ void Transform::Refresh() const {
         parent->Refresh();
         worldRotation = parent->worldRotation * localRotation;
         worldScale = Vector3::Scale(parent->worldScale, localScale);
-        worldPosition = parent->worldPosition + parent->worldRotation * Vector3::Scale(parent->worldScale, localPosition);
+        worldPosition =
+            parent->worldPosition + parent->worldRotation * Vector3::Scale(parent->worldScale, localPosition);
     } else {
         worldRotation = localRotation;
         worldScale = localScale;
@@ -69,9 +70,7 @@ Vector3 Transform::LossyScale() const {
     return worldScale;
 }
 
-void Transform::SetPosition(Vector3 p) {
-    SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent ? (parent->Rotation().Inverse() * q).Normalized() : q);

@@ -14,7 +14,11 @@ constexpr LayerMask LayerBit(int layer) { return LayerMask{1} << layer; }
 // query time; there is no simulation. Inactive objects and disabled colliders take no part.
 class Collider2D : public Component {
 public:
-    enum class Shape { Box, Circle, Polygon };
+    enum class Shape {
+        Box,
+        Circle,
+        Polygon
+    };
     explicit Collider2D(Shape shape) : shape(shape) {}
 
     Vector2 offset{0, 0};

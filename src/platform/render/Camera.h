@@ -6,8 +6,8 @@ namespace zuno {
 
 // An orthographic camera looking along +z. It shows `orthographicSize` world units above and
 // below its centre and the width follows the screen's aspect, except that a screen narrower
-// than `minVisibleAspect` shows more height instead, so the play area is never cropped. Screen points are pixels with the
-// origin at the bottom-left; viewport points run 0..1; z is the depth in front of the camera.
+// than `minVisibleAspect` shows more height instead, so the play area is never cropped. Screen points are pixels with
+// the origin at the bottom-left; viewport points run 0..1; z is the depth in front of the camera.
 class Camera : public Component {
 public:
     float orthographicSize = 5;

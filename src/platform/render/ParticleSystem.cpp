@@ -156,8 +156,7 @@ void ParticleSystem::Emit(int count) {
         const float heading = (direction + frameTurn + offset) * Mathf::Deg2Rad;
         const Vector3 dir{std::cos(heading), std::sin(heading), 0};
         // sqrt spreads the start points evenly over the disc's area.
-        const float distance =
-            emitFromEdge || radius <= 0 ? radius : radius * std::sqrt(Random::Shared().Value());
+        const float distance = emitFromEdge || radius <= 0 ? radius : radius * std::sqrt(Random::Shared().Value());
         p.position = origin + dir * distance;
         p.velocity = dir * Draw(startSpeed);
         p.lifetime = std::max(Draw(startLifetime), 1e-4f);

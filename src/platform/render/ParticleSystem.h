@@ -24,7 +24,12 @@ struct ColorRange {
 };
 
 // How a value travels from its start to its end over a particle's life.
-enum class ParticleEase { Linear, OutQuad, OutCubic, InQuad };
+enum class ParticleEase {
+    Linear,
+    OutQuad,
+    OutCubic,
+    InQuad
+};
 
 // A burst: `count` particles at once when the system's clock reaches `time` seconds.
 struct ParticleBurst {
@@ -45,8 +50,8 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     float startSize = 1;
-    float size = 1;          // current size in world units (the sprite is drawn at sprite size × size)
-    float rotation = 0;      // degrees about z, positive counter-clockwise
+    float size = 1;            // current size in world units (the sprite is drawn at sprite size × size)
+    float rotation = 0;        // degrees about z, positive counter-clockwise
     float angularVelocity = 0; // degrees per second
     Color startColor = Color::White();
     Color color = Color::White(); // current tint, alpha included
@@ -58,8 +63,8 @@ struct Particle {
 class ParticleSystem : public Component {
 public:
     // Emission timing.
-    float duration = 1;      // seconds of one emission cycle
-    bool looping = false;    // restart the cycle instead of stopping at its end
+    float duration = 1;   // seconds of one emission cycle
+    bool looping = false; // restart the cycle instead of stopping at its end
     bool playOnAwake = false;
     std::vector<ParticleBurst> bursts;
     float rateOverTime = 0;  // particles per second, spread evenly through the cycle
@@ -67,10 +72,10 @@ public:
 
     // Start values, drawn per particle.
     FloatRange startLifetime{1};
-    FloatRange startSpeed{1};       // world units per second
-    FloatRange startSize{0.2f};     // world units
-    FloatRange startRotation{0};    // degrees
-    FloatRange angularVelocity{0};  // degrees per second
+    FloatRange startSpeed{1};      // world units per second
+    FloatRange startSize{0.2f};    // world units
+    FloatRange startRotation{0};   // degrees
+    FloatRange angularVelocity{0}; // degrees per second
     ColorRange startColor{Color::White()};
 
     // Shape: particles leave along `direction` (degrees, 0 = +x, 90 = up, in the object's frame)
@@ -83,8 +88,8 @@ public:
     bool spreadEvenly = false; // a burst shares the spread out in equal steps instead of at random
 
     // Forces.
-    float gravity = 0;   // world units/s², pulls toward -y
-    float drag = 0;      // fraction of speed lost per second (exponential)
+    float gravity = 0; // world units/s², pulls toward -y
+    float drag = 0;    // fraction of speed lost per second (exponential)
 
     // Over life: the start size and start colour are multiplied by these, from start to end.
     float sizeOverLifeStart = 1, sizeOverLifeEnd = 1;

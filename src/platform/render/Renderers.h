@@ -27,7 +27,11 @@ public:
     Rect Bounds() const;
 };
 
-enum class TextAlign { Left, Center, Right };
+enum class TextAlign {
+    Left,
+    Center,
+    Right
+};
 
 // Draws a line of text centred on its object. `fontSize` is the line height in world units
 // (or in canvas units under a canvas). Rich-text colour tags <color=#RRGGBB>...</color> apply.

@@ -126,8 +126,9 @@ void FilePreferences::MoveAside(const std::string& reason) {
         // The unreadable file stays untouched: writing over it could destroy what is left of it.
         persistent = false;
         writeTroubleLogged = true;
-        Log::Write("Preferences file " + Quoted(file) + " is unreadable (" + reason + ") and could not be moved aside (" +
-                   status.message() + "); starting with empty preferences kept in memory only.");
+        Log::Write("Preferences file " + Quoted(file) + " is unreadable (" + reason +
+                   ") and could not be moved aside (" + status.message() +
+                   "); starting with empty preferences kept in memory only.");
         return;
     }
     Log::Write("Preferences file " + Quoted(file) + " is unreadable (" + reason + "); moved it to " + Quoted(aside) +

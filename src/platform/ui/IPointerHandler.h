@@ -3,7 +3,9 @@
 
 namespace zuno {
 
-enum class PointerButton { Left };
+enum class PointerButton {
+    Left
+};
 
 // What a pointer event tells its receiver, in screen pixels (origin bottom-left, y up).
 struct PointerEvent {

@@ -25,7 +25,12 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-    enum class State { Normal, Highlighted, Pressed, Disabled };
+    enum class State {
+        Normal,
+        Highlighted,
+        Pressed,
+        Disabled
+    };
 
     void Start() override;
     void Update() override;

@@ -19,31 +19,43 @@ namespace zuno {
 class RecordingAudioDevice : public AudioDevice {
 public:
     enum class CallKind {
-        CreateSource, DestroySource, SetClip, Play, Stop, PlayOneShot, SetVolume, SetPitch,
-        SetLooping, SetPosition, SetTime, SetListenerPosition, SetLowpass, SetHighpass
+        CreateSource,
+        DestroySource,
+        SetClip,
+        Play,
+        Stop,
+        PlayOneShot,
+        SetVolume,
+        SetPitch,
+        SetLooping,
+        SetPosition,
+        SetTime,
+        SetListenerPosition,
+        SetLowpass,
+        SetHighpass
     };
 
     // One recorded call with the source's state right after it.
     struct Call {
         CallKind kind = CallKind::CreateSource;
         SourceId source = 0;
-        std::string clipName;   // the clip played (one-shot) or attached
-        float volume = 0;       // volume actually applied, clamped to 0..1 (one-shots: source × scale)
+        std::string clipName; // the clip played (one-shot) or attached
+        float volume = 0;     // volume actually applied, clamped to 0..1 (one-shots: source × scale)
         float pitch = 1;
         Vector3 position;
-        float time = 0;         // SetTime: the playback time; filters: the cutoff in Hz
-        bool flag = false;      // SetLooping: the loop flag; filters: enabled
-        double at = 0;          // simulated seconds since the device was made
+        float time = 0;    // SetTime: the playback time; filters: the cutoff in Hz
+        bool flag = false; // SetLooping: the loop flag; filters: enabled
+        double at = 0;     // simulated seconds since the device was made
     };
 
     struct SourceState {
         ClipPtr clip;
-        float volume = 1;       // clamped
+        float volume = 1; // clamped
         float pitch = 1;
         bool loop = false;
         Vector3 position;
         float time = 0;
-        bool playing = false;   // the clip (not one-shots)
+        bool playing = false;            // the clip (not one-shots)
         std::vector<float> oneShotsLeft; // clip-seconds left of each sounding one-shot
     };
 

@@ -12,8 +12,10 @@ int HexDigit(char c) {
 
 void Append(std::vector<TextRun>& runs, const std::string& piece, Color color) {
     if (piece.empty()) return;
-    if (!runs.empty() && runs.back().color == color) runs.back().text += piece;
-    else runs.push_back({piece, color});
+    if (!runs.empty() && runs.back().color == color)
+        runs.back().text += piece;
+    else
+        runs.push_back({piece, color});
 }
 } // namespace
 

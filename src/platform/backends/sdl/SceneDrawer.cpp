@@ -220,7 +220,8 @@ void SceneDrawer::DrawLine(const LineRenderer& line) {
     const Transform& t = line.transform();
     std::vector<Vector2> points;
     points.reserve(line.positions.size() + 1);
-    for (const Vector3& p : line.positions) points.push_back(lastView.ToPixels(line.useWorldSpace ? p : t.TransformPoint(p)));
+    for (const Vector3& p : line.positions)
+        points.push_back(lastView.ToPixels(line.useWorldSpace ? p : t.TransformPoint(p)));
     if (line.loop && points.size() > 2) points.push_back(points.front());
     const float half = std::max(line.width * lastView.pixelsPerUnit, 1.0f) * 0.5f;
     const SDL_Color c = ToSdl(line.color);
@@ -252,8 +253,9 @@ void SceneDrawer::DrawParticles(const ParticleSystem& system) {
         if (size.x < 0.5f || size.y < 0.5f) continue;
         // Particles shrink and grow all the time: their textures come in bucket sizes (no smaller
         // than 16 pixels) and are scaled when drawn, so the cache does not churn.
-        const SvgTextureCache::Entry* art = spriteCache.Get(sprite, static_cast<float>(SvgTextureCache::Bucket(std::max(size.x, 16.0f))),
-                                                            static_cast<float>(SvgTextureCache::Bucket(std::max(size.y, 16.0f))));
+        const SvgTextureCache::Entry* art =
+            spriteCache.Get(sprite, static_cast<float>(SvgTextureCache::Bucket(std::max(size.x, 16.0f))),
+                            static_cast<float>(SvgTextureCache::Bucket(std::max(size.y, 16.0f))));
         if (!art) return;
         Blit(art->texture, nullptr, lastView.ToPixels(system.WorldPosition(p)), size, sprite.pivot,
              system.WorldRotation(p), false, false, p.color);
@@ -274,13 +276,13 @@ void SceneDrawer::DrawUiElement(const RectTransform& layout) {
     const Vector2 pivotPixel{pivotOnScreen.x, screenHeight - pivotOnScreen.y};
     const float degrees = object.transform().Rotation().ZDegrees();
 
-    if (const Image* image = object.GetComponent<Image>(); Live(image) && image->sprite && image->color.a > 0 &&
-                                                           width >= 0.5f && height >= 0.5f) {
+    if (const Image* image = object.GetComponent<Image>();
+        Live(image) && image->sprite && image->color.a > 0 && width >= 0.5f && height >= 0.5f) {
         if (const auto* art = spriteCache.Get(*image->sprite, width, height))
             Blit(art->texture, nullptr, pivotPixel, {width, height}, layout.pivot, degrees, false, false, image->color);
     }
-    if (const RawImage* raw = object.GetComponent<RawImage>(); Live(raw) && raw->texture && raw->color.a > 0 &&
-                                                               width >= 0.5f && height >= 0.5f) {
+    if (const RawImage* raw = object.GetComponent<RawImage>();
+        Live(raw) && raw->texture && raw->color.a > 0 && width >= 0.5f && height >= 0.5f) {
         const Rect uv = raw->uvRect;
         if (uv.width > 0 && uv.height > 0) {
             // The whole picture is rasterized so that the shown part covers the rectangle at full sharpness.
@@ -291,12 +293,13 @@ void SceneDrawer::DrawUiElement(const RectTransform& layout) {
                                       static_cast<int>(std::lround((1 - y1) * art->height)),
                                       std::max(1, static_cast<int>(std::lround((x1 - x0) * art->width))),
                                       std::max(1, static_cast<int>(std::lround((y1 - y0) * art->height)))};
-                Blit(art->texture, &source, pivotPixel, {width, height}, layout.pivot, degrees, false, false, raw->color);
+                Blit(art->texture, &source, pivotPixel, {width, height}, layout.pivot, degrees, false, false,
+                     raw->color);
             }
         }
     }
-    if (const TextRenderer* text = object.GetComponent<TextRenderer>(); Live(text) && !text->text.empty() &&
-                                                                       text->color.a > 0 && text->fontSize > 0) {
+    if (const TextRenderer* text = object.GetComponent<TextRenderer>();
+        Live(text) && !text->text.empty() && text->color.a > 0 && text->fontSize > 0) {
         const Vector2 unit = layout.PixelScale();
         TextStyle style;
         style.lineHeight = text->fontSize * std::fabs(unit.y);

@@ -39,7 +39,13 @@ public:
 private:
     // One thing to draw in the world and where it goes in the drawing order.
     struct Item {
-        enum class Kind { Sprite, Text, Mesh, Line, Particles } kind;
+        enum class Kind {
+            Sprite,
+            Text,
+            Mesh,
+            Line,
+            Particles
+        } kind;
         const Component* component;
         int outerLayer, outerOrder; // the sorting group's, or the item's own
         long groupRank;             // creation rank of the group (or of the item when ungrouped)

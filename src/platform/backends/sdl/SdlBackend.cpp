@@ -18,7 +18,8 @@ Key MapKey(SDL_Keycode code) {
     if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
     switch (code) {
     case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
     case SDLK_SPACE: return Key::Space;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_DELETE: return Key::Delete;
@@ -57,7 +58,8 @@ SDL_SystemCursor FallbackCursor(const std::string& name) {
 
 Color FrameCapture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
-    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    const std::uint32_t p =
+        pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     return Color::Rgb(static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
                       static_cast<int>(p & 255));
 }
@@ -193,9 +195,7 @@ void SdlBackend::FeedWindowPoint(InputState& input, float x, float y) {
 void SdlBackend::HandleEvent(const SDL_Event& event, InputState& input) {
     const Vector2 drawable = ScreenSize();
     switch (event.type) {
-    case SDL_QUIT:
-        quit = true;
-        break;
+    case SDL_QUIT: quit = true; break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
         break;
@@ -240,11 +240,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event, InputState& input) {
         if (key != Key::Unknown) input.FeedKey(key, down);
         break;
     }
-    case SDL_TEXTINPUT:
-        input.FeedText(event.text.text);
-        break;
-    default:
-        break;
+    case SDL_TEXTINPUT: input.FeedText(event.text.text); break;
+    default: break;
     }
 }
 
@@ -298,8 +295,8 @@ void SdlBackend::ApplyCursor(const CursorImage* image, Vector2 hotSpot) {
     const int h = std::max(1, static_cast<int>(std::lround(image->size.y)));
     const int hx = Mathf::Clamp(static_cast<int>(std::lround(hotSpot.x)), 0, w - 1);
     const int hy = Mathf::Clamp(static_cast<int>(std::lround(hotSpot.y)), 0, h - 1);
-    const std::string key = image->name + '@' + std::to_string(w) + 'x' + std::to_string(h) + '+' +
-                            std::to_string(hx) + ',' + std::to_string(hy);
+    const std::string key = image->name + '@' + std::to_string(w) + 'x' + std::to_string(h) + '+' + std::to_string(hx) +
+                            ',' + std::to_string(hy);
     auto found = cursors.find(key);
     if (found == cursors.end()) {
         SDL_Cursor* cursor = nullptr;

@@ -21,11 +21,11 @@ class SceneDrawer;
 
 struct SdlOptions {
     std::string title = "Zuno";
-    int width = 1280;  // window size in logical (desktop) pixels; landscape by default
+    int width = 1280; // window size in logical (desktop) pixels; landscape by default
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    bool software = false;  // force the software renderer even when there is a GPU
+    bool software = false; // force the software renderer even when there is a GPU
     // SDL's offscreen video driver with the software renderer: no display needed, pixels can be
     // read back. Used for screenshots and tests.
     bool offscreen = false;
@@ -91,7 +91,7 @@ private:
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SceneDrawer> sceneDrawer;
     std::map<std::string, SDL_Cursor*> cursors; // by art name, size and hot spot
-    std::int64_t activeFinger = 0;  // the touch that acts as the pointer, while hasFinger
+    std::int64_t activeFinger = 0;              // the touch that acts as the pointer, while hasFinger
     bool hasFinger = false;
     bool quit = false;
     bool videoInit = false;

@@ -55,14 +55,14 @@ private:
 
     SDL_Renderer* renderer;
     std::filesystem::path artDir;
-    std::unordered_map<std::string, std::string> files;   // name -> SVG text (empty when missing)
+    std::unordered_map<std::string, std::string> files;    // name -> SVG text (empty when missing)
     std::unordered_map<std::string, SDL_Surface*> rasters; // source id + bucket size -> raster
-    std::unordered_map<std::string, Entry> textures;      // source id + exact size -> texture
+    std::unordered_map<std::string, Entry> textures;       // source id + exact size -> texture
     std::size_t textureBytes = 0;
     std::size_t rasterBytes = 0;
     long frame = 0;
-    std::unordered_map<std::string, float> aspects;       // source id -> width / height
-    std::unordered_set<std::string> broken;               // sources that failed to rasterize
+    std::unordered_map<std::string, float> aspects; // source id -> width / height
+    std::unordered_set<std::string> broken;         // sources that failed to rasterize
 };
 
 } // namespace zuno

@@ -134,7 +134,8 @@ TTF_Font* TextTextureCache::Font(int pointSize, bool bold) {
 const TextTextureCache::Entry* TextTextureCache::Get(const std::string& text, const TextStyle& style) {
     if (!ready || text.empty()) return nullptr;
     const float lineHeight = style.lineHeight;
-    const int pointSize = std::min(std::max(1, static_cast<int>(std::lround(lineHeight / lineSkipPerPoint))), MaxPointSize);
+    const int pointSize =
+        std::min(std::max(1, static_cast<int>(std::lround(lineHeight / lineSkipPerPoint))), MaxPointSize);
     const bool tagged = style.richText && text.find("<color=") != std::string::npos;
 
     std::string key;
@@ -167,7 +168,8 @@ const TextTextureCache::Entry* TextTextureCache::Get(const std::string& text, co
     return &textures.emplace(std::move(key), entry).first->second;
 }
 
-SDL_Texture* TextTextureCache::Render(const std::string& text, const TextStyle& style, int pointSize, float lineHeight) {
+SDL_Texture* TextTextureCache::Render(const std::string& text, const TextStyle& style, int pointSize,
+                                      float lineHeight) {
     TTF_Font* font = Font(pointSize, style.bold);
     if (!font) return nullptr;
     const std::vector<TextRun> runs = RichText::Parse(text, style.color, style.richText);

@@ -14,17 +14,17 @@ namespace zuno {
 
 // What decides how a text looks once rasterized.
 struct TextStyle {
-    float lineHeight = 16;   // wanted line height on screen, in pixels
+    float lineHeight = 16; // wanted line height on screen, in pixels
     bool bold = false;
     TextAlign align = TextAlign::Center;
-    float wrapLines = 0;     // wrap width in line heights; 0 means no wrapping
+    float wrapLines = 0; // wrap width in line heights; 0 means no wrapping
     bool richText = true;
     Color color = Color::White();
 };
 
 // Text rasterized with SDL2_ttf (DejaVu Sans, bold for tiles and titles) at the whole point size
-// nearest to the wanted line height, and drawn unscaled. Plain text is rasterized white and tinted when drawn; text with colour tags is
-// rasterized in its colours and only faded when drawn.
+// nearest to the wanted line height, and drawn unscaled. Plain text is rasterized white and tinted when drawn; text
+// with colour tags is rasterized in its colours and only faded when drawn.
 class TextTextureCache {
 public:
     struct Entry {
