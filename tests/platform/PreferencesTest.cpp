@@ -155,9 +155,6 @@ TEST_F(PreferencesTest, UnreadableFileIsMovedAsideWithOneLogLine) {
         "{\"HiScore\": 12",           // cut off
         "",                           // empty
         "[1, 2, 3]",                  // not an object
-        "{\"HiScore\": 1.5}",         // not an integer
-        "{\"HiScore\": 99999999999}", // out of range
-        "{\"Music\": true}",          // neither string nor integer
         std::string("\xff\xfe{}", 4), // not text
     };
     for (const std::string& text : damaged) {
@@ -184,6 +181,46 @@ TEST_F(PreferencesTest, UnreadableFileIsMovedAsideWithOneLogLine) {
         store.SetInt("HiScore", 8);
         EXPECT_EQ(FilePreferences(file).GetInt("HiScore"), 8);
         EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+TEST_F(PreferencesTest, ValuesOfTheWrongTypeCostOnlyTheirKeys) {
+    const std::vector<std::string> odd = {
+        "1.5",         // not an integer
+        "99999999999", // out of range
+        "true",        // neither string nor integer
+        "null",        "[1]",
+    };
+    for (const std::string& value : odd) {
+        SCOPED_TRACE(value);
+        TempFolder scratch;
+        const fs::path file = scratch.path / "preferences.json";
+        const std::string text =
+            "{\"HiScore\": 40, \"Music\": " + value + ", \"PlayerName\": \"Ann\", \"SoundFX\": " + value + "}";
+        WriteFile(file, text);
+        log.Clear();
+
+        FilePreferences store(file);
+
+        EXPECT_EQ(store.GetInt("HiScore"), 40);
+        EXPECT_EQ(store.GetString("PlayerName"), "Ann");
+        EXPECT_FALSE(store.HasKey("Music"));
+        EXPECT_FALSE(store.HasKey("SoundFX"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("'Music', 'SoundFX'"), std::string::npos) << log.Lines()[0];
+        std::vector<std::string> entries = FolderEntries(scratch.path);
+        ASSERT_EQ(entries.size(), 2u);
+        const std::string& copy = entries[0] == "preferences.json" ? entries[1] : entries[0];
+        EXPECT_EQ(copy.rfind("preferences.json.corrupt-", 0), 0u) << copy;
+        EXPECT_EQ(ReadFile(scratch.path / copy), text) << "the copy keeps the odd values";
+        EXPECT_NE(log.Lines()[0].find(copy), std::string::npos) << log.Lines()[0];
+
+        // The file itself now reads back clean, without another line.
+        log.Clear();
+        FilePreferences again(file);
+        EXPECT_EQ(again.GetInt("HiScore"), 40);
+        EXPECT_FALSE(again.HasKey("Music"));
+        EXPECT_TRUE(log.Lines().empty());
     }
 }
 

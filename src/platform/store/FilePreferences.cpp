@@ -99,28 +99,49 @@ bool FilePreferences::Read(std::string* reason) {
     }
 
     Values loaded;
+    std::string dropped;
     for (const auto& [key, value] : document.items()) {
         if (value.is_string()) {
             loaded.emplace(key, value.get<std::string>());
         } else if (FitsInt(value)) {
             loaded.emplace(key, value.get<int>());
         } else {
-            // Only this store writes the file, so any other value means it was damaged; moving
-            // the whole file aside keeps that value for whoever wants to look at it.
-            *reason = "the value of key '" + key + "' is neither a string nor an integer";
-            return false;
+            // One odd value (a hand edit such as 1.0) costs only that key, not the best score
+            // and the player name beside it.
+            dropped += (dropped.empty() ? "'" : ", '") + key + "'";
         }
     }
     ReplaceValues(std::move(loaded));
+    if (!dropped.empty()) KeepCopyAndRewrite(dropped);
     return true;
 }
 
-void FilePreferences::MoveAside(const std::string& reason) {
+std::filesystem::path FilePreferences::AsideName() const {
     const std::string base = file.string() + ".corrupt-" + TimeStamp();
     std::filesystem::path aside = base;
     std::error_code status;
     for (int n = 1; std::filesystem::exists(aside, status) && n < 100; ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
 
+void FilePreferences::KeepCopyAndRewrite(const std::string& droppedKeys) {
+    const std::filesystem::path aside = AsideName();
+    std::error_code status;
+    std::filesystem::copy_file(file, aside, status);
+    std::string reason;
+    if (status || !Write(&reason)) {
+        // Without a copy the odd values would be lost, so the file stays as it is until a change.
+        Log::Write("Preferences file " + Quoted(file) + " has values of the wrong type for " + droppedKeys +
+                   "; they are ignored.");
+        return;
+    }
+    Log::Write("Preferences file " + Quoted(file) + " has values of the wrong type for " + droppedKeys +
+               "; dropped them, kept the other keys and a copy of the file in " + Quoted(aside) + ".");
+}
+
+void FilePreferences::MoveAside(const std::string& reason) {
+    const std::filesystem::path aside = AsideName();
+    std::error_code status;
     std::filesystem::rename(file, aside, status);
     if (status) {
         // The unreadable file stays untouched: writing over it could destroy what is left of it.

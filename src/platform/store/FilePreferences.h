@@ -9,7 +9,8 @@ namespace zuno {
 // Preferences kept in a JSON file, by default ConfigDir()/preferences.json. Every change
 // rewrites the file through a temporary file in the same folder that is flushed to disk and
 // renamed over the old one, so a crash leaves either the old or the new file, never half a
-// file. A file that cannot be read or parsed is moved aside and the store starts empty; when
+// file. A file that cannot be read or parsed is moved aside and the store starts empty; a file
+// with a few values of the wrong type keeps its other keys, and a copy of it is kept; when
 // the folder cannot be created or written, the store keeps working in memory. Each of these
 // troubles writes one log line; nothing throws.
 class FilePreferences : public MemoryPreferences {
@@ -28,6 +29,8 @@ private:
     void Open();
     bool Read(std::string* reason);
     void MoveAside(const std::string& reason);
+    std::filesystem::path AsideName() const;
+    void KeepCopyAndRewrite(const std::string& droppedKeys);
     bool Write(std::string* reason) const;
     void ReportWriteTrouble(const std::string& reason);
 
