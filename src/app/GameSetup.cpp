@@ -1,8 +1,11 @@
 #include "app/GameSetup.h"
 
+#include <algorithm>
+
 #include "platform/core/Paths.h"
 #include "platform/store/FilePreferences.h"
 #include "platform/store/MemoryPreferences.h"
+#include "play/WordDictionary.h"
 
 namespace zuno {
 
@@ -15,7 +18,21 @@ std::shared_ptr<const TextAsset> LoadWordList(const Options& options, std::strin
         options.wordsFile.empty() ? ContentDir(options) / "words.txt" : std::filesystem::path(options.wordsFile);
     std::string why;
     auto words = TextAsset::Load(path, &why);
-    if (!words) error = "zuno: " + why;
+    if (!words) {
+        error = "zuno: " + why;
+        return nullptr;
+    }
+    // A list without a single letter would deal blank tiles and never score: refuse it.
+    bool anyLetter = false;
+    for (std::size_t start = 0; start < words->text.size() && !anyLetter;) {
+        const std::size_t end = std::min(words->text.find('\n', start), words->text.size());
+        anyLetter = WordDictionary::HasLetter(std::string_view(words->text).substr(start, end - start));
+        start = end + 1;
+    }
+    if (!anyLetter) {
+        error = "zuno: the word list '" + path.string() + "' holds no word with a letter";
+        return nullptr;
+    }
     return words;
 }
 

@@ -39,12 +39,13 @@ public:
 
     // The one lower-case conversion used for loading and for lookups.
     static std::string ToLower(std::string_view text);
+    // True when `word` holds a character a tile can show.
+    static bool HasLetter(std::string_view word);
 
 private:
     void Prep();
     void PopulateLetterPool();
     static bool IsOk(std::string_view letter);
-    static bool HasLetter(std::string_view word);
 
     // Every entry once, in list order; a set, since each word would only map to itself.
     WordSet words;
