@@ -75,6 +75,24 @@ bool SdlBackend::DisplayAvailable(std::string* why) {
     // Probing a window system that is not there only prints noise from its client library.
     if (!driver && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
         return fail("no window system is running: DISPLAY and WAYLAND_DISPLAY are unset");
+    if (!driver) {
+        // Only the window systems the environment names are probed, so a display that is not
+        // there gives the player our one line, not another client library's complaint first.
+        std::string lastError;
+        for (const char* candidate : {"wayland", "x11"}) {
+            const char* variable = std::strcmp(candidate, "wayland") == 0 ? "WAYLAND_DISPLAY" : "DISPLAY";
+            if (!SDL_getenv(variable)) continue;
+            if (SDL_VideoInit(candidate) == 0) {
+                SDL_VideoQuit();
+                SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate);
+                driver = candidate;
+                break;
+            }
+            lastError =
+                std::string("cannot reach ") + variable + "=" + SDL_getenv(variable) + " (" + SDL_GetError() + ")";
+        }
+        if (!driver) return fail(lastError);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
     // Without a window system SDL may fall back on a driver that has no screen at all.
     const char* chosen = SDL_GetCurrentVideoDriver();
