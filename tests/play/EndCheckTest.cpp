@@ -1,8 +1,8 @@
 #include "online/AnalyticsManager.h"
 #include "online/ScoreManager.h"
 #include "platform/store/Preferences.h"
-#include "play/PlayFixture.h"
 #include "presentation/Appearer.h"
+#include "testkit/PlayFixture.h"
 
 namespace zuno::testkit {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 // Steps until the end check of the block in the hand has started; false if it never does.
 bool WaitForEndCheck(PlayFixture& play) {
     for (int i = 0; i < 120; ++i) {
-        if (play.hand->endCheck && play.hand->IsRunning(play.hand->endCheck)) return true;
+        if (play.hand->EndCheck() && play.hand->IsRunning(play.hand->EndCheck())) return true;
         play.world.Step();
     }
     return false;
@@ -22,18 +22,18 @@ TEST(EndCheck, FitsAtTheLastCandidateAndTheGameGoesOn) {
     ASSERT_TRUE(WaitForEndCheck(play));
     // 80 candidates, one per frame, and one more frame after each of the first seven rows.
     play.world.Step(85);
-    EXPECT_TRUE(play.hand->IsRunning(play.hand->endCheck));
+    EXPECT_TRUE(play.hand->IsRunning(play.hand->EndCheck()));
     play.world.Step();
-    EXPECT_FALSE(play.hand->IsRunning(play.hand->endCheck));
+    EXPECT_FALSE(play.hand->IsRunning(play.hand->EndCheck()));
     play.world.StepSeconds(2);
     EXPECT_EQ(play.gameOvers, 0);
 }
 
 TEST(EndCheck, AnEmptyBoardFitsAtOnce) {
     PlayFixture play("cat\n");
-    for (int i = 0; i < 120 && !play.hand->endCheck; ++i) play.world.Step();
-    ASSERT_TRUE(play.hand->endCheck);
-    EXPECT_FALSE(play.hand->IsRunning(play.hand->endCheck));
+    for (int i = 0; i < 120 && !play.hand->EndCheck(); ++i) play.world.Step();
+    ASSERT_TRUE(play.hand->EndCheck());
+    EXPECT_FALSE(play.hand->IsRunning(play.hand->EndCheck()));
 }
 
 TEST(EndCheck, EndsTheGameWhenOnlyATurnedBlockWouldFit) {
@@ -58,9 +58,9 @@ TEST(EndCheck, EndsTheGameWhenOnlyATurnedBlockWouldFit) {
     EXPECT_TRUE(play.hand->gameOver->visuals->ActiveSelf());
 
     // Nothing more is spawned.
-    TileBlock* last = play.hand->current.Get();
+    TileBlock* last = play.hand->Current();
     play.world.StepSeconds(3);
-    EXPECT_EQ(play.hand->current.Get(), last);
+    EXPECT_EQ(play.hand->Current(), last);
     EXPECT_EQ(play.gameOvers, 1);
 }
 
@@ -78,12 +78,12 @@ TEST(EndCheck, ABlockDroppedWhileItsCheckRunsNeverEndsTheGame) {
     play.FillBoardExcept({{9, 7}});
     ASSERT_TRUE(WaitForEndCheck(play));
     play.world.Step(70); // the check has not reached the free corner yet
-    TileBlock* block = play.hand->current.Get();
+    TileBlock* block = play.hand->Current();
     play.DragTo(block, 9, 7);
     ASSERT_NE(play.WaitForTurn(), nullptr);
     // The next block arrives and its own check has not yet finished: no game over so far.
     play.world.StepSeconds(1.5f);
-    EXPECT_NE(play.hand->current.Get(), block);
+    EXPECT_NE(play.hand->Current(), block);
     EXPECT_EQ(play.gameOvers, 0);
     // The full board then ends the game through the next block's own check.
     play.world.StepSeconds(2);

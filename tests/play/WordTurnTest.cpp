@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "play/PlayFixture.h"
+#include "testkit/PlayFixture.h"
 
 namespace zuno::testkit {
 namespace {
@@ -70,11 +70,11 @@ TEST(WordTurn, CrossingWordsShareTheirTileOnce) {
     bool sawBoth = false;
     for (int i = 0; i < 60 && !sawBoth; ++i) {
         play.world.Step();
-        if (play.hand->words.size() == 2) {
+        if (play.hand->Words().size() == 2) {
             sawBoth = true;
-            EXPECT_EQ(play.hand->marked.size(), 6u);
+            EXPECT_EQ(play.hand->Marked().size(), 6u);
             const Tile* t = block->tiles[0].Get();
-            EXPECT_EQ(std::count(play.hand->marked.begin(), play.hand->marked.end(), t), 2);
+            EXPECT_EQ(std::count(play.hand->Marked().begin(), play.hand->Marked().end(), t), 2);
         }
     }
     EXPECT_TRUE(sawBoth);
@@ -132,9 +132,9 @@ TEST(WordTurn, AWordlessTurnSpawnsTheNextBlockAfterAShortPause) {
     play.DragTo(block, 0, 0);
     ASSERT_NE(play.WaitForTurn(), nullptr);
     play.world.StepSeconds(0.25f);
-    EXPECT_EQ(play.hand->current.Get(), block);
+    EXPECT_EQ(play.hand->Current(), block);
     play.world.StepSeconds(0.1f);
-    EXPECT_NE(play.hand->current.Get(), block);
+    EXPECT_NE(play.hand->Current(), block);
 }
 
 // Points are a square times the multiplier, so 201 cannot be made; 200 and 225 sit on either
@@ -157,7 +157,7 @@ TEST(MascotRequests, BigRoundIsAskedForAboveTwoHundredPoints) {
         EXPECT_EQ(dude->requests, expected) << "multiplier " << multiplier;
         EXPECT_EQ(dude->reactions, 1);
         // A mascot that accepted nothing leaves the spawn to the hand.
-        EXPECT_NE(play.hand->current.Get(), block);
+        EXPECT_NE(play.hand->Current(), block);
     }
 }
 
@@ -167,7 +167,7 @@ TEST(MascotRequests, WordlessTurnAsksForTheMultiplierStepsAndAVeryNiceWordIsNoti
     play.hand->dude = dude;
     // With a mascot present the first block waits a second for its introduction.
     play.world.StepSeconds(0.9f);
-    EXPECT_FALSE(play.hand->current);
+    EXPECT_FALSE(play.hand->Current());
     TileBlock* first = play.NextBlock("qqq");
     play.DragTo(first, 0, 0);
     ASSERT_NE(play.WaitForTurn(), nullptr);
