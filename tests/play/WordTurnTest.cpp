@@ -43,8 +43,59 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ColumnReadsTopToBottom", "cat\n", "ca", true, "tqq", 0, 2, {"cat"}, 9},
                       // T and A down the column, C below: the column reads TAC, not CAT.
                       LineCase{"ColumnNeverReadsUpwards", "cat\n", "ta", true, "cqq", 0, 2, {}, 0},
-                      LineCase{"ShortLinesFormNothing", "cat\n", "", false, "qcq", 3, 3, {}, 0}),
+                      LineCase{"ShortLinesFormNothing", "cat\n", "", false, "qcq", 3, 3, {}, 0},
+                      // The shipped list holds two-letter words; a line never yields one.
+                      LineCase{"TwoLetterWordsNeverCount", "ad\nqa\n", "", false, "qad", 3, 3, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WordTurn, ALineOfTwoLettersIsNeverAWord) {
+    PlayFixture play("ad\nmd\n", {OneTile()});
+    play.PlaceLetter(2, 3, "a");
+    play.PlaceLetter(3, 2, "m");
+    TileBlock* block = play.NextBlock("d");
+    play.DragTo(block, 3, 3); // the row reads AD, the column MD
+    const TurnRecord* turn = play.WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_TRUE(turn->words.empty());
+    EXPECT_EQ(turn->points, 0);
+    EXPECT_EQ(play.score->multi->text, "x2");
+}
+
+// Each scan that outlasts Check counts once from the moment it starts; a line too short for a
+// word ends at once and leaves the count as it was.
+TEST(WordTurn, EveryLastingScanCountsOnceUntilItEnds) {
+    struct Case {
+        const char* name;
+        const char* rowLetters;    // left of the tile, along row 3
+        const char* columnLetters; // above the tile, down column 2
+        int lasting;
+    };
+    const Case cases[] = {
+        {"row only", "ca", "", 1},
+        {"column only", "", "ca", 1},
+        {"both", "ca", "ca", 2},
+        {"neither", "c", "", 0},
+    };
+    for (const Case& c : cases) {
+        PlayFixture play("cat\n");
+        const std::string row = c.rowLetters, column = c.columnLetters;
+        play.PlaceWord(2 - static_cast<int>(row.size()), 3, row);
+        play.PlaceWord(2, 3 - static_cast<int>(column.size()), column, true);
+        Tile* tile = play.PlaceLetter(2, 3, "t");
+        play.hand->ClearCheckMemory();
+        play.hand->Check(tile);
+        EXPECT_EQ(play.hand->Checks(), c.lasting) << c.name;
+        play.hand->Check(tile); // both lines are scanned already
+        EXPECT_EQ(play.hand->Checks(), c.lasting) << c.name;
+        // A scan that finds its word at the first length records it two frames on and ends
+        // one frame later.
+        play.world.Step(2);
+        EXPECT_EQ(play.hand->Checks(), c.lasting) << c.name;
+        EXPECT_EQ(play.hand->Words().size(), static_cast<std::size_t>(c.lasting)) << c.name;
+        play.world.Step();
+        EXPECT_EQ(play.hand->Checks(), 0) << c.name;
+    }
+}
 
 TEST(WordTurn, ExplodesTheWordAndLeavesTheRestOfTheLine) {
     PlayFixture play("cat\ndog\n");
