@@ -48,7 +48,7 @@ public:
     Color green{0.3f, 0.85f, 0.4f, 1};
     // Outline of a block that may not be dropped.
     Color red{0.95f, 0.3f, 0.3f, 1};
-    // The top-left board cell: cell (column c, row r) is centred at gridFirst + (c, -r).
+    // The top-left board cell; Board::CellCentre(gridFirst position, cell) gives the others.
     Ref<Transform> gridFirst;
     Ref<Appearer> gameOver;
     Ref<WordDefiner> definer;
