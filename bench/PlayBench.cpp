@@ -15,17 +15,17 @@ namespace {
 void BM_PlayFrameDuringDrag(benchmark::State& state) {
     testkit::TestWorld world(7);
     BuildMainScene({TextAsset::FromString("cat\ncats\ndog\nsat\ncrate\n", "bench"), {}});
-    Hand* hand = world.scene().Find("Hand")->GetComponent<Hand>();
+    Hand* hand = FindPlayDriver(world.scene());
     // 60 of the 80 cells taken, leaving the right-hand two columns free.
-    for (int r = 0; r < MainSceneLayout::Rows; ++r)
+    for (int r = 0; r < Board::Rows; ++r)
         for (int c = 0; c < 8; ++c)
             if (r * 8 + c < 60) {
-                Tile* tile = MakeTile(nullptr, MainSceneLayout::GridFirst + Vector3{float(c), float(-r), 0});
+                Tile* tile = MakeTile(nullptr, Board::CellCentre(MainSceneLayout::GridFirst, {c, r}));
                 tile->gameObject().layer = PlayLayers::Placed;
                 tile->SetLetter("q");
             }
     world.StepSeconds(1);
-    TileBlock* block = hand->current.Get();
+    TileBlock* block = hand->Current();
     if (!block) {
         state.SkipWithError("no block in the hand");
         return;
@@ -34,7 +34,7 @@ void BM_PlayFrameDuringDrag(benchmark::State& state) {
     world.Step();
     world.Press();
     world.Step();
-    if (!block->holding) {
+    if (!block->IsHeld()) {
         state.SkipWithError("the block was not grabbed");
         return;
     }

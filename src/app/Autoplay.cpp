@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <cmath>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -15,38 +16,50 @@ namespace zuno {
 
 namespace {
 
-constexpr int kPlacedLayer = 7;
 constexpr int kDragFrames = 4;
 // Frames a block must stand still in the hand before the bot reaches for it.
 constexpr int kRestFrames = 2;
 
-int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
-
 bool IsPlaced(const TileBlock& block) {
     for (const Ref<Tile>& t : block.tiles)
-        if (t) return t->gameObject().layer == kPlacedLayer;
+        if (t) return t->gameObject().layer == PlayLayers::Placed;
     return false;
-}
-
-// The letter tiles of a block as whole-cell offsets from its origin (rows count downwards).
-std::vector<BlockTile> BlockShape(const TileBlock& block) {
-    std::vector<BlockTile> shape;
-    const Vector3 origin = block.transform().Position();
-    for (const Ref<Tile>& t : block.tiles) {
-        if (!t || t->isDecoration) continue;
-        const Vector3 d = t->transform().Position() - origin;
-        const std::string& l = t->GetLetter();
-        shape.push_back({RoundToInt(d.x), -RoundToInt(d.y), l.empty() ? ' ' : l[0]});
-    }
-    return shape;
 }
 
 } // namespace
 
-Hand* FindPlayDriver(const Scene& scene) {
-    for (const auto& object : scene.Objects())
-        if (Hand* hand = object->GetComponent<Hand>(); hand && hand->IsAlive()) return hand;
-    return nullptr;
+BoardGrid ReadBoard(const Hand& hand) {
+    BoardGrid board;
+    const Vector3 first = hand.gridFirst->Position();
+    for (int r = 0; r < Board::Rows; ++r)
+        for (int c = 0; c < Board::Columns; ++c) {
+            const Vector2 p = Board::CellCentre(first, {c, r}).xy();
+            if (!Physics2D::OverlapCircle(p, Board::LatticeRadius, hand.gridMask)) {
+                board.Block({c, r}); // no cell here
+                continue;
+            }
+            if (Collider2D* hit = Physics2D::OverlapCircle(p, Board::LatticeRadius, hand.blockMask)) {
+                const Tile* tile = hit->gameObject().GetComponent<Tile>();
+                const std::string letter = tile ? tile->GetLetter() : std::string();
+                if (letter.empty())
+                    board.Block({c, r});
+                else
+                    board.Place({c, r}, letter[0]);
+            }
+        }
+    return board;
+}
+
+std::vector<BlockTile> BlockShape(const TileBlock& block) {
+    std::vector<BlockTile> shape;
+    const std::vector<Cell> offsets = block.LetterOffsets();
+    std::size_t i = 0;
+    for (const Ref<Tile>& t : block.tiles) {
+        if (!t || t->isDecoration) continue;
+        const std::string& l = t->GetLetter();
+        shape.push_back({offsets[i++], l.empty() ? ' ' : l[0]});
+    }
+    return shape;
 }
 
 void AutoplayBot::Attach(Hand* h) {
@@ -61,52 +74,30 @@ void AutoplayBot::PointerTo(Vector3 world) {
 }
 
 bool AutoplayBot::BlockIsResting() const {
-    TileBlock* block = hand ? hand->current.Get() : nullptr;
-    if (!block || block->holding || IsPlaced(*block)) return false;
-    return Vector3::Distance(block->transform().Position(), block->prevPos) < 1e-3f;
-}
-
-BoardView AutoplayBot::ReadBoard() const {
-    BoardView board;
-    const Vector3 first = hand->gridFirst->Position();
-    for (int r = 0; r < BoardView::Rows; ++r)
-        for (int c = 0; c < BoardView::Columns; ++c) {
-            const Vector2 p{first.x + c, first.y - r};
-            if (!Physics2D::OverlapCircle(p, 0.1f, hand->gridMask)) {
-                board.At(c, r) = '#'; // no cell here
-                continue;
-            }
-            if (Collider2D* hit = Physics2D::OverlapCircle(p, 0.1f, hand->blockMask)) {
-                const Tile* tile = hit->gameObject().GetComponent<Tile>();
-                const std::string letter = tile ? tile->GetLetter() : std::string();
-                board.At(c, r) = letter.empty() ? '#' : letter[0];
-            }
-        }
-    return board;
+    TileBlock* block = hand ? hand->Current() : nullptr;
+    if (!block || block->IsHeld() || IsPlaced(*block)) return false;
+    return Vector3::Distance(block->transform().Position(), block->HomePosition()) < 1e-3f;
 }
 
 bool AutoplayBot::Plan() {
-    TileBlock* block = hand->current.Get();
+    TileBlock* block = hand->Current();
     WordDictionary* dict = hand->dict.Get();
     Score* score = hand->score.Get();
     if (!block || !dict || !score || block->tiles.empty()) return false;
-    const Planner planner([dict](std::string_view w) { return dict->IsWord(std::string(w)); });
-    const auto choice = planner.Choose(ReadBoard(), BlockShape(*block), score->multiplier);
+    const Planner planner([dict](std::string_view w) { return dict->IsWord(w); });
+    const auto choice = planner.Choose(ReadBoard(*hand), BlockShape(*block), score->multiplier);
     if (!choice) return false; // nothing fits: the end check will close the game
 
-    // Grab by the first tile; the grab keeps the lowest tile one unit above the pointer.
-    const Vector3 origin = block->transform().Position();
-    float low = 0;
-    for (const Ref<Tile>& t : block->tiles)
-        if (t) low = std::min(low, t->transform().Position().y - origin.y);
+    // Grab by the first letter tile, and aim so that the grab's offset brings the origin onto
+    // the target.
     for (const Ref<Tile>& t : block->tiles)
         if (t && !t->isDecoration) {
             grabPoint = t->transform().Position();
             break;
         }
-    const Vector3 first = hand->gridFirst->Position();
-    const Vector3 target{first.x + choice->column, first.y - choice->row, origin.z};
-    dropPoint = target - Vector3(0, 1 - low, 0);
+    Vector3 target = Board::CellCentre(hand->gridFirst->Position(), choice->origin);
+    target.z = block->transform().Position().z;
+    dropPoint = target - block->GrabOffset();
     planned = block;
     return true;
 }
@@ -142,7 +133,7 @@ void AutoplayBot::BeforeFrame() {
         phase = Phase::Settle;
         break;
     case Phase::Settle: {
-        TileBlock* block = hand->current.Get();
+        TileBlock* block = hand->Current();
         const bool placed = planned && block == planned.Get() && IsPlaced(*block);
         if (placed) {
             ++placements;
@@ -152,7 +143,7 @@ void AutoplayBot::BeforeFrame() {
         if (block && block != planned.Get() && !IsPlaced(*block)) {
             restingFrames = 0;
             phase = Phase::WaitForBlock;
-        } else if (block && block == planned.Get() && !block->holding && !IsPlaced(*block) && ++settleFrames > 30) {
+        } else if (block && block == planned.Get() && !block->IsHeld() && !IsPlaced(*block) && ++settleFrames > 30) {
             planned.Reset();
             restingFrames = 0;
             phase = Phase::WaitForBlock;
@@ -209,8 +200,8 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
         line["game"] = gameIndex;
         line["over"] = true;
         std::vector<std::array<int, 2>> block;
-        if (TileBlock* b = hand->current.Get())
-            for (const BlockTile& t : BlockShape(*b)) block.push_back({t.dx, t.dy});
+        if (TileBlock* b = hand->Current())
+            for (const Cell offset : b->LetterOffsets()) block.push_back({offset.column, offset.row});
         line["block"] = block;
         *trace << line.dump() << '\n';
     }

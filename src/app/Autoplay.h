@@ -11,10 +11,13 @@
 namespace zuno {
 
 class Hand;
+class TileBlock;
 struct TurnRecord;
 
-// The play driver of the loaded scene, or nullptr when the scene has none.
-Hand* FindPlayDriver(const Scene& scene);
+// The board as the physics world holds it now, read at the 80 lattice points of `hand`'s board.
+BoardGrid ReadBoard(const Hand& hand);
+// The letter tiles of `block` with their offsets from its origin, in tile order.
+std::vector<BlockTile> BlockShape(const TileBlock& block);
 
 // Plays the game through the real input path: it reads the block in the hand and the board,
 // chooses a placement, moves the pointer over the block, presses, drags to the target and
@@ -40,7 +43,6 @@ private:
 
     bool BlockIsResting() const;
     bool Plan();
-    BoardView ReadBoard() const;
     void PointerTo(Vector3 world);
 
     Engine& engine;

@@ -1,7 +1,6 @@
 #include "play/Hand.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 #include "audio/AudioManager.h"
@@ -9,6 +8,7 @@
 #include "online/WordDefiner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "play/Board.h"
 #include "play/Score.h"
 #include "play/Tile.h"
 #include "play/WordDictionary.h"
@@ -100,10 +100,9 @@ Routine Hand::WaitForAll() {
             for (const Ref<Tile>& ref : block->tiles) {
                 Tile* tile = ref.Get();
                 if (!tile || tile->isDecoration) continue;
-                const Vector3 p = tile->transform().Position();
+                const Cell cell = Board::CellAt(first, tile->transform().Position());
                 record.letters.push_back(tile->GetLetter());
-                record.cells.push_back(
-                    {static_cast<int>(std::lround(p.x - first.x)), static_cast<int>(std::lround(first.y - p.y))});
+                record.cells.push_back({cell.column, cell.row});
             }
         }
         onTurnScored(record);
@@ -152,6 +151,12 @@ void Hand::AfterTurn(bool hadWords, int addition) {
     }
     // A mascot with a step pending spawns the block itself once the player dismisses it.
     if (!mascot || !mascot->HasSomething()) Spawn();
+}
+
+Hand* FindPlayDriver(const Scene& scene) {
+    for (const auto& object : scene.Objects())
+        if (Hand* hand = object->GetComponent<Hand>(); hand && hand->IsAlive()) return hand;
+    return nullptr;
 }
 
 void Hand::ToScene(const std::string& scene) {

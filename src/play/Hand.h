@@ -48,27 +48,13 @@ public:
     Color green{0.3f, 0.85f, 0.4f, 1};
     // Outline of a block that may not be dropped.
     Color red{0.95f, 0.3f, 0.3f, 1};
-    // The top-left board cell: cell (column c, row r) is centred at gridFirst + (c, -r).
+    // The top-left board cell; Board::CellCentre(gridFirst position, cell) gives the others.
     Ref<Transform> gridFirst;
     Ref<Appearer> gameOver;
     Ref<WordDefiner> definer;
     // False makes a display-only hand: no slide-in, no spawn sounds, no end check.
     bool canAct = true;
     Ref<Dude> dude;
-    // Lattice y of the rows already scanned for the current placement.
-    std::vector<float> columnsChecked;
-    // Lattice x of the columns already scanned for the current placement.
-    std::vector<float> rowsChecked;
-    // Tiles of every word found for the current placement; a crossing tile appears twice.
-    std::vector<Ref<Tile>> marked;
-    // Line scans still running.
-    int checks = 0;
-    // The end check started last.
-    RoutineHandle endCheck;
-    // The block spawned last; it stays here after it is placed, until the next spawn.
-    Ref<TileBlock> current;
-    // The words found for the current placement, in the order found.
-    std::vector<std::string> words;
 
     // Observers that change nothing: called in WaitForAll right after Score::Add, and in the
     // game-over step.
@@ -93,6 +79,17 @@ public:
     // True once the game-over step has run.
     bool IsGameOver() const { return gameIsOver; }
 
+    // The block spawned last; it stays here after it is placed, until the next spawn.
+    TileBlock* Current() const { return current.Get(); }
+    // Line scans still running.
+    int Checks() const { return checks; }
+    // Tiles of every word found for the current placement; a crossing tile appears twice.
+    const std::vector<Ref<Tile>>& Marked() const { return marked; }
+    // The words found for the current placement, in the order found.
+    const std::vector<std::string>& Words() const { return words; }
+    // The end check started last, if any (it may have ended since).
+    RoutineHandle EndCheck() const { return endCheck; }
+
 private:
     Routine WaitForAll();
     void AfterTurn(bool hadWords, int addition);
@@ -106,8 +103,20 @@ private:
     bool PointIsOk(Vector3 p) const;
     void GameOverStep();
 
+    // Lattice y of the rows already scanned for the current placement.
+    std::vector<float> columnsChecked;
+    // Lattice x of the columns already scanned for the current placement.
+    std::vector<float> rowsChecked;
+    std::vector<Ref<Tile>> marked;
+    int checks = 0;
+    RoutineHandle endCheck;
+    Ref<TileBlock> current;
+    std::vector<std::string> words;
     RoutineHandle gameOverStep;
     bool gameIsOver = false;
 };
+
+// The play driver of a loaded scene, or nullptr when the scene has none.
+Hand* FindPlayDriver(const Scene& scene);
 
 } // namespace zuno

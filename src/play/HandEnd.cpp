@@ -4,19 +4,13 @@
 #include "audio/AudioManager.h"
 #include "online/AnalyticsManager.h"
 #include "platform/core/Time.h"
+#include "play/Board.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
 #include "presentation/Appearer.h"
 
 namespace zuno {
-
-namespace {
-
-constexpr int Columns = 10;
-constexpr int Rows = 8;
-
-} // namespace
 
 void Hand::DoEndCheck() {
     if (endCheck) StopRoutine(endCheck);
@@ -33,27 +27,17 @@ void Hand::OnBlockPlaced(TileBlock* block) {
     gameOverStep = {};
 }
 
-// One candidate origin per frame in reading order, and one more frame after each row.
+// One candidate origin per frame in reading order, and one more frame after each row. The
+// block's shape is measured once; the board is read afresh at every candidate.
 Routine Hand::CheckForEnd(Ref<TileBlock> block) {
-    std::vector<Vector3> points;
-    if (TileBlock* b = block.Get()) {
-        const Vector3 blockPos = b->transform().Position();
-        for (const Ref<Tile>& ref : b->tiles)
-            if (Tile* tile = ref.Get(); tile && !tile->isDecoration)
-                points.push_back(tile->transform().Position() - blockPos);
-    }
+    std::vector<Cell> points;
+    if (const TileBlock* b = block.Get()) points = b->LetterOffsets();
     const Vector3 origin = gridFirst ? gridFirst->Position() : Vector3{};
+    const auto isFree = [this, origin](Cell cell) { return PointIsOk(Board::CellCentre(origin, cell)); };
 
-    for (int y = 0; y < Rows; ++y) {
-        for (int x = 0; x < Columns; ++x) {
-            const Vector3 p = origin + Vector3{static_cast<float>(x), static_cast<float>(-y), 0};
-            bool fits = true;
-            for (const Vector3& point : points)
-                if (!PointIsOk(point + p)) {
-                    fits = false;
-                    break;
-                }
-            if (fits) co_return;
+    for (int y = 0; y < Board::Rows; ++y) {
+        for (int x = 0; x < Board::Columns; ++x) {
+            if (Board::Fits(isFree, points, {x, y})) co_return;
             co_await NextFrame();
         }
         co_await NextFrame();
@@ -63,7 +47,8 @@ Routine Hand::CheckForEnd(Ref<TileBlock> block) {
 
 // A board cell is there and no placed tile is.
 bool Hand::PointIsOk(Vector3 p) const {
-    return Physics2D::OverlapCircle(p.xy(), 0.1f, gridMask) && !Physics2D::OverlapCircle(p.xy(), 0.1f, blockMask);
+    return Physics2D::OverlapCircle(p.xy(), Board::LatticeRadius, gridMask) &&
+           !Physics2D::OverlapCircle(p.xy(), Board::LatticeRadius, blockMask);
 }
 
 const char* Hand::GameRating(float seconds) {

@@ -2,9 +2,10 @@
 // letter tiles is read and the longest dictionary word of three or more letters in each line
 // is taken, at most one word per line.
 #include <algorithm>
-#include <cmath>
+#include <optional>
 #include <string_view>
 
+#include "play/Board.h"
 #include "play/Hand.h"
 #include "play/Tile.h"
 #include "play/WordDictionary.h"
@@ -12,12 +13,6 @@
 namespace zuno {
 
 namespace {
-
-// Rows and columns are told apart by their lattice coordinate, so the float noise of tweens
-// and turned offsets can never split one line in two.
-float RowOf(Vector3 p) { return Mathf::RoundHalfEven(p.y); }
-float ColumnOf(Vector3 p) { return std::floor(p.x) + 0.5f; }
-Vector3 LatticePoint(Vector3 p) { return {ColumnOf(p), RowOf(p), 0}; }
 
 bool Contains(const std::vector<float>& list, float value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -31,22 +26,22 @@ void Hand::ClearCheckMemory() {
 }
 
 // Scans the row, then the column through `tile`, unless this placement scanned them already.
-// A line too short to hold a word ends inside CheckAxis, so `checks` may dip below its old
-// value for a moment; it is back when Check returns.
+// Rows and columns are told apart by their lattice point, so the float noise of tweens and
+// turned offsets can never split one line in two. Each scan is counted before it starts: a
+// line too short to hold a word ends inside CheckAxis, and `checks` must never count it below
+// the scans still running.
 void Hand::Check(Tile* tile) {
     if (!tile) return;
-    const Vector3 p = tile->transform().Position();
-    const float row = RowOf(p);
-    if (!Contains(columnsChecked, row)) {
+    const Vector3 p = Board::NearestLatticePoint(tile->transform().Position());
+    if (!Contains(columnsChecked, p.y)) {
+        columnsChecked.push_back(p.y);
+        ++checks;
         CheckAxis(tile, {-1, 0, 0}, {1, 0, 0});
-        columnsChecked.push_back(row);
-        ++checks;
     }
-    const float column = ColumnOf(p);
-    if (!Contains(rowsChecked, column)) {
-        CheckAxis(tile, {0, 1, 0}, {0, -1, 0});
-        rowsChecked.push_back(column);
+    if (!Contains(rowsChecked, p.x)) {
+        rowsChecked.push_back(p.x);
         ++checks;
+        CheckAxis(tile, {0, 1, 0}, {0, -1, 0});
     }
 }
 
@@ -63,10 +58,10 @@ void Hand::CheckAxis(Tile* tile, Vector3 back, Vector3 forward) {
 // The placed tiles that follow `tile` in one direction, nearest first, up to the first gap.
 std::vector<Ref<Tile>> Hand::CheckDirection(Tile* tile, Vector3 direction) const {
     std::vector<Ref<Tile>> list;
-    Vector2 q = LatticePoint(tile->transform().Position()).xy();
+    Vector2 q = Board::NearestLatticePoint(tile->transform().Position()).xy();
     for (int step = 0; step < 100; ++step) {
         q = q + direction.xy();
-        Collider2D* hit = Physics2D::OverlapCircle(q, 0.1f, blockMask);
+        Collider2D* hit = Physics2D::OverlapCircle(q, Board::LatticeRadius, blockMask);
         if (!hit) break;
         Tile* next = hit->GetComponent<Tile>();
         if (!next) break;
@@ -75,41 +70,37 @@ std::vector<Ref<Tile>> Hand::CheckDirection(Tile* tile, Vector3 direction) const
     return list;
 }
 
-// One line scan: substrings from the longest down to three letters, one length every two
-// frames, the leftmost (topmost) start first. Counts itself in `checks` while it runs.
+// One line scan: substrings from the longest down to the shortest word length, one length
+// every two frames, the leftmost (topmost) start first. Counts itself in `checks` while it runs.
 Routine Hand::CheckTrack(std::vector<Ref<Tile>> tiles) {
     std::string text;
     for (const Ref<Tile>& ref : tiles)
         if (Tile* tile = ref.Get()) text += tile->GetLetter();
-    if (text.size() < 3) {
+    if (!Board::CanHoldWord(text.size())) {
         --checks;
         co_return;
     }
 
     std::size_t len = text.size();
-    std::size_t start = 0;
-    bool found = false;
-    while (!found) {
+    std::optional<std::size_t> start;
+    while (!start) {
         co_await NextFrame();
-        WordDictionary* dictionary = dict.Get();
-        for (start = 0; dictionary && start + len <= text.size(); ++start)
-            if (dictionary->IsWord(std::string_view(text).substr(start, len))) {
-                found = true;
-                break;
-            }
-        if (found) break;
+        const WordDictionary* dictionary = dict.Get();
+        start = Board::WordOfLength(text, len,
+                                    [dictionary](std::string_view w) { return dictionary && dictionary->IsWord(w); });
+        if (start) break;
         co_await NextFrame();
         --len;
-        if (len <= 2) {
+        if (!Board::CanHoldWord(len)) {
             --checks;
             co_return;
         }
     }
 
     co_await NextFrame();
-    words.push_back(text.substr(start, len));
+    words.push_back(text.substr(*start, len));
     // The word's tiles are taken by the same indices as its letters: one letter per tile.
-    for (std::size_t i = start; i < start + len && i < tiles.size(); ++i) marked.push_back(tiles[i]);
+    for (std::size_t i = *start; i < *start + len && i < tiles.size(); ++i) marked.push_back(tiles[i]);
     co_await NextFrame();
     --checks;
 }

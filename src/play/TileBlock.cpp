@@ -1,7 +1,6 @@
 #include "play/TileBlock.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "online/WordDefiner.h"
 #include "platform/core/Input.h"
@@ -14,8 +13,6 @@
 namespace zuno {
 
 namespace {
-
-constexpr int PlacedLayer = 7;
 
 void MoveTo(Transform& t, Vector3 target, float duration) {
     if (Tweener* tweener = Tweener::instance.Get())
@@ -64,12 +61,26 @@ void TileBlock::Grab() {
     Tile::PlayKeySound(transform().Position(), 1);
     holding = true;
     SetOutlineColor(Color::Clear());
-    // The lowest tile stays one unit above the pointer, so a finger does not hide the block.
+    offset = GrabOffset();
+}
+
+// The lowest tile (decorations included) stays one unit above the pointer, so a finger does
+// not hide the block.
+Vector3 TileBlock::GrabOffset() const {
     const float blockY = transform().Position().y;
     float low = 0;
     for (const Ref<Tile>& ref : tiles)
-        if (Tile* tile = ref.Get()) low = std::min(low, tile->transform().Position().y - blockY);
-    offset = {0, 1 - low, 0};
+        if (const Tile* tile = ref.Get()) low = std::min(low, tile->transform().Position().y - blockY);
+    return {0, 1 - low, 0};
+}
+
+std::vector<Cell> TileBlock::LetterOffsets() const {
+    std::vector<Cell> offsets;
+    const Vector3 origin = transform().Position();
+    for (const Ref<Tile>& ref : tiles)
+        if (const Tile* tile = ref.Get(); tile && !tile->isDecoration)
+            offsets.push_back(Board::OffsetCell(tile->transform().Position() - origin));
+    return offsets;
 }
 
 void TileBlock::Drop() {
@@ -83,16 +94,13 @@ void TileBlock::Drop() {
 
     Tile::PlayKeySound(transform().Position(), 1.5f);
     for (const Ref<Tile>& ref : tiles)
-        if (Tile* tile = ref.Get()) tile->gameObject().layer = PlacedLayer;
+        if (Tile* tile = ref.Get()) tile->gameObject().layer = PlayLayers::Placed;
     // The hand stops this block's end check: from now on the board holds the block itself.
     if (Hand* hand = theHand.Get()) hand->OnBlockPlaced(this);
 
-    MoveTo(transform(), SnapTarget(transform().Position()), 0.12f);
+    // The origin lands on the nearest cell centre, and with it every tile.
+    MoveTo(transform(), Board::NearestLatticePoint(transform().Position()), 0.12f);
     Invoke("AfterMouseUp", 0.12f, [this] { AfterMouseUp(); });
-}
-
-Vector3 TileBlock::SnapTarget(Vector3 p) {
-    return {std::floor(p.x) + 0.5f, Mathf::RoundHalfEven(p.y), Mathf::RoundHalfEven(p.z)};
 }
 
 void TileBlock::HoverIn() { SetOutlineColor(Color::White()); }

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
+#include "play/Board.h"
 #include "play/Tile.h"
 
 namespace zuno {
@@ -32,14 +33,7 @@ public:
     std::vector<float> angles;
     // Where the block rests relative to the hand position; turned with the block in Setup.
     Vector3 handOffset{0, 0, 0};
-    bool holding = false;
-    // Where a rejected drop sends the block back to.
-    Vector3 prevPos{0, 0, 0};
     float checkRadius = 0.4f;
-    // Added to the pointer's world point while dragging.
-    Vector3 offset{0, 0, 0};
-    Ref<Hand> theHand;
-    Ref<Camera> cam;
 
     void Awake() override;
     void Update() override;
@@ -50,15 +44,27 @@ public:
     void HoverIn();
     void HoverOut();
 
-    // Where an accepted drop from `p` lands: x = floor(x) + 0.5, y and z rounded half to even,
-    // which puts the origin on the centre of the nearest cell (cells sit at x = k + 0.5, y = j).
-    static Vector3 SnapTarget(Vector3 p);
+    // True while the player drags the block.
+    bool IsHeld() const { return holding; }
+    // Where a rejected drop sends the block back to: the hand position plus the turned offset.
+    Vector3 HomePosition() const { return prevPos; }
+    // What a grab adds to the pointer's world point: the lowest tile stays one unit above it.
+    Vector3 GrabOffset() const;
+    // The letter tiles' whole-cell offsets from the block origin, in tile order.
+    std::vector<Cell> LetterOffsets() const;
 
 private:
     void SetOutlineColor(Color color);
     bool CheckValidity(bool color);
     bool CheckBlocking(bool color);
     void AfterMouseUp();
+
+    bool holding = false;
+    Vector3 prevPos{0, 0, 0};
+    // Added to the pointer's world point while dragging.
+    Vector3 offset{0, 0, 0};
+    Ref<Hand> theHand;
+    Ref<Camera> cam;
 };
 
 } // namespace zuno

@@ -7,7 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "content/scenes/MainScene.h"
-#include "platform/physics/Physics2D.h"
+#include "play/Board.h"
 #include "play/Hand.h"
 #include "play/TileBlock.h"
 #include "testkit/TestWorld.h"
@@ -22,24 +22,15 @@ std::shared_ptr<const TextAsset> ShippedWords() {
     return words;
 }
 
-// Whether the block in the hand fits anywhere, read straight from the physics world.
+// Whether the block in the hand fits anywhere on the board the physics world holds now.
 bool BlockFitsSomewhere(const Hand& hand) {
-    const TileBlock* block = hand.current.Get();
+    const TileBlock* block = hand.Current();
     if (!block) return false;
-    const Vector3 origin = block->transform().Position();
-    const Vector3 first = hand.gridFirst->Position();
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 10; ++c) {
-            bool fits = true;
-            for (const Ref<Tile>& t : block->tiles) {
-                if (!t || t->isDecoration) continue;
-                const Vector3 p = first + Vector3(static_cast<float>(c), -static_cast<float>(r), 0) +
-                                  (t->transform().Position() - origin);
-                fits = fits && Physics2D::OverlapCircle(p.xy(), 0.1f, hand.gridMask) &&
-                       !Physics2D::OverlapCircle(p.xy(), 0.1f, hand.blockMask);
-            }
-            if (fits) return true;
-        }
+    const BoardGrid board = ReadBoard(hand);
+    const std::vector<Cell> offsets = block->LetterOffsets();
+    for (int r = 0; r < Board::Rows; ++r)
+        for (int c = 0; c < Board::Columns; ++c)
+            if (Board::Fits(board, offsets, {c, r})) return true;
     return false;
 }
 
@@ -78,9 +69,7 @@ TEST(Autoplay, EveryGameKeepsItsBooksAndEndsOnlyWhenNothingFits) {
         ASSERT_FALSE(over.is_null());
         EXPECT_FALSE(over["block"].empty());
 
-        Hand* hand = nullptr;
-        for (const auto& o : world.scene().Objects())
-            if (!hand && !o->transform().Parent()) hand = o->GetComponent<Hand>();
+        const Hand* hand = FindPlayDriver(world.scene());
         ASSERT_NE(hand, nullptr);
         EXPECT_TRUE(hand->IsGameOver());
         EXPECT_FALSE(BlockFitsSomewhere(*hand));

@@ -56,35 +56,49 @@ Planner MakePlanner(std::set<std::string> words) {
 }
 
 TEST(Planner, PrefersTheMostPointsAndReadsLinesLikeTheGame) {
-    BoardView board;
-    // Row 7 reads "ca" at columns 0-1; a vertical I block of T,S,X,X next to it completes CATS.
-    board.At(0, 7) = 'c';
-    board.At(1, 7) = 'a';
-    const std::vector<BlockTile> bar = {{0, 0, 't'}, {1, 0, 's'}, {2, 0, 'x'}, {3, 0, 'x'}};
+    BoardGrid board;
+    // Row 7 reads "ca" at columns 0-1; a bar of T,S,X,X next to it completes CATS.
+    board.Place({0, 7}, 'c');
+    board.Place({1, 7}, 'a');
+    const std::vector<BlockTile> bar = {{{0, 0}, 't'}, {{1, 0}, 's'}, {{2, 0}, 'x'}, {{3, 0}, 'x'}};
     const Planner planner = MakePlanner({"cat", "cats"});
     const auto best = planner.Choose(board, bar, 2);
     ASSERT_TRUE(best);
-    EXPECT_EQ(best->column, 2);
-    EXPECT_EQ(best->row, 7);
+    EXPECT_EQ(best->origin, (Cell{2, 7}));
     // CATSXX holds CATS (the longest) and not CAT: four tiles, times the multiplier 2.
     EXPECT_EQ(best->points, 2 * 16);
     EXPECT_EQ(best->words, (std::vector<std::string>{"cats"}));
 }
 
 TEST(Planner, FindsOnlyPlacesOnFreeCells) {
-    BoardView board;
-    for (int r = 0; r < BoardView::Rows; ++r)
-        for (int c = 0; c < BoardView::Columns; ++c) board.At(c, r) = 'z';
-    board.At(9, 7) = ' ';
-    board.At(9, 6) = ' ';
+    BoardGrid board;
+    for (int r = 0; r < Board::Rows; ++r)
+        for (int c = 0; c < Board::Columns; ++c) board.Place({c, r}, 'z');
+    board.Clear({9, 7});
+    board.Clear({9, 6});
     const Planner planner = MakePlanner({});
-    EXPECT_TRUE(planner.Choose(board, {{0, 0, 'a'}, {0, 1, 'b'}}, 1));
-    EXPECT_FALSE(planner.Choose(board, {{0, 0, 'a'}, {1, 0, 'b'}}, 1));
-    const auto spot = planner.Choose(board, {{0, 0, 'a'}, {0, 1, 'b'}}, 1);
-    EXPECT_EQ(spot->column, 9);
-    EXPECT_EQ(spot->row, 6);
+    EXPECT_FALSE(planner.Choose(board, {{{0, 0}, 'a'}, {{1, 0}, 'b'}}, 1));
+    const auto spot = planner.Choose(board, {{{0, 0}, 'a'}, {{0, 1}, 'b'}}, 1);
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->origin, (Cell{9, 6}));
     EXPECT_EQ(spot->points, 0);
 }
 
+// The bot reads a line the way the game does: a two-letter word is no word, and the word of a
+// line is its longest; crossing words count their shared tile once.
+TEST(Planner, CountsDistinctTilesOfTheWordsAPlacementForms) {
+    BoardGrid board;
+    board.Place({2, 0}, 'c');
+    board.Place({2, 1}, 'a');
+    const Planner planner = MakePlanner({"cat", "tap", "ad"});
+    std::vector<std::string> words;
+    // T,A,P along row 2 from column 2: CAT down column 2 and TAP along the row share the T.
+    EXPECT_EQ(planner.Evaluate(board, {{{0, 0}, 't'}, {{1, 0}, 'a'}, {{2, 0}, 'p'}}, {2, 2}, &words), 5);
+    EXPECT_EQ(words, (std::vector<std::string>{"tap", "cat"}));
+    words.clear();
+    // A, D along row 2: column 2 reads CAA and row 2 AD, and a two-letter word is never taken.
+    EXPECT_EQ(planner.Evaluate(board, {{{0, 0}, 'a'}, {{1, 0}, 'd'}}, {2, 2}, &words), 0);
+    EXPECT_TRUE(words.empty());
+}
 } // namespace
 } // namespace zuno

@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "content/scenes/MainScene.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/render/Camera.h"
+#include "play/Board.h"
 #include "play/Hand.h"
 #include "play/Tile.h"
 #include "play/TileBlock.h"
@@ -42,27 +41,17 @@ TEST(SdlPlay, ATouchDragPlacesABlockLikeTheMouseDoes) {
     world.engine().scenes().LoadNow("Main");
     world.StepSeconds(0.5f); // the first block slides into the hand
 
-    Hand* hand = nullptr;
-    for (const auto& o : world.scene().Objects())
-        if (!hand) hand = o->GetComponent<Hand>();
-    ASSERT_TRUE(hand && hand->current);
-    TileBlock* block = hand->current.Get();
-    const Vector3 origin = block->transform().Position();
-    float low = 0;
-    Vector3 grab;
-    for (const Ref<Tile>& t : block->tiles) low = std::min(low, t->transform().Position().y - origin.y);
-    for (const Ref<Tile>& t : block->tiles)
-        if (!t->isDecoration) {
-            grab = t->transform().Position();
-            break;
-        }
+    Hand* hand = FindPlayDriver(world.scene());
+    ASSERT_TRUE(hand && hand->Current());
+    TileBlock* block = hand->Current();
+    const Vector3 grab = block->tiles.front()->transform().Position();
 
     // Aim the block's origin at the cell in column 4, row 4.
-    const Vector3 target = hand->gridFirst->Position() + Vector3(4, -4, 0);
-    const Vector3 drop = target - Vector3(0, 1 - low, 0);
+    const Vector3 target = Board::CellCentre(hand->gridFirst->Position(), {4, 4});
+    const Vector3 drop = target - block->GrabOffset();
     Finger(SDL_FINGERDOWN, grab);
     world.Step();
-    EXPECT_TRUE(block->holding);
+    EXPECT_TRUE(block->IsHeld());
     for (int i = 1; i <= 5; ++i) {
         Finger(SDL_FINGERMOTION, grab + (drop - grab) * (i / 5.0f));
         world.Step();
@@ -70,11 +59,11 @@ TEST(SdlPlay, ATouchDragPlacesABlockLikeTheMouseDoes) {
     Finger(SDL_FINGERUP, drop);
     world.StepSeconds(0.3f);
 
-    EXPECT_FALSE(block->holding);
+    EXPECT_FALSE(block->IsHeld());
     const Vector3 placed = block->transform().Position();
     EXPECT_NEAR(placed.x, target.x, 1e-3);
     EXPECT_NEAR(placed.y, target.y, 1e-3);
-    for (const Ref<Tile>& t : block->tiles) EXPECT_EQ(t->gameObject().layer, 7);
+    for (const Ref<Tile>& t : block->tiles) EXPECT_EQ(t->gameObject().layer, PlayLayers::Placed);
 }
 
 } // namespace

@@ -15,12 +15,6 @@
 namespace zuno {
 namespace {
 
-Hand* FindHand(Scene& scene) {
-    for (const auto& o : scene.Objects())
-        if (Hand* h = o->GetComponent<Hand>(); h && h->IsAlive()) return h;
-    return nullptr;
-}
-
 CustomButton* FindButton(Scene& scene, const std::string& caption) {
     for (const auto& o : scene.Objects())
         if (auto* b = o->GetComponent<CustomButton>();
@@ -42,12 +36,12 @@ TEST(GameFlow, BootLeadsToPlayAndPlayAgainStartsAFreshGame) {
     world.engine().scenes().LoadNow(BootScene::Name);
     world.StepSeconds(1.5f);
 
-    Hand* first = FindHand(world.scene());
+    Hand* first = FindPlayDriver(world.scene());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(world.engine().scenes().ActiveSceneName(), "Main");
     ASSERT_TRUE(AudioManager::Instance);
     EXPECT_TRUE(AudioManager::Instance->curMusic && AudioManager::Instance->curMusic->IsPlaying());
-    EXPECT_TRUE(first->current); // the first block is in the hand
+    EXPECT_TRUE(first->Current()); // the first block is in the hand
 
     // Show the game-over card and press its first button.
     first->gameOver->Show();
@@ -65,10 +59,10 @@ TEST(GameFlow, BootLeadsToPlayAndPlayAgainStartsAFreshGame) {
     world.StepSeconds(1.5f);
 
     EXPECT_FALSE(old);
-    Hand* fresh = FindHand(world.scene());
+    Hand* fresh = FindPlayDriver(world.scene());
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->score->score, 0);
-    EXPECT_TRUE(fresh->current);
+    EXPECT_TRUE(fresh->Current());
     EXPECT_TRUE(SceneChanger::Instance); // the services survived the change
     EXPECT_TRUE(AudioManager::Instance);
 }

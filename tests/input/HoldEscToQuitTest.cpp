@@ -3,7 +3,7 @@
 #include "content/scenes/BootScene.h"
 #include "input/HoldEscToQuit.h"
 #include "presentation/Tweener.h"
-#include "sceneflow/TestAudio.h"
+#include "testkit/TestAudio.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "content/scenes/Blocks.h"
 #include "input/HoverChecker.h"
 #include "platform/render/Cursor.h"
@@ -9,13 +7,6 @@
 
 namespace zuno::testkit {
 namespace {
-
-CursorRef MakeCursor(const char* name, Vector2 size = {64, 64}) {
-    auto image = std::make_shared<CursorImage>();
-    image->name = name;
-    image->size = size;
-    return image;
-}
 
 // A camera, the picker and two single-tile blocks three units apart.
 struct PickWorld {
@@ -28,9 +19,9 @@ struct PickWorld {
         world.MainCamera();
         picker = CreateGameObject("Pointer")->AddComponent<HoverChecker>();
         picker->blockMask = LayerBit(PlayLayers::Hand);
-        picker->defaultCursor = MakeCursor("cursor", {48, 40});
-        picker->handCursor = MakeCursor("cursor_hand");
-        picker->grabCursor = MakeCursor("cursor_grab");
+        picker->defaultCursor = CursorImage::Make("cursor", {48, 40});
+        picker->handCursor = CursorImage::Make("cursor_hand");
+        picker->grabCursor = CursorImage::Make("cursor_grab");
         const Prefab<TileBlock> shape = MakeBlockTemplate({{0, 0}}, {0});
         a = Instantiate(shape, {0, 0, 0});
         b = Instantiate(shape, {3, 0, 0});
@@ -64,15 +55,15 @@ TEST(HoverChecker, AReleaseIsHandledBeforeAPressInTheSameFrame) {
     w.world.Press();
     w.world.Step();
     ASSERT_EQ(w.picker->heldBlock.Get(), w.a);
-    EXPECT_TRUE(w.a->holding);
+    EXPECT_TRUE(w.a->IsHeld());
     // Release and press again over the other block before the next frame.
     w.world.PointerToWorld({3, 0});
     w.world.Release();
     w.world.Press();
     w.world.Step();
-    EXPECT_FALSE(w.a->holding);
+    EXPECT_FALSE(w.a->IsHeld());
     EXPECT_EQ(w.picker->heldBlock.Get(), w.b);
-    EXPECT_TRUE(w.b->holding);
+    EXPECT_TRUE(w.b->IsHeld());
 }
 
 TEST(HoverChecker, OnlyAPressNearABlockGrabsAndTheCursorFollowsTheDrag) {
@@ -99,7 +90,7 @@ TEST(HoverChecker, OnlyAPressNearABlockGrabsAndTheCursorFollowsTheDrag) {
     w.world.Release();
     w.world.Step();
     EXPECT_FALSE(w.picker->heldBlock);
-    EXPECT_FALSE(w.a->holding);
+    EXPECT_FALSE(w.a->IsHeld());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include <set>
 
-#include "play/PlayFixture.h"
+#include "testkit/PlayFixture.h"
 
 namespace zuno::testkit {
 namespace {
@@ -35,13 +35,13 @@ TEST(BlockTemplates, EveryShapeRestsInTheHandAndLandsOnTheLattice) {
 TEST(DisplayHand, PutsTheBlockInTheHandAtOnceWithoutAnEndCheck) {
     PlayFixture play("cat\n");
     play.hand->canAct = false;
-    for (int i = 0; i < 5 && !play.hand->current; ++i) play.world.Step();
-    TileBlock* block = play.hand->current.Get();
+    for (int i = 0; i < 5 && !play.hand->Current(); ++i) play.world.Step();
+    TileBlock* block = play.hand->Current();
     ASSERT_NE(block, nullptr);
     EXPECT_NEAR((block->transform().Position() - (MainSceneLayout::HandPosition + block->handOffset)).Length(), 0,
                 1e-5);
     play.world.StepSeconds(1);
-    EXPECT_FALSE(play.hand->endCheck);
+    EXPECT_FALSE(play.hand->EndCheck());
 }
 
 } // namespace

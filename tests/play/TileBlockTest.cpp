@@ -1,19 +1,9 @@
-#include "play/PlayFixture.h"
+#include "testkit/PlayFixture.h"
 
 namespace zuno::testkit {
 namespace {
 
 Color OutlineOf(const TileBlock* block) { return block->tiles.front()->focus->color; }
-
-// Holds `block` with the pointer so that its origin hovers over world point `origin`.
-void HoldOver(PlayFixture& play, TileBlock* block, Vector3 origin) {
-    play.world.PointerToWorld(block->tiles.front()->transform().Position().xy());
-    play.world.Step();
-    play.world.Press();
-    play.world.Step();
-    play.world.PointerToWorld((origin - block->offset).xy());
-    play.world.Step();
-}
 
 TEST(TileBlockDrag, OutlineTellsWhetherTheBlockMayBeDropped) {
     struct Case {
@@ -31,9 +21,9 @@ TEST(TileBlockDrag, OutlineTellsWhetherTheBlockMayBeDropped) {
         {"wholly off the board", Vector3{-20, 0, 0}, Color::Clear()},
     };
     TileBlock* block = play.NextBlock("qqq");
-    HoldOver(play, block, cases[0].origin);
+    play.HoldOver(block, cases[0].origin);
     for (const Case& c : cases) {
-        play.world.PointerToWorld((c.origin - block->offset).xy());
+        play.world.PointerToWorld((c.origin - block->GrabOffset()).xy());
         play.world.Step();
         EXPECT_EQ(OutlineOf(block), c.expected) << c.name;
     }
@@ -42,16 +32,16 @@ TEST(TileBlockDrag, OutlineTellsWhetherTheBlockMayBeDropped) {
 TEST(TileBlockDrag, TheLowestTileStaysOneUnitAboveThePointer) {
     PlayFixture play("cat\n", {MakeBlockTemplate({{0, 0}, {0, -1}, {0, -2}}, {0})});
     TileBlock* block = play.NextBlock("qqq");
-    HoldOver(play, block, PlayFixture::Cell(3, 3));
-    EXPECT_NEAR(block->offset.y, 3, 1e-5);
+    play.HoldOver(block, PlayFixture::Cell(3, 3));
+    EXPECT_NEAR(block->GrabOffset().y, 3, 1e-5);
     EXPECT_NEAR(block->transform().Position().y, PlayFixture::Cell(3, 3).y, 1e-3);
 }
 
 TEST(TileBlockDrop, APartlyOffBoardBlockIsRejectedAndSlidesBack) {
     PlayFixture play("cat\n");
     TileBlock* block = play.NextBlock("qqq");
-    const Vector3 home = block->prevPos;
-    HoldOver(play, block, PlayFixture::Cell(8, 2));
+    const Vector3 home = block->HomePosition();
+    play.HoldOver(block, PlayFixture::Cell(8, 2));
     EXPECT_EQ(OutlineOf(block), play.hand->red);
     play.world.Release();
     play.world.Step();
@@ -74,17 +64,6 @@ TEST(TileBlockDrop, ABlockTouchingAPlacedTileIsRejected) {
     play.world.StepSeconds(0.5f);
     EXPECT_EQ(play.score->moves, 0);
     EXPECT_EQ(block->tiles[0]->gameObject().layer, PlayLayers::Hand);
-}
-
-// The snap puts the origin on the nearest cell centre: x = floor(x) + 0.5, y rounded half to even.
-TEST(TileBlockDrop, SnapTargetIsTheNearestCellCentre) {
-    const std::pair<Vector3, Vector3> cases[] = {
-        {{2.0f, 3.5f, 0}, {2.5f, 4, 0}},
-        {{1.999f, 2.5f, 0}, {1.5f, 2, 0}},
-        {{-6.0f, -0.5f, 0.5f}, {-5.5f, 0, 0}},
-        {{-6.01f, 1.5f, 1.5f}, {-6.5f, 2, 2}},
-    };
-    for (const auto& [released, snapped] : cases) EXPECT_EQ(TileBlock::SnapTarget(released), snapped) << released.x;
 }
 
 // Cells reach 0.1 from their centres, so a released tile must lie within 0.5 of one to be taken.

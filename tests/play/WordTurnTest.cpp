@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "play/PlayFixture.h"
+#include "testkit/PlayFixture.h"
 
 namespace zuno::testkit {
 namespace {
@@ -43,8 +43,59 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ColumnReadsTopToBottom", "cat\n", "ca", true, "tqq", 0, 2, {"cat"}, 9},
                       // T and A down the column, C below: the column reads TAC, not CAT.
                       LineCase{"ColumnNeverReadsUpwards", "cat\n", "ta", true, "cqq", 0, 2, {}, 0},
-                      LineCase{"ShortLinesFormNothing", "cat\n", "", false, "qcq", 3, 3, {}, 0}),
+                      LineCase{"ShortLinesFormNothing", "cat\n", "", false, "qcq", 3, 3, {}, 0},
+                      // The shipped list holds two-letter words; a line never yields one.
+                      LineCase{"TwoLetterWordsNeverCount", "ad\nqa\n", "", false, "qad", 3, 3, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WordTurn, ALineOfTwoLettersIsNeverAWord) {
+    PlayFixture play("ad\nmd\n", {OneTile()});
+    play.PlaceLetter(2, 3, "a");
+    play.PlaceLetter(3, 2, "m");
+    TileBlock* block = play.NextBlock("d");
+    play.DragTo(block, 3, 3); // the row reads AD, the column MD
+    const TurnRecord* turn = play.WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_TRUE(turn->words.empty());
+    EXPECT_EQ(turn->points, 0);
+    EXPECT_EQ(play.score->multi->text, "x2");
+}
+
+// Each scan that outlasts Check counts once from the moment it starts; a line too short for a
+// word ends at once and leaves the count as it was.
+TEST(WordTurn, EveryLastingScanCountsOnceUntilItEnds) {
+    struct Case {
+        const char* name;
+        const char* rowLetters;    // left of the tile, along row 3
+        const char* columnLetters; // above the tile, down column 2
+        int lasting;
+    };
+    const Case cases[] = {
+        {"row only", "ca", "", 1},
+        {"column only", "", "ca", 1},
+        {"both", "ca", "ca", 2},
+        {"neither", "c", "", 0},
+    };
+    for (const Case& c : cases) {
+        PlayFixture play("cat\n");
+        const std::string row = c.rowLetters, column = c.columnLetters;
+        play.PlaceWord(2 - static_cast<int>(row.size()), 3, row);
+        play.PlaceWord(2, 3 - static_cast<int>(column.size()), column, true);
+        Tile* tile = play.PlaceLetter(2, 3, "t");
+        play.hand->ClearCheckMemory();
+        play.hand->Check(tile);
+        EXPECT_EQ(play.hand->Checks(), c.lasting) << c.name;
+        play.hand->Check(tile); // both lines are scanned already
+        EXPECT_EQ(play.hand->Checks(), c.lasting) << c.name;
+        // A scan that finds its word at the first length records it two frames on and ends
+        // one frame later.
+        play.world.Step(2);
+        EXPECT_EQ(play.hand->Checks(), c.lasting) << c.name;
+        EXPECT_EQ(play.hand->Words().size(), static_cast<std::size_t>(c.lasting)) << c.name;
+        play.world.Step();
+        EXPECT_EQ(play.hand->Checks(), 0) << c.name;
+    }
+}
 
 TEST(WordTurn, ExplodesTheWordAndLeavesTheRestOfTheLine) {
     PlayFixture play("cat\ndog\n");
@@ -70,11 +121,11 @@ TEST(WordTurn, CrossingWordsShareTheirTileOnce) {
     bool sawBoth = false;
     for (int i = 0; i < 60 && !sawBoth; ++i) {
         play.world.Step();
-        if (play.hand->words.size() == 2) {
+        if (play.hand->Words().size() == 2) {
             sawBoth = true;
-            EXPECT_EQ(play.hand->marked.size(), 6u);
+            EXPECT_EQ(play.hand->Marked().size(), 6u);
             const Tile* t = block->tiles[0].Get();
-            EXPECT_EQ(std::count(play.hand->marked.begin(), play.hand->marked.end(), t), 2);
+            EXPECT_EQ(std::count(play.hand->Marked().begin(), play.hand->Marked().end(), t), 2);
         }
     }
     EXPECT_TRUE(sawBoth);
@@ -132,9 +183,9 @@ TEST(WordTurn, AWordlessTurnSpawnsTheNextBlockAfterAShortPause) {
     play.DragTo(block, 0, 0);
     ASSERT_NE(play.WaitForTurn(), nullptr);
     play.world.StepSeconds(0.25f);
-    EXPECT_EQ(play.hand->current.Get(), block);
+    EXPECT_EQ(play.hand->Current(), block);
     play.world.StepSeconds(0.1f);
-    EXPECT_NE(play.hand->current.Get(), block);
+    EXPECT_NE(play.hand->Current(), block);
 }
 
 // Points are a square times the multiplier, so 201 cannot be made; 200 and 225 sit on either
@@ -157,7 +208,7 @@ TEST(MascotRequests, BigRoundIsAskedForAboveTwoHundredPoints) {
         EXPECT_EQ(dude->requests, expected) << "multiplier " << multiplier;
         EXPECT_EQ(dude->reactions, 1);
         // A mascot that accepted nothing leaves the spawn to the hand.
-        EXPECT_NE(play.hand->current.Get(), block);
+        EXPECT_NE(play.hand->Current(), block);
     }
 }
 
@@ -167,7 +218,7 @@ TEST(MascotRequests, WordlessTurnAsksForTheMultiplierStepsAndAVeryNiceWordIsNoti
     play.hand->dude = dude;
     // With a mascot present the first block waits a second for its introduction.
     play.world.StepSeconds(0.9f);
-    EXPECT_FALSE(play.hand->current);
+    EXPECT_FALSE(play.hand->Current());
     TileBlock* first = play.NextBlock("qqq");
     play.DragTo(first, 0, 0);
     ASSERT_NE(play.WaitForTurn(), nullptr);

@@ -113,12 +113,49 @@ TEST(GeometryFromCollider, StraightRunMovesSquareAndANeedleTipStays) {
     EXPECT_NEAR(f.line->positions[4].y, -0.2f, 0.005f);
 }
 
-TEST(GeometryFromCollider, WorksWithoutMeshHolderOrLineDrawer) {
-    TestWorld world;
-    GameObject* shape = CreateGameObject("Bare");
-    shape->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {1, 0}, {0, 1}};
-    shape->AddComponent<GeometryFromColliderScript>()->GenerateGeometry();
-    EXPECT_EQ(shape->GetComponent<MeshRenderer>(), nullptr);
+// Each companion gets its own part when the other is missing, and neither is added.
+TEST(GeometryFromCollider, EachCompanionGetsItsPartWithoutTheOther) {
+    const std::vector<Vector2> triangle{{0, 0}, {1, 0}, {0, 1}};
+    for (const bool withMesh : {false, true})
+        for (const bool withLine : {false, true}) {
+            SCOPED_TRACE(std::string(withMesh ? "mesh holder" : "no mesh holder") +
+                         (withLine ? ", line drawer" : ", no line drawer"));
+            TestWorld world;
+            GameObject* shape = CreateGameObject("Shape");
+            shape->AddComponent<PolygonCollider2D>()->points = triangle;
+            if (withMesh) shape->AddComponent<MeshRenderer>();
+            if (withLine) shape->AddComponent<LineRenderer>();
+            auto* script = shape->AddComponent<GeometryFromColliderScript>();
+            script->outlineOffset = 0.1f;
+            script->meshDepth = 0.25f;
+            script->GenerateGeometry();
+
+            EXPECT_EQ(shape->GetComponent<PolygonCollider2D>()->points, triangle);
+            const MeshRenderer* holder = shape->GetComponent<MeshRenderer>();
+            ASSERT_EQ(holder != nullptr, withMesh);
+            if (holder) {
+                ASSERT_TRUE(holder->mesh);
+                EXPECT_EQ(holder->mesh->vertices, (std::vector<Vector3>{{0, 0, 0.25f}, {1, 0, 0.25f}, {0, 1, 0.25f}}));
+                ASSERT_EQ(holder->mesh->triangles.size(), 3u);
+                std::vector<int> corners = holder->mesh->triangles;
+                std::sort(corners.begin(), corners.end());
+                EXPECT_EQ(corners, (std::vector<int>{0, 1, 2}));
+            }
+            const LineRenderer* line = shape->GetComponent<LineRenderer>();
+            ASSERT_EQ(line != nullptr, withLine);
+            if (line) {
+                ASSERT_EQ(line->PositionCount(), 3);
+                EXPECT_TRUE(line->loop);
+                // The first corner stands off along its diagonal; every corner lies outside the shape.
+                const float d = 0.1f / std::sqrt(2.0f);
+                EXPECT_NEAR(line->positions[0].x, -d, 1e-6);
+                EXPECT_NEAR(line->positions[0].y, -d, 1e-6);
+                for (const Vector3& p : line->positions) {
+                    EXPECT_TRUE(p.x < 0 || p.y < 0 || p.x + p.y > 1) << p.x << ", " << p.y;
+                    EXPECT_EQ(p.z, 0);
+                }
+            }
+        }
 }
 
 TEST(BoxOutliner, TwoByOneSpriteLeavesATenthOfAUnitOnEachSide) {

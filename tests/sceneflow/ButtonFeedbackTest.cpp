@@ -9,8 +9,8 @@
 #include "sceneflow/ActionButton.h"
 #include "sceneflow/CustomButton.h"
 #include "sceneflow/Manager.h"
-#include "sceneflow/TestAudio.h"
 #include "sceneflow/UIEffect.h"
+#include "testkit/TestAudio.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {

@@ -7,7 +7,7 @@
 #include "presentation/Tweener.h"
 #include "sceneflow/Blinders.h"
 #include "sceneflow/SceneChanger.h"
-#include "sceneflow/TestAudio.h"
+#include "testkit/TestAudio.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {

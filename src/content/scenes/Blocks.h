@@ -3,17 +3,11 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
+#include "play/Board.h"
 #include "play/Tile.h"
 #include "play/TileBlock.h"
 
 namespace zuno {
-
-// Layers of the play scene's physics.
-namespace PlayLayers {
-inline constexpr int Board = 6;  // board cells
-inline constexpr int Placed = 7; // tiles of placed blocks
-inline constexpr int Hand = 8;   // tiles of the block in the hand
-} // namespace PlayLayers
 
 // Drawing layers of the play scene, back to front.
 namespace SortLayers {

@@ -83,21 +83,14 @@ GameObject* Place(const char* name, Vector3 position, Transform* parent = nullpt
     return go;
 }
 
-CursorRef MakeCursor(const char* name) {
-    auto image = std::make_shared<CursorImage>();
-    image->name = name;
-    return image;
-}
-
 // 80 cells with colliders that reach 0.1 from their centres, so that a tile accepted by the
 // drop test always snaps onto a cell. Returns the top-left cell.
 Transform* BuildBoard() {
     GameObject* board = CreateGameObject("Board");
     Transform* first = nullptr;
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c) {
-            GameObject* cell = Place("Cell", GridFirst + Vector3{static_cast<float>(c), static_cast<float>(-r), 0},
-                                     &board->transform());
+    for (int r = 0; r < Board::Rows; ++r)
+        for (int c = 0; c < Board::Columns; ++c) {
+            GameObject* cell = Place("Cell", Board::CellCentre(GridFirst, {c, r}), &board->transform());
             cell->name = "Cell " + std::to_string(c) + "," + std::to_string(r);
             cell->layer = PlayLayers::Board;
             cell->AddComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
@@ -239,9 +232,9 @@ void BuildMainScene(const MainSceneOptions& options) {
 
     auto* picker = CreateGameObject("Pointer")->AddComponent<HoverChecker>();
     picker->blockMask = LayerBit(PlayLayers::Hand);
-    picker->defaultCursor = MakeCursor("cursor_default");
-    picker->handCursor = MakeCursor("cursor_hand");
-    picker->grabCursor = MakeCursor("cursor_grab");
+    picker->defaultCursor = CursorImage::Make("cursor_default");
+    picker->handCursor = CursorImage::Make("cursor_hand");
+    picker->grabCursor = CursorImage::Make("cursor_grab");
 
     AddHoldEscHint();
 }

@@ -18,10 +18,8 @@ struct MainSceneOptions {
 
 // Where the play scene puts things, for code that needs to aim at the board or the hand.
 namespace MainSceneLayout {
-// The top-left cell; cell (c, r) is centred at GridFirst + (c, -r).
+// The centre of the top-left cell; Board::CellCentre(GridFirst, cell) gives the others.
 inline constexpr Vector3 GridFirst{-6.5f, 4, 0};
-inline constexpr int Columns = 10;
-inline constexpr int Rows = 8;
 inline constexpr Vector3 HandPosition{6, -1, 0};
 } // namespace MainSceneLayout
 

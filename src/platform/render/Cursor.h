@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/Math.h"
 
@@ -11,6 +12,10 @@ namespace zuno {
 struct CursorImage {
     std::string name;
     Vector2 size{64, 64};
+
+    static std::shared_ptr<const CursorImage> Make(std::string name, Vector2 size = {64, 64}) {
+        return std::make_shared<CursorImage>(CursorImage{std::move(name), size});
+    }
 };
 using CursorRef = std::shared_ptr<const CursorImage>;
 

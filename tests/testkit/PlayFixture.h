@@ -9,6 +9,7 @@
 #include "input/HoverChecker.h"
 #include "mascot/Dude.h"
 #include "platform/core/TextAsset.h"
+#include "play/Board.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
@@ -48,9 +49,7 @@ public:
         hand->onGameOver = [this] { ++gameOvers; };
     }
 
-    static Vector3 Cell(int column, int row) {
-        return MainSceneLayout::GridFirst + Vector3{static_cast<float>(column), static_cast<float>(-row), 0};
-    }
+    static Vector3 Cell(int column, int row) { return Board::CellCentre(MainSceneLayout::GridFirst, {column, row}); }
 
     // A tile already on the board at (column, row).
     Tile* PlaceLetter(int column, int row, const std::string& letter) {
@@ -70,8 +69,8 @@ public:
     }
     // Every cell taken except those listed.
     void FillBoardExcept(const std::vector<std::array<int, 2>>& free) {
-        for (int r = 0; r < MainSceneLayout::Rows; ++r)
-            for (int c = 0; c < MainSceneLayout::Columns; ++c) {
+        for (int r = 0; r < Board::Rows; ++r)
+            for (int c = 0; c < Board::Columns; ++c) {
                 bool keep = false;
                 for (const auto& f : free) keep = keep || (f[0] == c && f[1] == r);
                 if (!keep) PlaceLetter(c, r, "q");
@@ -80,8 +79,8 @@ public:
 
     // Steps until a block other than `previous` rests in the hand, with its letters set.
     TileBlock* NextBlock(const std::string& letters, TileBlock* previous = nullptr) {
-        for (int i = 0; i < 600 && (!hand->current || hand->current.Get() == previous); ++i) world.Step();
-        TileBlock* block = hand->current.Get();
+        for (int i = 0; i < 600 && (!hand->Current() || hand->Current() == previous); ++i) world.Step();
+        TileBlock* block = hand->Current();
         if (!block) return nullptr;
         world.StepSeconds(0.25f); // the slide-in
         std::size_t i = 0;
@@ -90,15 +89,22 @@ public:
         return block;
     }
 
-    // Plays `block` through the pointer so that its origin lands on (column, row).
-    void DragTo(TileBlock* block, int column, int row) {
+    // Presses the pointer on `block`'s first tile: the block is held from the next frame on.
+    void Grab(TileBlock* block) {
         world.PointerToWorld(block->tiles.front()->transform().Position().xy());
         world.Step();
         world.Press();
         world.Step();
-        const Vector3 target = Cell(column, row) - block->offset;
-        world.PointerToWorld(target.xy());
+    }
+    // Grabs `block` and moves the pointer so that its origin hovers over world point `origin`.
+    void HoldOver(TileBlock* block, Vector3 origin) {
+        Grab(block);
+        world.PointerToWorld((origin - block->GrabOffset()).xy());
         world.Step();
+    }
+    // Plays `block` through the pointer so that its origin lands on (column, row).
+    void DragTo(TileBlock* block, int column, int row) {
+        HoldOver(block, Cell(column, row));
         world.Release();
         world.Step();
     }

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "play/Board.h"
+
+namespace zuno {
+
+void PrintTo(const Cell& c, std::ostream* os) { *os << "(" << c.column << ", " << c.row << ")"; }
+void PrintTo(const WordSpan& w, std::ostream* os) { *os << "[" << w.start << ", +" << w.length << "]"; }
+
+namespace {
+
+WordTest WordsOf(std::set<std::string> words) {
+    return [words = std::move(words)](std::string_view w) { return words.count(std::string(w)) != 0; };
+}
+
+TEST(Board, IsTenColumnsByEightRowsWithItsOwnPhysicsLayers) {
+    EXPECT_EQ(Board::Columns, 10);
+    EXPECT_EQ(Board::Rows, 8);
+    EXPECT_EQ(PlayLayers::Board, 6);
+    EXPECT_EQ(PlayLayers::Placed, 7);
+    EXPECT_EQ(PlayLayers::Hand, 8);
+    EXPECT_TRUE(BoardGrid::Inside({0, 0}));
+    EXPECT_TRUE(BoardGrid::Inside({9, 7}));
+    for (const Cell outside : {Cell{-1, 0}, Cell{10, 0}, Cell{0, -1}, Cell{0, 8}})
+        EXPECT_FALSE(BoardGrid::Inside(outside)) << outside.column << ", " << outside.row;
+}
+
+// A dropped block's origin lands on the nearest cell centre: x = floor(x) + 0.5, y (and z)
+// rounded half to even.
+TEST(Board, TheNearestLatticePointIsACellCentre) {
+    const std::pair<Vector3, Vector3> cases[] = {
+        {{2.0f, 3.5f, 0}, {2.5f, 4, 0}},
+        {{1.999f, 2.5f, 0}, {1.5f, 2, 0}},
+        {{-6.0f, -0.5f, 0.5f}, {-5.5f, 0, 0}},
+        {{-6.01f, 1.5f, 1.5f}, {-6.5f, 2, 2}},
+    };
+    for (const auto& [p, lattice] : cases) EXPECT_EQ(Board::NearestLatticePoint(p), lattice) << p.x << ", " << p.y;
+}
+
+TEST(Board, CellsAndWorldPointsConvertBothWays) {
+    const Vector3 first{-6.5f, 4, 0};
+    EXPECT_EQ(Board::CellCentre(first, {0, 0}), first);
+    EXPECT_EQ(Board::CellCentre(first, {9, 7}), Vector3(2.5f, -3, 0));
+    for (const Cell c : {Cell{0, 0}, Cell{3, 5}, Cell{9, 7}}) {
+        EXPECT_EQ(Board::CellAt(first, Board::CellCentre(first, c)), c);
+        // Float noise from tweens and turns never moves a point to another cell.
+        EXPECT_EQ(Board::CellAt(first, Board::CellCentre(first, c) + Vector3(0.3f, -0.3f, 0)), c);
+    }
+    // Offsets count rows downwards.
+    EXPECT_EQ(Board::OffsetCell({1.0000001f, -1.9999999f, 0}), (Cell{1, 2}));
+    EXPECT_EQ(Board::OffsetCell({-1, 1, 0}), (Cell{-1, -1}));
+}
+
+struct WordCase {
+    const char* text;
+    std::vector<const char*> words;
+    std::optional<WordSpan> expected;
+};
+
+TEST(Board, TheWordOfALineIsItsLongestThenItsLeftmost) {
+    const WordCase cases[] = {
+        {"xcatsx", {"cat", "cats"}, WordSpan{1, 4}},
+        {"catdog", {"cat", "dog"}, WordSpan{0, 3}},
+        {"dogcat", {"cat", "dog"}, WordSpan{0, 3}},
+        {"cat", {"cat"}, WordSpan{0, 3}},
+        {"planets", {"plane", "planet", "planets", "net"}, WordSpan{0, 7}},
+        {"tac", {"cat"}, std::nullopt},
+        {"", {"cat"}, std::nullopt},
+        // Two-letter words are in the shipped list, but a line never yields one.
+        {"ad", {"ad"}, std::nullopt},
+        {"qad", {"ad"}, std::nullopt},
+        {"xadx", {"ad", "adx"}, WordSpan{1, 3}},
+    };
+    for (const WordCase& c : cases) {
+        const std::set<std::string> words(c.words.begin(), c.words.end());
+        EXPECT_EQ(Board::LongestWord(c.text, WordsOf(words)), c.expected) << c.text;
+    }
+}
+
+TEST(Board, AWordOfOneLengthIsTheLeftmostAndNeverShorterThanThree) {
+    const WordTest words = WordsOf({"ad", "cat", "dog", "a"});
+    EXPECT_EQ(Board::WordOfLength("dogcat", 3, words), 0u);
+    EXPECT_EQ(Board::WordOfLength("xcat", 3, words), 1u);
+    EXPECT_EQ(Board::WordOfLength("xcat", 4, words), std::nullopt);
+    EXPECT_EQ(Board::WordOfLength("xad", 2, words), std::nullopt);
+    EXPECT_EQ(Board::WordOfLength("a", 1, words), std::nullopt);
+    EXPECT_FALSE(Board::CanHoldWord(2));
+    EXPECT_TRUE(Board::CanHoldWord(3));
+}
+
+struct FitCase {
+    const char* name;
+    std::vector<Cell> taken;
+    std::vector<Cell> blocked;
+    std::vector<Cell> offsets;
+    Cell origin;
+    bool fits;
+};
+
+TEST(Board, ABlockFitsWhenEveryLetterTileLiesOnAFreeCell) {
+    const std::vector<Cell> bar{{0, 0}, {1, 0}, {2, 0}};
+    const FitCase cases[] = {
+        {"empty board", {}, {}, bar, {0, 0}, true},
+        {"against the right edge", {}, {}, bar, {7, 7}, true},
+        {"one tile past the right edge", {}, {}, bar, {8, 0}, false},
+        {"origin left of the board", {}, {}, {{1, 0}, {2, 0}}, {-1, 0}, true},
+        {"one tile below the board", {}, {}, {{0, 0}, {0, 1}}, {0, 7}, false},
+        {"a tile on a letter", {{2, 3}}, {}, bar, {0, 3}, false},
+        {"beside a letter", {{3, 3}}, {}, bar, {0, 3}, true},
+        {"a tile where the board has no cell", {}, {{1, 1}}, bar, {0, 1}, false},
+        {"no letter tiles", {{0, 0}}, {}, {}, {0, 0}, true},
+    };
+    for (const FitCase& c : cases) {
+        BoardGrid grid;
+        for (const Cell t : c.taken) grid.Place(t, 'q');
+        for (const Cell b : c.blocked) grid.Block(b);
+        EXPECT_EQ(Board::Fits(grid, c.offsets, c.origin), c.fits) << c.name;
+    }
+}
+
+// The end check asks the physics world one cell at a time, so a misfit must stop the asking.
+TEST(Board, TheFitTestStopsAskingAtTheFirstTileThatDoesNotFit) {
+    std::vector<Cell> asked;
+    const auto isFree = [&asked](Cell c) {
+        asked.push_back(c);
+        return c.column != 1;
+    };
+    EXPECT_FALSE(Board::Fits(isFree, std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}}, {0, 4}));
+    EXPECT_EQ(asked, (std::vector<Cell>{{0, 4}, {1, 4}}));
+}
+
+TEST(Board, ALineIsTheUnbrokenRunOfLettersThroughACell) {
+    BoardGrid grid;
+    // Row 2: C A T _ D O G; column 1 holds A from row 2 down to row 4, and a blocked cell below.
+    const std::pair<Cell, char> letters[] = {{{0, 2}, 'c'}, {{1, 2}, 'a'}, {{2, 2}, 't'}, {{4, 2}, 'd'},
+                                             {{5, 2}, 'o'}, {{6, 2}, 'g'}, {{1, 3}, 'x'}, {{1, 4}, 'e'}};
+    for (const auto& [cell, letter] : letters) grid.Place(cell, letter);
+    grid.Block({1, 5});
+
+    const std::vector<Cell> row = Board::LineThrough(grid, {2, 2}, Axis::Row);
+    EXPECT_EQ(row, (std::vector<Cell>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(Board::LettersOf(grid, row), "cat");
+    EXPECT_EQ(Board::LettersOf(grid, Board::LineThrough(grid, {4, 2}, Axis::Row)), "dog");
+    // Columns read top to bottom and end at a cell without a letter.
+    EXPECT_EQ(Board::LettersOf(grid, Board::LineThrough(grid, {1, 4}, Axis::Column)), "axe");
+    EXPECT_TRUE(Board::LineThrough(grid, {3, 2}, Axis::Row).empty());
+    EXPECT_FALSE(grid.IsFree({1, 5}));
+    EXPECT_FALSE(grid.HasLetter({1, 5}));
+    grid.Clear({1, 5});
+    EXPECT_TRUE(grid.IsFree({1, 5}));
+}
+
+} // namespace
+} // namespace zuno
