@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "audio/AudioManager.h"
+#include "audio/PlaySound.h"
 #include "mascot/Dude.h"
 #include "online/WordDefiner.h"
 #include "platform/core/Engine.h"
@@ -29,10 +30,6 @@ constexpr std::string_view VeryNiceWords[] = {
 
 bool IsVeryNice(const std::string& word) {
     return std::find(std::begin(VeryNiceWords), std::end(VeryNiceWords), word) != std::end(VeryNiceWords);
-}
-
-void PlaySound(int index, Vector3 position, float volume) {
-    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayEffectAt(index, position, volume, true);
 }
 
 } // namespace
@@ -69,8 +66,7 @@ void Hand::Spawn() {
     const Vector3 target = handPos + block->handOffset;
     if (Tweener* tweener = Tweener::instance.Get())
         tweener->MoveTo(&block->transform(), target, 0.2f, 0, TweenEasings::BounceEaseOut);
-    PlaySound(29, target, 1.804f);
-    PlaySound(9, target, 1.094f);
+    PlaySwooshPair(target);
     Invoke("DoEndCheck", 0.5f, [this] { DoEndCheck(); });
 }
 

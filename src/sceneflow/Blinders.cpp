@@ -1,6 +1,6 @@
 #include "sceneflow/Blinders.h"
 
-#include "audio/AudioManager.h"
+#include "audio/PlaySound.h"
 #include "presentation/Tweener.h"
 
 namespace zuno {
@@ -23,13 +23,13 @@ void Blinders::Start() {
 void Blinders::Close() {
     if (!isOpen) return;
     ScalePanels(ClosedScale);
-    PlaySwoosh();
+    PlaySwooshPair(Vector3::Zero());
     isOpen = false;
 }
 
 void Blinders::Open() {
     ScalePanels(OpenScale);
-    PlaySwoosh();
+    PlaySwooshPair(Vector3::Zero());
     isOpen = true;
 }
 
@@ -38,13 +38,6 @@ void Blinders::ScalePanels(Vector3 scale) {
     if (!tweener) return;
     for (Transform* panel : {left.Get(), right.Get()})
         if (panel) tweener->ScaleTo(panel, scale, duration, 0, TweenEasings::BounceEaseOut);
-}
-
-void Blinders::PlaySwoosh() {
-    AudioManager* audio = AudioManager::Instance.Get();
-    if (!audio) return;
-    audio->PlayEffectAt(29, Vector3::Zero(), 1.804f, true);
-    audio->PlayEffectAt(9, Vector3::Zero(), 1.094f, true);
 }
 
 } // namespace zuno

@@ -28,7 +28,6 @@ public:
 
 private:
     void ScalePanels(Vector3 scale);
-    static void PlaySwoosh();
 };
 
 } // namespace zuno
