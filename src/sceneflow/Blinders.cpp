@@ -20,16 +20,16 @@ void Blinders::Start() {
     if (openAtStart) Invoke("Open", 0.5f, [this] { Open(); });
 }
 
-void Blinders::Close() {
+void Blinders::Close(bool silent) {
     if (!isOpen) return;
     ScalePanels(ClosedScale);
-    PlaySwooshPair(Vector3::Zero());
+    if (!silent) PlaySwooshPair(Vector3::Zero());
     isOpen = false;
 }
 
-void Blinders::Open() {
+void Blinders::Open(bool silent) {
     ScalePanels(OpenScale);
-    PlaySwooshPair(Vector3::Zero());
+    if (!silent) PlaySwooshPair(Vector3::Zero());
     isOpen = true;
 }
 
