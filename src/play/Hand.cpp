@@ -108,11 +108,13 @@ Routine Hand::WaitForAll() {
     if (!uniques.empty()) {
         for (Tile* tile : uniques) tile->Boom(green);
         if (WordDefiner* panel = definer.Get()) {
-            // Each word draws a random key; the smallest key picks the word to define.
+            // Each word draws a random key; the smallest key picks the word to define. The pick
+            // only chooses what the panel shows, so it draws from the cosmetic stream: a scene
+            // with or without the panel deals the same letters.
             std::size_t chosen = 0;
             float best = 2;
             for (std::size_t i = 0; i < words.size(); ++i)
-                if (const float key = Random::Shared().Value(); key < best) {
+                if (const float key = Random::Cosmetic().Value(); key < best) {
                     best = key;
                     chosen = i;
                 }

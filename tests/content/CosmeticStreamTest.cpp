@@ -8,7 +8,9 @@
 #include "audio/PlaySound.h"
 #include "content/GameAudio.h"
 #include "content/effects/Effects.h"
+#include "online/WordDefiner.h"
 #include "platform/render/ParticleSystem.h"
+#include "play/PlayFixture.h"
 #include "play/Tile.h"
 #include "presentation/RandomPosition.h"
 #include "presentation/RandomScale.h"
@@ -116,6 +118,53 @@ TEST(CosmeticStream, EveryLookDrawsFromItAndNeverFromTheRulesStream) {
         EXPECT_TRUE(SameState(rules, world.engine().random()));
         EXPECT_FALSE(SameState(cosmetic, world.engine().cosmeticRandom()));
     }
+}
+
+// A definition panel that keeps the words it was asked for.
+class RecordingDefiner : public WordDefiner {
+public:
+    std::vector<std::string> asked;
+    void DefineWord(std::string word) override { asked.push_back(std::move(word)); }
+};
+
+// The rules' stream and the next block's letters after a turn that forms two words, with or
+// without a panel that picks one of them to define.
+struct AfterTurn {
+    Random rules;
+    std::string letters;
+    std::vector<std::string> asked;
+};
+
+AfterTurn PlayTwoWords(bool withPanel) {
+    testkit::PlayFixture play("cat\ndog\n", {testkit::BarOfThree()}, 4);
+    RecordingDefiner* panel = nullptr;
+    if (withPanel) {
+        panel = CreateGameObject("Definition")->AddComponent<RecordingDefiner>();
+        play.hand->definer = panel;
+    }
+    play.PlaceWord(0, 1, "ca", true); // C and A down column 0
+    play.PlaceLetter(3, 3, "g");
+    TileBlock* block = play.NextBlock("tdo");
+    play.DragTo(block, 0, 3); // CAT down column 0, TDOG along row 3
+    const TurnRecord* turn = play.WaitForTurn();
+    EXPECT_TRUE(turn && turn->words.size() == 2u);
+    AfterTurn after{play.world.engine().random(), "", {}};
+    if (TileBlock* next = play.NextBlock("", block)) {
+        after.rules = play.world.engine().random();
+        for (const Ref<Tile>& tile : next->tiles) after.letters += tile->GetLetter();
+    }
+    if (panel) after.asked = panel->asked;
+    return after;
+}
+
+TEST(CosmeticStream, TheWordPickedForTheDefinitionPanelLeavesTheRulesAlone) {
+    const AfterTurn without = PlayTwoWords(false);
+    const AfterTurn with = PlayTwoWords(true);
+    EXPECT_EQ(without.letters.size(), 3u) << without.letters;
+    EXPECT_EQ(with.letters, without.letters);
+    EXPECT_TRUE(SameState(with.rules, without.rules));
+    ASSERT_EQ(with.asked.size(), 1u);
+    EXPECT_TRUE(with.asked[0] == "cat" || with.asked[0] == "dog") << with.asked[0];
 }
 
 } // namespace
