@@ -20,19 +20,20 @@ void BM_AddEffectWarmPool(benchmark::State& state) {
         manager = CreateGameObject("Effects")->AddComponent<EffectManager>();
         manager->effects = MakeEffectTemplates();
     }
+    constexpr int pulse = EffectIndex(Effect::Pulse);
     // Warm the queue with a few copies, as a busy turn would.
     std::vector<GameObject*> warm;
-    for (int i = 0; i < 8; ++i) warm.push_back(manager->AddEffect(3, {0, 0, 0}, 0));
+    for (int i = 0; i < 8; ++i) warm.push_back(manager->AddEffect(pulse, {0, 0, 0}, 0));
     for (GameObject* copy : warm) manager->ReturnToPool(copy->GetComponent<AutoEnd>());
 
     float x = 0;
     for (auto _ : state) {
-        GameObject* copy = manager->AddEffect(3, {x, 1, 0}, 0);
+        GameObject* copy = manager->AddEffect(pulse, {x, 1, 0}, 0);
         benchmark::DoNotOptimize(copy);
         manager->ReturnToPool(copy->GetComponent<AutoEnd>());
         x = x > 9 ? 0 : x + 1;
     }
-    state.counters["queued"] = static_cast<double>(manager->QueuedCount(3));
+    state.counters["queued"] = static_cast<double>(manager->QueuedCount(pulse));
 }
 BENCHMARK(BM_AddEffectWarmPool);
 

@@ -157,6 +157,7 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
     GameResult result;
     result.seed = seed;
     engine.random().Seed(seed);
+    engine.cosmeticRandom().Seed(Random::CosmeticSeed(seed));
     engine.scenes().LoadNow("Main");
     Hand* hand = FindPlayDriver(engine.scene());
     if (!hand) return result;

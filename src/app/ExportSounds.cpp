@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "audio/SoundNames.h"
 #include "content/sounds/SoundSet.h"
 #include "platform/audio/WavWriter.h"
 
@@ -23,9 +24,10 @@ bool ExportSounds(const std::string& dir, std::string& error) {
         error = "zuno: " + why;
         return false;
     };
-    for (std::size_t i = 0; i < set.effects.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "effect_%02zu.wav", i);
+    for (std::size_t i = 0; i < set.effects.size() && i < SoundNames.size(); ++i) {
+        const std::string_view sound = SoundNames[i];
+        char name[64];
+        std::snprintf(name, sizeof name, "effect_%02zu_%.*s.wav", i, static_cast<int>(sound.size()), sound.data());
         if (!write(name, *set.effects[i])) return false;
     }
     const char* trackNames[] = {"music_0_play.wav", "music_1_menu.wav"};

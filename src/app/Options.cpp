@@ -27,6 +27,7 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 std::string UsageText() {
     return "usage: zuno [--content DIR] [--profile DIR] [--words FILE] [--size WxH] [--frames N]\n"
            "       zuno --headless --autoplay [--games N] [--seed S] [--words FILE] [--profile DIR] [--trace FILE]\n"
+           "            [--no-decorations]\n"
            "       zuno --screenshot FILE [--size WxH] [--autoplay-turns N] [--seed S]\n"
            "       zuno --export-sounds DIR\n";
 }
@@ -94,6 +95,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 error = "zuno: --frames needs a whole number of at least 1, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--no-decorations") {
+            o.decorations = false;
         } else if (arg == "--export-sounds") {
             if (!value(o.exportDir)) return std::nullopt;
             o.mode = Options::Mode::ExportSounds;

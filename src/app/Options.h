@@ -28,6 +28,7 @@ struct Options {
     int autoplayTurns = 0;
     std::string exportDir;
     int quitAfterFrames = 0; // --frames N: quit after N drawn frames (0: play until closed)
+    bool decorations = true; // --no-decorations: the play scene without its drifting bubbles
 };
 
 // Parses argv. On a bad option returns nullopt and sets `error` to one line for stderr.

@@ -58,6 +58,7 @@ int RunAutoplay(const Options& options) {
     engine.SetBackend(&backend);
     MainSceneOptions scene;
     scene.wordList = words;
+    if (!options.decorations) scene.decorations = 0;
     RegisterMainScene(engine.scenes(), scene);
     AutoplaySession session(engine);
     for (int g = 0; g < options.games; ++g) {
@@ -106,6 +107,7 @@ int RunDesktop(const Options& options) {
     const SoundSet sounds = SoundSet::Synthesize();
     MainSceneOptions scene;
     scene.wordList = words;
+    if (!options.decorations) scene.decorations = 0;
     RegisterMainScene(engine.scenes(), scene);
     BootScene::Register(
         engine.scenes(), [&sounds] { AddAudioManager(sounds); }, "Main");
@@ -142,6 +144,7 @@ int RunScreenshot(const Options& options) {
 
     MainSceneOptions scene;
     scene.wordList = words;
+    if (!options.decorations) scene.decorations = 0;
     RegisterMainScene(engine.scenes(), scene);
     engine.scenes().LoadNow("Main");
     Hand* hand = FindPlayDriver(engine.scene());

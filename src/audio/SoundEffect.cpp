@@ -18,7 +18,8 @@ void SoundEffect::Play(const ClipPtr& clip, float volume, bool pitchShift) {
         return;
     }
     gameObject().name = clip->name;
-    if (pitchShift) source->pitch = 1 + Random::Shared().Range(-0.2f, 0.2f);
+    // From the cosmetic stream: a game with sound deals the same letters as one without.
+    if (pitchShift) source->pitch = 1 + Random::Cosmetic().Range(-0.2f, 0.2f);
     const AudioManager* manager = AudioManager::Instance.Get();
     source->PlayOneShot(clip, (manager ? manager->volume : 1.0f) * volume);
     Invoke("DoDestroy", clip->Length() * 1.2f, [this] { DoDestroy(); });

@@ -1,6 +1,6 @@
 #include "input/HoldEscToQuit.h"
 
-#include "audio/AudioManager.h"
+#include "audio/PlaySound.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -40,11 +40,9 @@ void HoldEscToQuit::HideText() {
 }
 
 void HoldEscToQuit::PlayFeedback() {
-    AudioManager* audio = AudioManager::Instance.Get();
-    if (!audio) return;
     const Vector3 at = transform().Position();
-    audio->PlayEffectAt(25, at, 0.5f, true);
-    audio->PlayEffectAt(1, at, 0.75f, true);
+    PlaySound(Sound::EscapePanel, at, 0.5f);
+    PlaySound(Sound::EscapePanelEcho, at, 0.75f);
 }
 
 } // namespace zuno

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "audio/AudioManager.h"
+#include "audio/PlaySound.h"
 #include "mascot/Dude.h"
 #include "online/WordDefiner.h"
 #include "platform/core/Engine.h"
@@ -29,10 +30,6 @@ constexpr std::string_view VeryNiceWords[] = {
 
 bool IsVeryNice(const std::string& word) {
     return std::find(std::begin(VeryNiceWords), std::end(VeryNiceWords), word) != std::end(VeryNiceWords);
-}
-
-void PlaySound(int index, Vector3 position, float volume) {
-    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayEffectAt(index, position, volume, true);
 }
 
 } // namespace
@@ -69,8 +66,7 @@ void Hand::Spawn() {
     const Vector3 target = handPos + block->handOffset;
     if (Tweener* tweener = Tweener::instance.Get())
         tweener->MoveTo(&block->transform(), target, 0.2f, 0, TweenEasings::BounceEaseOut);
-    PlaySound(29, target, 1.804f);
-    PlaySound(9, target, 1.094f);
+    PlaySwooshPair(target);
     Invoke("DoEndCheck", 0.5f, [this] { DoEndCheck(); });
 }
 
@@ -111,11 +107,13 @@ Routine Hand::WaitForAll() {
     if (!uniques.empty()) {
         for (Tile* tile : uniques) tile->Boom(green);
         if (WordDefiner* panel = definer.Get()) {
-            // Each word draws a random key; the smallest key picks the word to define.
+            // Each word draws a random key; the smallest key picks the word to define. The pick
+            // only chooses what the panel shows, so it draws from the cosmetic stream: a scene
+            // with or without the panel deals the same letters.
             std::size_t chosen = 0;
             float best = 2;
             for (std::size_t i = 0; i < words.size(); ++i)
-                if (const float key = Random::Shared().Value(); key < best) {
+                if (const float key = Random::Cosmetic().Value(); key < best) {
                     best = key;
                     chosen = i;
                 }

@@ -2,6 +2,7 @@
 // in the orientation it was given, at every board cell, one cell per frame. When it fits
 // nowhere the game ends.
 #include "audio/AudioManager.h"
+#include "audio/PlaySound.h"
 #include "online/AnalyticsManager.h"
 #include "platform/core/Time.h"
 #include "play/Board.h"
@@ -60,12 +61,11 @@ const char* Hand::GameRating(float seconds) {
 void Hand::GameOverStep() {
     gameIsOver = true;
     if (Score* keeper = score.Get()) keeper->UploadScore();
-    AudioManager* audio = AudioManager::Instance.Get();
-    if (audio) audio->PlayEffectAt(11, {0, 0, 0}, 0.5f, true);
+    PlaySound(Sound::GameOver, Vector3::Zero(), 0.5f);
     if (Appearer* panel = gameOver.Get()) panel->Show();
     if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
         analytics->LogEvent(GameRating(Time::GameTime() - analytics->startSession));
-    if (audio) audio->targetPitch = 0.8f;
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->targetPitch = 0.8f;
     if (onGameOver) onGameOver();
 }
 

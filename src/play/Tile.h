@@ -37,9 +37,6 @@ public:
     // The little flash of a tile that has just been placed.
     void Pulse();
 
-    // Plays one of the four key clicks at `position`; shared with the block's sounds.
-    static void PlayKeySound(Vector3 position, float volume);
-
 private:
     void DoBoom();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/PlaySound.h"
 #include "online/WordDefiner.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
@@ -58,7 +59,7 @@ void TileBlock::Setup(Hand* hand, WordDictionary* dict, Vector3 handPos) {
 }
 
 void TileBlock::Grab() {
-    Tile::PlayKeySound(transform().Position(), 1);
+    PlaySound(KeySounds, transform().Position(), 1);
     holding = true;
     SetOutlineColor(Color::Clear());
     offset = GrabOffset();
@@ -88,11 +89,11 @@ void TileBlock::Drop() {
     SetOutlineColor(Color::White());
     if (!CheckValidity(false) || CheckBlocking(false)) {
         MoveTo(transform(), prevPos, 0.15f);
-        WaitAndDo(0.15f, [this] { Tile::PlayKeySound(transform().Position(), 1); });
+        WaitAndDo(0.15f, [this] { PlaySound(KeySounds, transform().Position(), 1); });
         return;
     }
 
-    Tile::PlayKeySound(transform().Position(), 1.5f);
+    PlaySound(KeySounds, transform().Position(), 1.5f);
     for (const Ref<Tile>& ref : tiles)
         if (Tile* tile = ref.Get()) tile->gameObject().layer = PlayLayers::Placed;
     // The hand stops this block's end check: from now on the board holds the block itself.

@@ -5,7 +5,8 @@
 namespace zuno {
 
 void RandomScale::Start() {
-    const float f = Random::Shared().Range(min, max);
+    // A look only: the cosmetic stream, so decorations leave the rules' draws alone.
+    const float f = Random::Cosmetic().Range(min, max);
     transform().SetLocalScale(transform().LocalScale() * f);
 }
 

@@ -6,7 +6,8 @@
 
 namespace zuno {
 
-void Rotator::Start() { angle = Random::Shared().Value() * 360; }
+// The starting angle is a look only, drawn from the cosmetic stream.
+void Rotator::Start() { angle = Random::Cosmetic().Value() * 360; }
 
 void Rotator::Update() {
     angle += speed * Time::DeltaTime() * 60;

@@ -53,44 +53,29 @@ zuno::Color TweenAction::Lerp(zuno::Color start, zuno::Color end, float time) co
     return start + (end - start) * t;
 }
 
-Routine TweenAction::SetStartPos() {
+Routine TweenAction::SetStart() {
     co_await WaitSeconds(tweenDelay);
-    Transform* object = theObject.Get();
-    if (!object) co_return;
-    startPos = object->Position();
-    hasBeenInit = true;
+    hasBeenInit = CaptureStart();
 }
 
-Routine TweenAction::SetStartLocalPos() {
-    co_await WaitSeconds(tweenDelay);
+bool TweenAction::CaptureStart() {
+    // A colour tween reads its sprite; every other type reads the object's transform.
+    if (type == Type::Color) {
+        SpriteRenderer* s = sprite.Get();
+        if (!s) return false;
+        startColor = s->color;
+        return true;
+    }
     Transform* object = theObject.Get();
-    if (!object) co_return;
-    startPos = object->LocalPosition();
-    hasBeenInit = true;
-}
-
-Routine TweenAction::SetStartRot() {
-    co_await WaitSeconds(tweenDelay);
-    Transform* object = theObject.Get();
-    if (!object) co_return;
-    startRot = object->Rotation();
-    hasBeenInit = true;
-}
-
-Routine TweenAction::SetStartScale() {
-    co_await WaitSeconds(tweenDelay);
-    Transform* object = theObject.Get();
-    if (!object) co_return;
-    startPos = object->LocalScale();
-    hasBeenInit = true;
-}
-
-Routine TweenAction::SetStartColor() {
-    co_await WaitSeconds(tweenDelay);
-    SpriteRenderer* s = sprite.Get();
-    if (!s) co_return;
-    startColor = s->color;
-    hasBeenInit = true;
+    if (!object) return false;
+    switch (type) {
+    case Type::Position: startPos = object->Position(); break;
+    case Type::LocalPosition: startPos = object->LocalPosition(); break;
+    case Type::Rotation: startRot = object->Rotation(); break;
+    case Type::Scale: startPos = object->LocalScale(); break;
+    case Type::Color: break;
+    }
+    return true;
 }
 
 } // namespace zuno

@@ -51,15 +51,14 @@ public:
     Quaternion Lerp(Quaternion start, Quaternion end, float time) const;
     zuno::Color Lerp(zuno::Color start, zuno::Color end, float time) const;
 
-    // Start routines: wait out the delay, then capture the start value.
-    Routine SetStartPos();
-    Routine SetStartLocalPos();
-    Routine SetStartRot();
-    Routine SetStartScale();
-    Routine SetStartColor();
+    // The start routine: waits out the delay, then captures the start value of the property
+    // that `type` names. A tween whose object (or sprite) is gone by then stays uninitialised.
+    Routine SetStart();
 
 private:
     bool UsesCurve() const;
+    // Copies the property's current value into the start field; false when there is none.
+    bool CaptureStart();
 };
 
 } // namespace zuno

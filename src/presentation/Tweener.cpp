@@ -45,17 +45,7 @@ TweenAction* Tweener::AddTween(Transform* obj, Vector3 target, TweenAction::Type
     return actions.back().get();
 }
 
-void Tweener::StartRoutineFor(TweenAction& action) {
-    Routine start;
-    switch (action.type) {
-    case TweenAction::Type::Position: start = action.SetStartPos(); break;
-    case TweenAction::Type::LocalPosition: start = action.SetStartLocalPos(); break;
-    case TweenAction::Type::Rotation: start = action.SetStartRot(); break;
-    case TweenAction::Type::Scale: start = action.SetStartScale(); break;
-    case TweenAction::Type::Color: start = action.SetStartColor(); break;
-    }
-    action.startRoutine = StartRoutine(std::move(start));
-}
+void Tweener::StartRoutineFor(TweenAction& action) { action.startRoutine = StartRoutine(action.SetStart()); }
 
 void Tweener::RemoveAt(std::size_t index) {
     // The start routine refers to the action it fills in, so it goes with it.

@@ -1,6 +1,6 @@
 #include "sceneflow/Blinders.h"
 
-#include "audio/AudioManager.h"
+#include "audio/PlaySound.h"
 #include "presentation/Tweener.h"
 
 namespace zuno {
@@ -20,16 +20,16 @@ void Blinders::Start() {
     if (openAtStart) Invoke("Open", 0.5f, [this] { Open(); });
 }
 
-void Blinders::Close() {
+void Blinders::Close(bool silent) {
     if (!isOpen) return;
     ScalePanels(ClosedScale);
-    PlaySwoosh();
+    if (!silent) PlaySwooshPair(Vector3::Zero());
     isOpen = false;
 }
 
-void Blinders::Open() {
+void Blinders::Open(bool silent) {
     ScalePanels(OpenScale);
-    PlaySwoosh();
+    if (!silent) PlaySwooshPair(Vector3::Zero());
     isOpen = true;
 }
 
@@ -38,13 +38,6 @@ void Blinders::ScalePanels(Vector3 scale) {
     if (!tweener) return;
     for (Transform* panel : {left.Get(), right.Get()})
         if (panel) tweener->ScaleTo(panel, scale, duration, 0, TweenEasings::BounceEaseOut);
-}
-
-void Blinders::PlaySwoosh() {
-    AudioManager* audio = AudioManager::Instance.Get();
-    if (!audio) return;
-    audio->PlayEffectAt(29, Vector3::Zero(), 1.804f, true);
-    audio->PlayEffectAt(9, Vector3::Zero(), 1.094f, true);
 }
 
 } // namespace zuno

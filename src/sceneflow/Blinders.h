@@ -21,14 +21,14 @@ public:
 
     void Start() override;
 
-    void Close();
-    // Runs whatever the state, so the panels always end open with the sounds played.
-    void Open();
+    // `silent` moves the panels without the swoosh pair.
+    void Close(bool silent = false);
+    // Runs whatever the state, so the panels always end open (with the sounds, unless silent).
+    void Open(bool silent = false);
     float GetDuration() const { return duration; }
 
 private:
     void ScalePanels(Vector3 scale);
-    static void PlaySwoosh();
 };
 
 } // namespace zuno

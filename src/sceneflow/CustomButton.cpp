@@ -1,7 +1,6 @@
 #include "sceneflow/CustomButton.h"
 
-#include "audio/AudioManager.h"
-#include "platform/core/Random.h"
+#include "audio/PlaySound.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zuno {
@@ -31,10 +30,8 @@ void CustomButton::OnPointerClick(const PointerEvent& event) {
     const Vector3 screen = rect ? Vector3(rect->ScreenPivot()) : transform().Position();
     const Camera* camera = cam.Get();
     const Vector3 p = camera ? camera->ScreenToWorldPoint(screen) : Vector3::Zero();
-    if (AudioManager* audio = AudioManager::Instance.Get()) {
-        audio->PlayEffectAt(Random::Shared().Range(4, 8), p, 0.44f, true);
-        audio->PlayEffectAt(10, p, 0.24f, true);
-    }
+    PlaySound(KeySounds, p, 0.44f);
+    PlaySound(Sound::Ting, p, 0.24f);
     Button::OnPointerClick(event);
 }
 

@@ -25,10 +25,11 @@ void SceneChanger::Update() {
     }
 }
 
-void SceneChanger::ChangeScene(const std::string& sceneName, bool /*silent*/, bool closeBlinders) {
+void SceneChanger::ChangeScene(const std::string& sceneName, bool silent, bool closeBlinders) {
     if (GameObject* cam = startCam.Get()) cam->SetActive(true);
+    silentChange = silent;
     if (closeBlinders) {
-        if (Blinders* b = blinders.Get()) b->Close();
+        if (Blinders* b = blinders.Get()) b->Close(silent);
         TweenSpinner(Vector3::One(), true);
     }
     sceneToLoad = sceneName;
@@ -45,7 +46,7 @@ void SceneChanger::AttachCamera() {
 void SceneChanger::DoChangeScene() { operation = Engine::Require().scenes().LoadAsync(sceneToLoad); }
 
 void SceneChanger::After() {
-    if (Blinders* b = blinders.Get()) b->Open();
+    if (Blinders* b = blinders.Get()) b->Open(silentChange);
     TweenSpinner(Vector3::Zero(), false);
 }
 

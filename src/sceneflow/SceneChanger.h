@@ -22,6 +22,8 @@ public:
     Ref<GameObject> startCam;
     std::shared_ptr<SceneLoad> operation;
     std::string sceneToLoad;
+    // Whether the change under way closes and opens the blinders without their sounds.
+    bool silentChange = false;
 
     static inline Ref<SceneChanger> Instance;
 
@@ -29,7 +31,8 @@ public:
     void Start() override;
     void Update() override;
 
-    // `silent` changes nothing; it is kept for the callers that pass it.
+    // `silent` closes and opens the blinders of this change without their sounds; the start-up
+    // load is silent, so the first scene opens with one swoosh, not two.
     void ChangeScene(const std::string& sceneName, bool silent = false, bool closeBlinders = true);
     // Gives `canvas` the current scene's main camera.
     void AttachCamera();

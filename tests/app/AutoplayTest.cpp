@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
+#include "audio/AudioManager.h"
+#include "audio/SoundNames.h"
+#include "content/GameAudio.h"
 #include "content/scenes/MainScene.h"
+#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/physics/Physics2D.h"
 #include "play/Board.h"
 #include "play/Hand.h"
 #include "play/TileBlock.h"
@@ -83,9 +89,104 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
     RegisterMainScene(world.engine().scenes(), options);
     AutoplaySession session(world.engine());
     const std::string first = AutoplaySession::ResultJson(session.PlayGame(42, 0, nullptr));
+    Random looksAfterFirst = world.engine().cosmeticRandom();
     const std::string second = AutoplaySession::ResultJson(session.PlayGame(42, 1, nullptr));
     EXPECT_EQ(first, second);
+    // The looks replay too: both streams are seeded from the game's seed.
+    EXPECT_EQ(looksAfterFirst.Range(0, 1 << 30), world.engine().cosmeticRandom().Range(0, 1 << 30));
     EXPECT_NE(first, AutoplaySession::ResultJson(session.PlayGame(43, 2, nullptr)));
+}
+
+// A persistent audio manager with a short clip per sound index, heard by the world's recording
+// device: every sound a game plays then draws its pitch shift.
+void AddAudio() {
+    auto* audio = CreateGameObject("AudioManager")->AddComponent<AudioManager>();
+    for (std::string_view name : SoundNames)
+        audio->effects.push_back(std::make_shared<AudioClip>(std::string(name), std::vector<float>(2205, 0.1f)));
+    audio->SetTemplate(EmitterTemplate());
+}
+
+struct Played {
+    std::string result; // the game's result line
+    std::string trace;  // every placement: letters, cells, words, points, score
+};
+
+// One seeded game, or its first `frameLimit` frames, in a world that `setUp` has dressed.
+template <class SetUp>
+Played PlaySeeded(std::uint64_t seed, MainSceneOptions options, SetUp setUp, std::uint64_t frameLimit = 5'000'000) {
+    testkit::TestWorld world(seed, {480, 270});
+    options.wordList = ShippedWords();
+    RegisterMainScene(world.engine().scenes(), options);
+    setUp(world);
+    AutoplaySession session(world.engine());
+    std::stringstream trace;
+    const GameResult result = session.PlayGame(seed, 0, &trace, frameLimit);
+    return {AutoplaySession::ResultJson(result), trace.str()};
+}
+
+void Headless(testkit::TestWorld&) {}
+
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(Autoplay, SoundAndDrawingChangeNoLetterOfASeededGame) {
+    // Long enough for a dozen placements with their words, sounds and particles.
+    constexpr std::uint64_t Frames = 2400;
+    const Played quiet = PlaySeeded(11, {}, Headless, Frames);
+    std::size_t sounds = 0;
+    const Played heard = PlaySeeded(
+        11, {},
+        [&](testkit::TestWorld& world) {
+            AddAudio();
+            world.engine().AddFrameHook([&world, &sounds] {
+                sounds += world.audio.CallsOf(RecordingAudioDevice::CallKind::PlayOneShot).size();
+                world.audio.ClearCalls();
+            });
+        },
+        Frames);
+    EXPECT_GT(sounds, 50u); // the game was heard: every one of these drew a pitch
+
+    SdlOptions window;
+    window.width = 480;
+    window.height = 270;
+    window.offscreen = true;
+    window.software = true;
+    window.vsync = false;
+    SdlBackend backend(ZUNO_BINARY_DIR "/bin/content", window);
+    ASSERT_TRUE(backend.Ok()) << backend.Error();
+    const Played drawn = PlaySeeded(
+        11, {},
+        [&](testkit::TestWorld& world) {
+            AddAudio();
+            world.engine().SetBackend(&backend);
+        },
+        Frames);
+
+    EXPECT_GT(Lines(quiet.trace), 8u);
+    EXPECT_EQ(heard.trace, quiet.trace);
+    EXPECT_EQ(drawn.trace, quiet.trace);
+    EXPECT_EQ(heard.result, quiet.result);
+    EXPECT_EQ(drawn.result, quiet.result);
+}
+
+TEST(Autoplay, DecorationsChangeNoLetterOfASeededGame) {
+    for (std::uint64_t seed : {7u, 8u}) {
+        SCOPED_TRACE(seed);
+        MainSceneOptions bare, one, more;
+        bare.decorations = 0;
+        one.decorations = MainSceneOptions::DefaultDecorations - 1;
+        more.decorations = MainSceneOptions::DefaultDecorations + 1;
+        const Played usual = PlaySeeded(seed, {}, Headless);
+        EXPECT_NE(usual.result.find("\"moves\""), std::string::npos);
+        EXPECT_EQ(usual.result.find("unfinished"), std::string::npos);
+        for (const MainSceneOptions& options : {bare, one, more}) {
+            SCOPED_TRACE(options.decorations);
+            const Played other = PlaySeeded(seed, options, Headless);
+            EXPECT_EQ(other.result, usual.result);
+            EXPECT_EQ(other.trace, usual.trace);
+        }
+    }
 }
 
 } // namespace

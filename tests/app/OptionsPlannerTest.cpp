@@ -23,6 +23,11 @@ TEST(Options, ReadsTheAutoplayCommandLine) {
     EXPECT_EQ(o->games, 20);
     EXPECT_EQ(o->seed, 7u);
     EXPECT_EQ(o->traceFile, "t.jsonl");
+    EXPECT_TRUE(o->decorations);
+
+    o = Parse({"--headless", "--autoplay", "--no-decorations"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->decorations);
 
     o = Parse({"--screenshot", "a.png", "--size", "800x450", "--autoplay-turns", "3"}, error);
     ASSERT_TRUE(o) << error;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
+#include "audio/EffectNames.h"
 #include "content/sounds/SoundSet.h"
 
 namespace zuno {
@@ -43,6 +45,31 @@ TEST(SoundSetTest, HasEveryEffectAndBothTracksPlayable) {
         EXPECT_GE(track->Length(), 8.0f) << track->name;
         EXPECT_LE(track->Length(), 16.0f) << track->name;
     }
+}
+
+TEST(SoundSetTest, EveryClipSitsAtItsSoundsIndexUnderItsName) {
+    ASSERT_EQ(Set().effects.size(), SoundNames.size());
+    for (std::size_t i = 0; i < SoundNames.size(); ++i) EXPECT_EQ(Set().effects[i]->name, SoundNames[i]) << i;
+}
+
+// The indices every caller of the game relies on, so a renumbered name shows here.
+TEST(SoundNames, KeepTheIndicesTheCallersUse) {
+    const std::pair<Sound, int> pinned[] = {
+        {Sound::Swoosh, 29},      {Sound::WhooshLow, 9},       {Sound::Burst, 8},         {Sound::Ting, 10},
+        {Sound::GameOver, 11},    {Sound::Cheer, 28},          {Sound::OptionsPanel, 16}, {Sound::SliderTick, 2},
+        {Sound::EscapePanel, 25}, {Sound::EscapePanelEcho, 1},
+    };
+    for (const auto& [sound, index] : pinned) EXPECT_EQ(SoundIndex(sound), index) << SoundName(sound);
+    const std::pair<SoundRange, std::pair<int, int>> ranges[] = {
+        {KeySounds, {4, 7}}, {ReactionSounds, {0, 3}}, {BabbleSounds, {12, 27}}};
+    for (const auto& [range, ends] : ranges) {
+        EXPECT_EQ(SoundIndex(range.first), ends.first);
+        EXPECT_EQ(SoundIndex(range.last), ends.second);
+    }
+    EXPECT_EQ(SoundName(Sound::Swoosh), "swoosh");
+    const std::pair<Effect, int> effects[] = {
+        {Effect::Explosion, 0}, {Effect::Shards, 1}, {Effect::Mark, 2}, {Effect::Pulse, 3}};
+    for (const auto& [effect, index] : effects) EXPECT_EQ(EffectIndex(effect), index) << EffectName(effect);
 }
 
 TEST(SoundSetTest, BabbleSyllablesAreShortAndAllDifferent) {

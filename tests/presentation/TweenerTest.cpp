@@ -88,6 +88,35 @@ TEST(Tweener, StartIsTakenWhenTheDelayEndsAndTheOffsetWhenCalled) {
     EXPECT_EQ(child->LocalPosition(), Vector3(1, 3, 0)); // the offset counts from the call, not from (4, 1)
 }
 
+// Each type reads its own property when the delay ends: a child whose world and local position,
+// scale and rotation all differ tells a start read from the wrong property.
+TEST(Tweener, EveryTypeTakesItsStartFromItsOwnPropertyWhenTheDelayEnds) {
+    TweenFixture f;
+    Transform* parent = &CreateGameObject("Parent")->transform();
+    parent->SetPosition({10, 20, 0});
+    Transform* child = &CreateGameObject("Child", parent)->transform();
+    SpriteRenderer* sprite = child->gameObject().AddComponent<SpriteRenderer>();
+    f.tweener->MoveTo(child, {0, 0, 0}, 0.5f, 0.2f);
+    f.tweener->MoveLocalTo(child, {0, 0, 0}, 0.5f, 0.2f);
+    f.tweener->RotateTo(child, Quaternion::AngleZ(0), 0.5f, 0.2f);
+    f.tweener->ScaleTo(child, {1, 1, 1}, 0.5f, 0.2f);
+    f.tweener->ColorTo(sprite, Color::White(), 0.5f, 0.2f);
+    ASSERT_EQ(f.tweener->actions.size(), 5u);
+    f.world.Step();
+    // Set during the delay, so only a start captured at its end sees these values.
+    child->SetLocalPosition({1, 2, 0});
+    child->SetLocalScale({3, 4, 5});
+    child->SetRotation(Quaternion::AngleZ(40));
+    sprite->color = Color(0.25f, 0.5f, 0.75f, 1);
+    f.world.StepSeconds(0.2f);
+    for (const auto& action : f.tweener->actions) ASSERT_TRUE(action->hasBeenInit);
+    EXPECT_EQ(f.tweener->actions[0]->startPos, Vector3(11, 22, 0));
+    EXPECT_EQ(f.tweener->actions[1]->startPos, Vector3(1, 2, 0));
+    EXPECT_NEAR(f.tweener->actions[2]->startRot.ZDegrees(), 40, 1e-3);
+    EXPECT_EQ(f.tweener->actions[3]->startPos, Vector3(3, 4, 5));
+    EXPECT_EQ(f.tweener->actions[4]->startColor, Color(0.25f, 0.5f, 0.75f, 1));
+}
+
 TEST(Tweener, MoveForAndRotateForCountFromTheValueAtTheCall) {
     TweenFixture f;
     f.box->SetPosition({1, 2, 0});

@@ -125,6 +125,35 @@ TEST(SceneChanger, ChangeWithoutClosingStillLoadsAndOpensWithItsSounds) {
     EXPECT_TRUE(flow.blinders().isOpen);
 }
 
+TEST(SceneChanger, ASilentChangeMovesThePanelsWithoutTheirSounds) {
+    Flow flow;
+    flow.Settle();
+
+    flow.changer->ChangeScene("A", true);
+    flow.world.StepSeconds(0.37f); // closed, the load done, the opening not yet begun
+    ExpectScale(flow.LeftScale(), ClosedScale);
+    EXPECT_EQ(flow.loads["A"], 1);
+    flow.world.StepSeconds(1);
+    EXPECT_EQ(flow.loads["A"], 1);
+    ExpectScale(flow.LeftScale(), OpenScale);
+    EXPECT_TRUE(flow.blinders().isOpen);
+    EXPECT_TRUE(TakeSounds(flow.world).empty());
+
+    // The next change is heard again, closing and opening.
+    flow.changer->ChangeScene("B");
+    flow.world.StepSeconds(1);
+    EXPECT_EQ(flow.loads["B"], 1);
+    EXPECT_EQ(TakeSounds(flow.world), (std::vector<int>{29, 9, 29, 9}));
+}
+
+TEST(SceneChanger, TheStartUpLoadIsSilentSoTheFirstSceneOpensWithOneSwoosh) {
+    Flow flow("A");
+    flow.world.StepSeconds(1);
+    EXPECT_EQ(flow.loads["A"], 1);
+    ExpectScale(flow.LeftScale(), OpenScale);
+    EXPECT_EQ(TakeSounds(flow.world), Swoosh); // the blinders' own opening at 0.5 s
+}
+
 TEST(SceneChanger, StartUpKeepsThePanelsClosedAndOpensThemAtHalfASecond) {
     // An unknown start scene never reports done: the panels open at 0.5 s all the same.
     Flow flow("Nowhere");

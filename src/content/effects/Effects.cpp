@@ -180,12 +180,15 @@ AutoEnd* BuildPulse() {
 } // namespace
 
 std::vector<Prefab<AutoEnd>> MakeEffectTemplates() {
-    return {
-        Prefab<AutoEnd>{BuildExplosion},
-        Prefab<AutoEnd>{BuildShards},
-        Prefab<AutoEnd>{BuildMark},
-        Prefab<AutoEnd>{BuildPulse},
+    std::vector<Prefab<AutoEnd>> templates(EffectCount);
+    auto put = [&templates](Effect effect, AutoEnd* (*build)()) {
+        templates[static_cast<std::size_t>(EffectIndex(effect))] = Prefab<AutoEnd>{build};
     };
+    put(Effect::Explosion, BuildExplosion);
+    put(Effect::Shards, BuildShards);
+    put(Effect::Mark, BuildMark);
+    put(Effect::Pulse, BuildPulse);
+    return templates;
 }
 
 } // namespace zuno

@@ -121,11 +121,13 @@ Score* BuildScore() {
 }
 
 // A little life behind the board: soft bubbles that drift, breathe and sparkle, each placed
-// and sized at random when the scene starts.
-void BuildDecorations() {
+// and sized at random when the scene starts. Their draws are cosmetic, so their number never
+// changes a letter of the game.
+void BuildDecorations(int count) {
+    if (count <= 0) return;
     GameObject* root = CreateGameObject("Decorations");
     const Color tints[] = {{1, 1, 1, 0.16f}, {1, 0.92f, 0.75f, 0.14f}, {0.8f, 0.95f, 1, 0.16f}};
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < count; ++i) {
         GameObject* bubble = CreateGameObject("Bubble", &root->transform());
         auto* place = bubble->AddComponent<RandomPosition>();
         place->min = {-8.8f, -4.8f, 0};
@@ -206,7 +208,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     camera->AddComponent<AudioHighPassFilter>();
 
     AddSprite(Place("Background", {0, 0, 0}), "background", {17.8f, 10}, SortLayers::Background);
-    BuildDecorations();
+    BuildDecorations(options.decorations);
 
     CreateGameObject("Tweener")->AddComponent<Tweener>();
     CreateGameObject("Effects")->AddComponent<EffectManager>()->effects = MakeEffectTemplates();

@@ -14,6 +14,10 @@ struct MainSceneOptions {
     std::shared_ptr<const TextAsset> wordList;
     // The shapes the hand deals; empty means the seven tetrominoes.
     std::vector<Prefab<TileBlock>> blockTemplates;
+    // How many bubbles and sparkles drift behind the board; 0 builds the scene without them.
+    int decorations = DefaultDecorations;
+
+    static constexpr int DefaultDecorations = 9;
 };
 
 // Where the play scene puts things, for code that needs to aim at the board or the hand.

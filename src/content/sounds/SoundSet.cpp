@@ -228,33 +228,41 @@ std::vector<VoiceShape> BabbleShapes() {
     return shapes;
 }
 
+// The sound `offset` places after `first` in the table (the key sounds, the babble).
+Sound After(Sound first, int offset) { return static_cast<Sound>(SoundIndex(first) + offset); }
+
 } // namespace
 
 std::vector<ClipPtr> SoundSet::SynthesizeEffects() {
     std::vector<ClipPtr> effects(EffectCount);
-    // Mascot reactions; 1 also closes the escape panel and 2 ticks the sound slider, so both stay short.
-    effects[0] = Finish("chirp-wee", Voice({0.24f, 520, 900, E, I, 0, 0}, 100), 0.003f, 0.03f);
-    effects[1] = Finish("ooh-down", Voice({0.2f, 620, 430, O, U, 0, 0.02f}, 101), 0.003f, 0.03f);
-    effects[2] = Finish("bip", Voice({0.07f, 760, 860, I, E, 0, 0}, 102), 0.002f, 0.015f, 0.8f);
-    effects[3] = Finish("ooh-up", Voice({0.3f, 420, 720, U, O, 0, 0.02f}, 103), 0.003f, 0.04f);
+    // Every clip goes to its sound's index and carries the sound's name.
+    auto put = [&effects](Sound sound, Buffer samples, float fadeIn, float fadeOut, float rmsTrim = 1.0f) {
+        effects[static_cast<std::size_t>(SoundIndex(sound))] =
+            Finish(std::string(SoundName(sound)), std::move(samples), fadeIn, fadeOut, rmsTrim);
+    };
+    // Mascot reactions; OohDown also closes the escape panel and Bip ticks the sound slider, so
+    // both stay short.
+    put(Sound::Chirp, Voice({0.24f, 520, 900, E, I, 0, 0}, 100), 0.003f, 0.03f);
+    put(Sound::OohDown, Voice({0.2f, 620, 430, O, U, 0, 0.02f}, 101), 0.003f, 0.03f);
+    put(Sound::Bip, Voice({0.07f, 760, 860, I, E, 0, 0}, 102), 0.002f, 0.015f, 0.8f);
+    put(Sound::OohUp, Voice({0.3f, 420, 720, U, O, 0, 0.02f}, 103), 0.003f, 0.04f);
 
     const float clickHz[] = {1650, 1850, 2050, 2300};
     for (int k = 0; k < 4; ++k)
-        effects[4 + k] = Finish("click-" + std::to_string(k + 1), Click(clickHz[k], 40 + k), 0.0005f, 0.01f);
+        put(After(KeySounds.first, k), Click(clickHz[k], static_cast<std::uint32_t>(40 + k)), 0.0005f, 0.01f);
 
-    effects[8] = Finish("burst", Burst(), 0.001f, 0.05f);
-    effects[9] = Finish("whoosh-low", LowWhoosh(), 0.005f, 0.04f);
-    effects[10] = Finish("ting", Bell(NoteHz(93), 0.45f, 0.8f), 0.001f, 0.06f);
-    effects[11] = Finish("game-over", GameOver(), 0.002f, 0.2f);
+    put(Sound::Burst, Burst(), 0.001f, 0.05f);
+    put(Sound::WhooshLow, LowWhoosh(), 0.005f, 0.04f);
+    put(Sound::Ting, Bell(NoteHz(93), 0.45f, 0.8f), 0.001f, 0.06f);
+    put(Sound::GameOver, GameOver(), 0.002f, 0.2f);
 
     const auto shapes = BabbleShapes();
-    for (int k = 0; k < 16; ++k) {
-        const std::string number = (k + 1 < 10 ? "0" : "") + std::to_string(k + 1);
-        effects[12 + k] = Finish("babble-" + number, Voice(shapes[k], 200 + k), 0.003f, 0.02f);
-    }
+    for (int k = 0; k < 16; ++k)
+        put(After(BabbleSounds.first, k),
+            Voice(shapes[static_cast<std::size_t>(k)], static_cast<std::uint32_t>(200 + k)), 0.003f, 0.02f);
 
-    effects[28] = Finish("cheer", Cheer(), 0.001f, 0.15f);
-    effects[29] = Finish("swoosh", Swoosh(), 0.01f, 0.05f);
+    put(Sound::Cheer, Cheer(), 0.001f, 0.15f);
+    put(Sound::Swoosh, Swoosh(), 0.01f, 0.05f);
     return effects;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 #include <vector>
 
+#include "audio/SoundNames.h"
 #include "platform/audio/AudioClip.h"
 
 namespace zuno {
 
-// The game's sounds, synthesized at start-up from code: the effect clips by sound index and the
-// two looping music tracks. The same call always yields the same samples.
+// The game's sounds, synthesized at start-up from code: the effect clips by sound index, each
+// named after its sound (audio/SoundNames.h), and the two looping music tracks. The same call
+// always yields the same samples.
 class SoundSet {
 public:
-    static constexpr int EffectCount = 30;
+    static constexpr int EffectCount = SoundCount;
     static constexpr int PlayTrack = 0;
     static constexpr int MenuTrack = 1;
 

@@ -62,7 +62,9 @@ void SceneManager::CompletePending(Scene&) {
         if (LoadNow(load->sceneName)) load->isDone = true;
 }
 
-Engine::Engine(EngineConfig config) : settings(config), rng(config.seed), cosmeticRng(config.seed ^ 0x9e3779b97f4a7c15ull), world(std::make_unique<Scene>()) {
+Engine::Engine(EngineConfig config)
+    : settings(config), rng(config.seed), cosmeticRng(Random::CosmeticSeed(config.seed)),
+      world(std::make_unique<Scene>()) {
     if (current) {
         std::fprintf(stderr, "zuno: a second engine was created while one is running\n");
         std::abort();

@@ -25,6 +25,9 @@ public:
     // The cosmetic stream: particles, decorations, sound pitch and every other effect.
     static Random& Cosmetic();
     static void SetCosmetic(Random* source);
+    // The cosmetic stream's seed for a game seeded with `seed`: derived from it, so one number
+    // replays a whole game, looks included, while the two streams stay apart.
+    static constexpr std::uint64_t CosmeticSeed(std::uint64_t seed) { return seed ^ 0x9e3779b97f4a7c15ull; }
 
 private:
     std::mt19937_64 engine;

@@ -13,14 +13,16 @@ namespace {
 // Shortest cycle we simulate; keeps a zero duration from looping forever within one frame.
 constexpr float MinCycle = 0.001f;
 
+// Particles are a look only: every draw comes from the cosmetic stream, so the rules' stream
+// deals the same letters however many particles fly.
 float Draw(const FloatRange& range) {
     if (range.min == range.max) return range.min;
-    return Random::Shared().Range(range.min, range.max);
+    return Random::Cosmetic().Range(range.min, range.max);
 }
 
 Color Draw(const ColorRange& range) {
     if (range.min == range.max) return range.min;
-    return Lerp(range.min, range.max, Random::Shared().Value());
+    return Lerp(range.min, range.max, Random::Cosmetic().Value());
 }
 
 float Ease(ParticleEase ease, float t) {
@@ -156,7 +158,7 @@ void ParticleSystem::Emit(int count) {
         const float heading = (direction + frameTurn + offset) * Mathf::Deg2Rad;
         const Vector3 dir{std::cos(heading), std::sin(heading), 0};
         // sqrt spreads the start points evenly over the disc's area.
-        const float distance = emitFromEdge || radius <= 0 ? radius : radius * std::sqrt(Random::Shared().Value());
+        const float distance = emitFromEdge || radius <= 0 ? radius : radius * std::sqrt(Random::Cosmetic().Value());
         p.position = origin + dir * distance;
         p.velocity = dir * Draw(startSpeed);
         p.lifetime = std::max(Draw(startLifetime), 1e-4f);
