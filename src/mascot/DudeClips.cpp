@@ -1,0 +1,37 @@
+#include "mascot/DudeClips.h"
+
+#include "mascot/Dude.h"
+#include "platform/core/Time.h"
+
+namespace zuno {
+
+namespace {
+
+// Eases out past the end and settles back, the pop of a head coming up.
+float BackEaseOut(float p) {
+    const float q = p - 1;
+    return 1 + 2.70158f * q * q * q + 1.70158f * q * q;
+}
+
+float Advance(float pos, bool forward, float seconds, float dt) {
+    return Mathf::MoveTowards(pos, forward ? 1.0f : 0.0f, seconds > 0 ? dt / seconds : 1.0f);
+}
+
+} // namespace
+
+void DudeClips::Update() {
+    const Animator* a = anim.Get();
+    const float dt = Time::DeltaTime();
+    showPos = Advance(showPos, a && a->GetBool(Dude::ShowParameter), showSeconds, dt);
+    thumbPos = Advance(thumbPos, a && a->GetBool(Dude::ThumbParameter), thumbSeconds, dt);
+    if (Transform* b = body.Get()) {
+        Vector3 p = b->LocalPosition();
+        p.y = Mathf::LerpUnclamped(hiddenY, shownY, BackEaseOut(showPos));
+        b->SetLocalPosition(p);
+    }
+    if (Transform* h = thumbHand.Get())
+        h->SetLocalRotation(
+            Quaternion::AngleZ(Mathf::LerpUnclamped(handRestAngle, handRaisedAngle, BackEaseOut(thumbPos))));
+}
+
+} // namespace zuno
