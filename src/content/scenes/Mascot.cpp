@@ -49,7 +49,9 @@ SpriteRenderer* Draw(GameObject* go, const char* art, Vector2 size, int order, V
 // Two eyes as wide as they are tall, each with its pupil, two brows (the right one first), the
 // mouth with its mood sprites, and the open mouth for talking.
 Face* BuildFace(Transform& body, bool moodKeys) {
-    GameObject* root = Part("Face", body, {0, 0.25f, 0});
+    // The face drifts about its parent's origin, so its place on the body is the parent's.
+    GameObject* anchor = Part("Face Anchor", body, {0, 0.25f, 0});
+    GameObject* root = Part("Face", anchor->transform(), {0, 0, 0});
     auto* face = root->AddComponent<Face>();
     face->moodKeys = moodKeys;
     // Small, so that the pupils stay within the eyes for pointers anywhere on the board.
@@ -108,6 +110,8 @@ SpeechBubble* BuildBubble(Vector3 position, Face* face) {
 } // namespace
 
 MascotParts BuildMascot(const MascotOptions& options) {
+    // The face reads its rig at creation, so creation waits until the rig is wired.
+    ConstructionScope scope(Engine::Require().scene());
     MascotParts parts;
     GameObject* root = CreateGameObject("Dude");
     root->transform().SetPosition({0, -5, 0});
