@@ -76,8 +76,10 @@ TEST_P(IntroFlow, ComesAtOnePointSevenSecondsAndTheFirstBlockWaitsForItsClosing)
     t.world().Step();
     EXPECT_TRUE(t.dude().HasSomething());
     EXPECT_EQ(Preferences::GetInt(Key(Tutorial::Intro)), 1);
-    // A press before the message is up is ignored.
+    // Presses before the message is up are ignored: neither skips nor closes anything.
     t.StepUntil(1.0f);
+    press();
+    press();
     press();
     t.StepUntil(1.69f);
     EXPECT_FALSE(t.bubble().Shown());
