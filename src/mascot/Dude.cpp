@@ -54,6 +54,7 @@ const std::string Dude::ShowParameter = "show";
 const std::string Dude::ThumbParameter = "thumb";
 
 std::string Dude::GetTutorialName(Tutorial tut) { return std::string("Tutorial") + StepOf(tut).name; }
+const char* Dude::StepName(Tutorial tut) { return StepOf(tut).name; }
 const char* Dude::FirstMessage(Tutorial tut) { return StepOf(tut).first; }
 const char* Dude::SecondMessage(Tutorial tut) { return StepOf(tut).second; }
 
@@ -87,6 +88,7 @@ void Dude::ShowTutorial(Tutorial tut) {
     willTutorial = true;
     // Seen from now on, even if the game closes before the message is read.
     Preferences::SetInt(GetTutorialName(tut), 1);
+    if (onTutorialAccepted) onTutorialAccepted(tut);
     const std::string first = FirstMessage(tut);
     const std::string second = SecondMessage(tut);
     WaitAndDo(1.2f, [this, first, second] { ShowBubble(first, second); });

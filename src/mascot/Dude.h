@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -35,6 +36,8 @@ public:
     Ref<PlayDriver> hand;
     // This mascot asks for the introduction on its first frame.
     bool main = false;
+    // An observer that changes nothing: told each step at the moment it is accepted.
+    std::function<void(Tutorial)> onTutorialAccepted;
 
     static const std::string ShowParameter;
     static const std::string ThumbParameter;
@@ -56,6 +59,8 @@ public:
     bool Showing() const { return showing; }
     // The preference key that marks a step as seen: "Tutorial" and the step's name.
     static std::string GetTutorialName(Tutorial tut);
+    // The step's enumerator name, e.g. "MultiReset".
+    static const char* StepName(Tutorial tut);
     // The step's first and second message (the second may be empty).
     static const char* FirstMessage(Tutorial tut);
     static const char* SecondMessage(Tutorial tut);

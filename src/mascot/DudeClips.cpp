@@ -1,7 +1,10 @@
 #include "mascot/DudeClips.h"
 
+#include <algorithm>
+
 #include "mascot/Dude.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 
 namespace zuno {
 
@@ -26,7 +29,10 @@ void DudeClips::Update() {
     thumbPos = Advance(thumbPos, a && a->GetBool(Dude::ThumbParameter), thumbSeconds, dt);
     if (Transform* b = body.Get()) {
         Vector3 p = b->LocalPosition();
-        p.y = Mathf::LerpUnclamped(hiddenY, shownY, BackEaseOut(showPos));
+        // Local y points away from the edge the mascot stands on, upright or upside down.
+        const Camera* cam = keepToViewEdge ? Camera::Main() : nullptr;
+        const float beyond = cam ? std::max(0.0f, cam->VisibleHalfHeight() - 5) : 0.0f;
+        p.y = Mathf::LerpUnclamped(hiddenY, shownY, BackEaseOut(showPos)) - beyond;
         b->SetLocalPosition(p);
     }
     if (Transform* h = thumbHand.Get())

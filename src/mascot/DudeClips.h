@@ -23,6 +23,9 @@ public:
     float handRestAngle = 0;
     float handRaisedAngle = 120;
     float thumbSeconds = 0.25f;
+    // The mascot pops up at y = -5 or 5; on a screen that shows more height than that, the body
+    // moves on to the view's real edge, so it never floats above the bottom.
+    bool keepToViewEdge = true;
 
     void Update() override;
 

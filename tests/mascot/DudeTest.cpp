@@ -9,6 +9,7 @@
 #include "mascot/MascotFixture.h"
 #include "mascot/PlayDriver.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
 #include "play/PlayFixture.h"
 
@@ -213,6 +214,17 @@ TEST(TutorialRules, TheKeysAreTutorialAndTheStepName) {
     for (const auto& [tut, name] : names) EXPECT_EQ(Dude::GetTutorialName(tut), name);
 }
 
+TEST(TutorialRules, TheObserverHearsOfEachAcceptedStepOnce) {
+    MascotWorld m;
+    std::vector<Tutorial> heard;
+    m.dude().onTutorialAccepted = [&](Tutorial tut) { heard.push_back(tut); };
+    m.dude().ShowTutorial(Tutorial::Multiplier);
+    m.dude().ShowTutorial(Tutorial::Three);
+    m.dude().ShowTutorial(Tutorial::BigRound);
+    EXPECT_EQ(heard, std::vector<Tutorial>{Tutorial::Three});
+    EXPECT_STREQ(Dude::StepName(Tutorial::MultiReset), "MultiReset");
+}
+
 TEST(TutorialRules, AKeyOfAnyValueCountsAsSeen) {
     MascotWorld m;
     m.world.preferences.SetInt(Key(Tutorial::Word), 0);
@@ -366,6 +378,20 @@ TEST(DudeClips, SlideTheBodyInAndRaiseTheThumbThenTurnBack) {
     m.world.StepSeconds(0.5f);
     EXPECT_FLOAT_EQ(body.LocalPosition().y, clips.hiddenY);
     EXPECT_NEAR(clips.thumbHand->LocalRotation().ZDegrees(), clips.handRestAngle, 1e-3f);
+}
+
+// A square screen shows more height than ten units; the body still comes in from the real edge.
+TEST(DudeClips, KeepTheBodyAtTheViewEdgeOnScreensThatShowMoreHeight) {
+    for (const bool down : {true, false}) {
+        MascotWorld m(MascotWorld::NoIntro(), {720, 720});
+        const float half = Camera::Main()->VisibleHalfHeight();
+        ASSERT_GT(half, 6);
+        m.dude().ShowAt(1, down, false);
+        m.world.StepSeconds(0.5f);
+        const float bodyY = m.parts.clips->body->Position().y;
+        const float shown = m.parts.clips->shownY;
+        EXPECT_NEAR(bodyY, down ? -half + shown : half - shown, 1e-4f) << (down ? "bottom" : "top");
+    }
 }
 
 TEST(DudeDemoer, PopsTheMascotUpAndAwayAtRandomTimesAndPlaces) {

@@ -23,7 +23,7 @@ struct MascotWorld {
     TestWorld world;
     MascotParts parts;
 
-    explicit MascotWorld(MascotOptions options = NoIntro(), std::uint64_t seed = 1) : world(seed) {
+    explicit MascotWorld(MascotOptions options = NoIntro(), Vector2 screen = {1280, 720}) : world(1, screen) {
         world.MainCamera();
         CreateGameObject("Tweener")->AddComponent<Tweener>();
         AddTestAudio();
