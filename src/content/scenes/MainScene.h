@@ -14,6 +14,10 @@ struct MainSceneOptions {
     std::shared_ptr<const TextAsset> wordList;
     // The shapes the hand deals; empty means the seven tetrominoes.
     std::vector<Prefab<TileBlock>> blockTemplates;
+    // The mascot with its tutorials; while one of its messages is up the hand deals no block.
+    bool mascot = false;
+    // The number keys 1 to 7 try the mascot's moods (a development aid).
+    bool mascotMoodKeys = false;
 };
 
 // Where the play scene puts things, for code that needs to aim at the board or the hand.
