@@ -38,6 +38,7 @@ private:
         Settle
     };
 
+    bool AnswerMascot();
     bool BlockIsResting() const;
     bool Plan();
     BoardView ReadBoard() const;
@@ -52,6 +53,7 @@ private:
     int restingFrames = 0;
     int settleFrames = 0;
     int placements = 0;
+    bool messagePress = false; // the primary button is down on a mascot message
 };
 
 struct GameResult {
