@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Autoplay.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/Mascot.h"
 #include "mascot/Dude.h"
@@ -44,6 +45,36 @@ void BM_PlayFrameWithMascotTalking(benchmark::State& state) {
     state.counters["restarts"] = restarts;
 }
 BENCHMARK(BM_PlayFrameWithMascotTalking);
+
+// Whole bot games as in BM_BotGame, each on a fresh profile, so that every game meets the
+// tutorials and the bot reads and closes each message.
+void BM_BotGameWithTutorials(benchmark::State& state) {
+    testkit::TestWorld world;
+    std::string error;
+    MainSceneOptions options;
+    options.wordList = TextAsset::Load(ZUNO_BINARY_DIR "/bin/content/words.txt", &error);
+    if (!options.wordList) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    options.mascot = true;
+    RegisterMainScene(world.engine().scenes(), options);
+    AutoplaySession session(world.engine());
+    std::uint64_t seed = 1, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.preferences.DeleteAll();
+        state.ResumeTiming();
+        frames += session.PlayGame(seed++, 0, nullptr).frames;
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_game"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BotGameWithTutorials)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 } // namespace zuno
