@@ -62,20 +62,20 @@ Face* BuildFace(Transform& body, bool moodKeys) {
         GameObject* pupil = Part("Pupil", eye->transform(), {0, 0, 0});
         Draw(pupil, "mascot_pupil", {0.5f, 0.5f}, Order::FaceDetail);
         GameObject* brow = Part(side > 0 ? "Right Brow" : "Left Brow", root->transform(), {0.42f * side, 0.62f, 0});
-        Draw(brow, "mascot_brow", {0.42f, 0.13f}, Order::FaceDetail);
+        Draw(brow, "mascot_brow", {0.46f, 0.14f}, Order::FaceDetail);
         face->eyes.push_back(Ref<Transform>(&eye->transform()));
         face->pupils.push_back(Ref<Transform>(&pupil->transform()));
         face->brows.push_back(Ref<Transform>(&brow->transform()));
     }
     GameObject* mouth = Part("Mouth", root->transform(), {0, -0.38f, 0});
     face->mouth = Ref<Transform>(&mouth->transform());
-    face->mouthSprite = Ref<SpriteRenderer>(Draw(mouth, "mascot_mouth", {0.62f, 0.31f}, Order::FacePart));
-    face->mouthAngry = Sprite::Make("mascot_mouth_angry", {0.62f, 0.31f});
-    face->mouthSad = Sprite::Make("mascot_mouth_sad", {0.62f, 0.31f});
-    face->mouthHappy = Sprite::Make("mascot_mouth_happy", {0.62f, 0.31f});
-    face->mouthOpen = Sprite::Make("mascot_mouth_open", {0.62f, 0.31f});
+    face->mouthSprite = Ref<SpriteRenderer>(Draw(mouth, "mascot_mouth", {0.8f, 0.4f}, Order::FacePart));
+    face->mouthAngry = Sprite::Make("mascot_mouth_angry", {0.8f, 0.4f});
+    face->mouthSad = Sprite::Make("mascot_mouth_sad", {0.8f, 0.4f});
+    face->mouthHappy = Sprite::Make("mascot_mouth_happy", {0.8f, 0.4f});
+    face->mouthOpen = Sprite::Make("mascot_mouth_open", {0.8f, 0.4f});
     GameObject* talk = Part("Open Mouth", root->transform(), {0, -0.4f, 0});
-    Draw(talk, "mascot_talk", {0.4f, 0.33f}, Order::Talk);
+    Draw(talk, "mascot_talk", {0.5f, 0.42f}, Order::Talk);
     face->openMouth = Ref<Transform>(&talk->transform());
     return face;
 }
