@@ -297,3 +297,37 @@ TEST(FaceLook, DriftsNoFasterThanTheLookSpeed) {
 
 } // namespace
 } // namespace zuno::testkit
+
+namespace zuno::testkit {
+namespace {
+
+// A face without brows, mouth or open mouth still takes every mood, blinks and talks.
+TEST(FaceRig, WithoutBrowsOrMouthEveryStepIsANoOp) {
+    TestWorld world;
+    world.MainCamera();
+    CreateGameObject("Tweener")->AddComponent<Tweener>();
+    GameObject* head = CreateGameObject("Head");
+    GameObject* eye = CreateGameObject("Eye", &head->transform());
+    Face* face = nullptr;
+    {
+        ConstructionScope scope(world.scene());
+        face = CreateGameObject("Face", &head->transform())->AddComponent<Face>();
+        face->eyes.push_back(Ref<Transform>(&eye->transform()));
+    }
+    for (const Emotion e : {Emotion::Default, Emotion::Angry, Emotion::Sad, Emotion::Happy, Emotion::Sneaky,
+                            Emotion::Shocked, Emotion::Brag}) {
+        face->Emote(e);
+        world.Step(5);
+    }
+    face->OpenMouth(0.1f);
+    float lowest = 1;
+    for (int f = 0; f < 60 * 5; ++f) {
+        world.Step();
+        lowest = std::min(lowest, eye->transform().LocalScale().y);
+    }
+    EXPECT_FALSE(face->OpenInProgress());
+    EXPECT_NEAR(lowest, 0.1f, 0.005f);
+}
+
+} // namespace
+} // namespace zuno::testkit
