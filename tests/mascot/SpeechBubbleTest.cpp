@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,8 @@ TEST(BubbleVoice, SpeaksOnTheFirstCharacterAndOnHalfTheSpaces) {
     int last = 0;
     while (!m.bubble().done) {
         m.world.Step();
-        const int pos = m.bubble().MessagePos() < 0 ? static_cast<int>(message.size()) : m.bubble().MessagePos();
+        // Characters typed so far; nothing before the balloon has popped up.
+        const int pos = m.bubble().done ? static_cast<int>(message.size()) : std::max(0, m.bubble().MessagePos());
         std::vector<int> voices;
         for (const PlayedSound& s : TakePlacedSounds(m.world))
             if (IsVoice(s.index)) {
