@@ -430,3 +430,32 @@ TEST(DudeDemoer, PopsTheMascotUpAndAwayAtRandomTimesAndPlaces) {
 
 } // namespace
 } // namespace zuno::testkit
+
+namespace zuno::testkit {
+namespace {
+
+// The play scene with its mascot switched on greets a new player before the first block.
+TEST(PlayScene, WithTheMascotOnGreetsANewPlayerBeforeTheFirstBlock) {
+    TestWorld world;
+    MainSceneOptions options;
+    options.wordList = TextAsset::FromString("cat\n", "words");
+    options.mascot = true;
+    BuildMainScene(options);
+    Hand* hand = world.scene().Find("Hand")->GetComponent<Hand>();
+    Dude* dude = hand->dude.Get();
+    ASSERT_NE(dude, nullptr);
+    world.StepSeconds(1.8f);
+    ASSERT_TRUE(dude->Showing());
+    EXPECT_FALSE(hand->current);
+    for (int i = 0; i < 6 && dude->Showing(); ++i) {
+        world.Press();
+        world.Step();
+        world.Release();
+        world.Step();
+    }
+    EXPECT_FALSE(dude->Showing());
+    EXPECT_TRUE(hand->current);
+}
+
+} // namespace
+} // namespace zuno::testkit
