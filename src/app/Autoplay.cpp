@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "mascot/Dude.h"
 #include "platform/render/Camera.h"
 #include "play/Hand.h"
 #include "play/Score.h"
@@ -67,6 +68,7 @@ void AutoplayBot::Attach(Hand* h) {
     phase = Phase::WaitForBlock;
     planned.Reset();
     restingFrames = settleFrames = placements = 0;
+    messagePress = false;
 }
 
 void AutoplayBot::PointerTo(Vector3 world) {
@@ -102,8 +104,19 @@ bool AutoplayBot::Plan() {
     return true;
 }
 
+// A tutorial message is read the way a player reads it: one press finishes the typing, the next
+// goes on, and the block comes once the last message is closed. Press and release take a frame each.
+bool AutoplayBot::AnswerMascot() {
+    const Dude* mascot = hand->dude.Get();
+    if (!messagePress && !(mascot && mascot->Showing())) return false;
+    messagePress = !messagePress;
+    engine.input().FeedPrimary(messagePress);
+    return true;
+}
+
 void AutoplayBot::BeforeFrame() {
     if (!hand || hand->IsGameOver()) return;
+    if (AnswerMascot()) return;
     switch (phase) {
     case Phase::WaitForBlock:
         restingFrames = BlockIsResting() ? restingFrames + 1 : 0;
@@ -182,6 +195,15 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
     };
     bool over = false;
     hand->onGameOver = [&] { over = true; };
+    Dude* mascot = hand->dude.Get();
+    if (mascot && trace)
+        mascot->onTutorialAccepted = [&](Tutorial tut) {
+            nlohmann::ordered_json line;
+            line["game"] = gameIndex;
+            line["tutorial"] = Dude::StepName(tut);
+            line["after_move"] = move;
+            *trace << line.dump() << '\n';
+        };
 
     const std::uint64_t startFrame = engine.clock().frame;
     const double startTime = engine.clock().gameTime;
@@ -208,6 +230,7 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
     }
     hand->onTurnScored = nullptr;
     hand->onGameOver = nullptr;
+    if (Dude* d = hand->dude.Get()) d->onTutorialAccepted = nullptr;
     return result;
 }
 

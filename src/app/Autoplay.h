@@ -41,6 +41,7 @@ private:
         Settle
     };
 
+    bool AnswerMascot();
     bool BlockIsResting() const;
     bool Plan();
     void PointerTo(Vector3 world);
@@ -54,6 +55,7 @@ private:
     int restingFrames = 0;
     int settleFrames = 0;
     int placements = 0;
+    bool messagePress = false; // the primary button is down on a mascot message
 };
 
 struct GameResult {

@@ -25,10 +25,10 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 } // namespace
 
 std::string UsageText() {
-    return "usage: zuno [--content DIR] [--profile DIR] [--words FILE] [--size WxH] [--frames N]\n"
+    return "usage: zuno [--content DIR] [--profile DIR] [--words FILE] [--size WxH] [--frames N] [--debug]\n"
            "       zuno --headless --autoplay [--games N] [--seed S] [--words FILE] [--profile DIR] [--trace FILE]\n"
            "            [--no-decorations]\n"
-           "       zuno --screenshot FILE [--size WxH] [--autoplay-turns N] [--seed S]\n"
+           "       zuno --screenshot FILE [--size WxH] [--autoplay-turns N] [--seconds S] [--seed S]\n"
            "       zuno --export-sounds DIR\n";
 }
 
@@ -97,6 +97,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             }
         } else if (arg == "--no-decorations") {
             o.decorations = false;
+        } else if (arg == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.screenshotSeconds) || !(o.screenshotSeconds >= 0) || o.screenshotSeconds > 600) {
+                error = "zuno: --seconds needs a number of seconds from 0 to 600, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--debug") {
+            o.debug = true;
         } else if (arg == "--export-sounds") {
             if (!value(o.exportDir)) return std::nullopt;
             o.mode = Options::Mode::ExportSounds;
@@ -118,6 +126,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         o.mode = Options::Mode::Autoplay;
     } else if (o.headless && o.mode == Options::Mode::Play) {
         error = "zuno: --headless needs --autoplay (there is nothing to show without a window)";
+        return std::nullopt;
+    }
+    if (o.screenshotSeconds >= 0 && o.mode != Options::Mode::Screenshot) {
+        error = "zuno: --seconds only works with --screenshot";
         return std::nullopt;
     }
     if (!o.traceFile.empty() && o.mode != Options::Mode::Autoplay) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -59,6 +60,7 @@ int RunAutoplay(const Options& options) {
     MainSceneOptions scene;
     scene.wordList = words;
     if (!options.decorations) scene.decorations = 0;
+    scene.mascot = true;
     RegisterMainScene(engine.scenes(), scene);
     AutoplaySession session(engine);
     for (int g = 0; g < options.games; ++g) {
@@ -108,6 +110,8 @@ int RunDesktop(const Options& options) {
     MainSceneOptions scene;
     scene.wordList = words;
     if (!options.decorations) scene.decorations = 0;
+    scene.mascot = true;
+    scene.mascotMoodKeys = options.debug;
     RegisterMainScene(engine.scenes(), scene);
     BootScene::Register(
         engine.scenes(), [&sounds] { AddAudioManager(sounds); }, "Main");
@@ -145,6 +149,7 @@ int RunScreenshot(const Options& options) {
     MainSceneOptions scene;
     scene.wordList = words;
     if (!options.decorations) scene.decorations = 0;
+    scene.mascot = true;
     RegisterMainScene(engine.scenes(), scene);
     engine.scenes().LoadNow("Main");
     Hand* hand = FindPlayDriver(engine.scene());
@@ -156,7 +161,10 @@ int RunScreenshot(const Options& options) {
         bot.BeforeFrame();
         engine.Step();
     }
-    engine.Step(options.autoplayTurns > 0 ? 200 : 60);
+    if (options.screenshotSeconds >= 0)
+        engine.Step(static_cast<int>(std::ceil(options.screenshotSeconds * 60 - 1e-3)));
+    else
+        engine.Step(options.autoplayTurns > 0 ? 200 : 60);
     engine.SetBackend(&backend);
     engine.Step();
     if (!backend.SaveScreenshot(options.screenshotFile))

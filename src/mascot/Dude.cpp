@@ -1,11 +1,158 @@
 #include "mascot/Dude.h"
 
+#include "audio/AudioManager.h"
+#include "mascot/Face.h"
+#include "mascot/PlayDriver.h"
+#include "mascot/SpeechBubble.h"
+#include "platform/core/Input.h"
+#include "platform/core/Random.h"
+#include "platform/store/Preferences.h"
+
 namespace zuno {
 
-void Dude::NiceAt(float, bool, bool) {}
+namespace {
 
-void Dude::ShowTutorial(Tutorial) {}
+// Sound indices of the audio manager's clip list.
+constexpr int SwooshHigh = 29;
+constexpr int SwooshLow = 9;
+constexpr int FirstReaction = 0;
+constexpr int LastReaction = 3;
+constexpr int VeryNiceReaction = 28;
+constexpr int FirstSyllable = 12;
+constexpr int LastSyllable = 27;
 
-bool Dude::HasSomething() const { return false; }
+void PlaySound(int index, Vector3 position, float volume) {
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayEffectAt(index, position, volume, true);
+}
+
+struct Step {
+    const char* name;
+    const char* first;
+    const char* second;
+};
+
+// Indexed by Tutorial.
+constexpr Step Steps[] = {
+    {"Intro", "Hi I'm (Zuno)! I'll guide you how to play this game...",
+     "Drag the (tetrominos) to the board and form (words)!"},
+    {"Word", "You get (more points) the (more letters) are removed at once!", ""},
+    {"Multiplier", "Every time you don't form a word, the (multiplier) increases!", ""},
+    {"Three", "Only words with (three letters) and up are counted!", ""},
+    {"MultiReset", "When you form a (word), your (multiplier) will (reset)!",
+     "You can use this as kind of a (risk) vs. (reward) tactic!"},
+    {"HiScore", "(Good), you're already (doing better) than your previous best!", ""},
+    {"BigRound", "(Wow)! That was a (majestic play). You're really getting the hang of this.", ""},
+};
+
+const Step& StepOf(Tutorial tut) { return Steps[static_cast<int>(tut)]; }
+
+bool Seen(Tutorial tut) { return Preferences::HasKey(Dude::GetTutorialName(tut)); }
+
+} // namespace
+
+const std::string Dude::ShowParameter = "show";
+const std::string Dude::ThumbParameter = "thumb";
+
+std::string Dude::GetTutorialName(Tutorial tut) { return std::string("Tutorial") + StepOf(tut).name; }
+const char* Dude::StepName(Tutorial tut) { return StepOf(tut).name; }
+const char* Dude::FirstMessage(Tutorial tut) { return StepOf(tut).first; }
+const char* Dude::SecondMessage(Tutorial tut) { return StepOf(tut).second; }
+
+void Dude::Start() {
+    if (main) ShowTutorial(Tutorial::Intro);
+}
+
+void Dude::Update() {
+    if (showing && (Input::AnyKeyDown() || Input::PrimaryDown())) OnPress();
+}
+
+// One press finishes the typing, the next shows the second message or closes the tutorial.
+void Dude::OnPress() {
+    SpeechBubble* b = bubble.Get();
+    if (!b) return;
+    if (!b->done) {
+        b->SkipMessage();
+    } else if (b->QueCount() > 0) {
+        b->PopMessage();
+    } else {
+        b->Hide();
+        showing = false;
+        Hide();
+    }
+}
+
+void Dude::ShowTutorial(Tutorial tut) {
+    if (Seen(tut) || willTutorial) return;
+    if (tut == Tutorial::Multiplier && !Seen(Tutorial::Word) && !Seen(Tutorial::Three)) return;
+    if (tut == Tutorial::MultiReset && !Seen(Tutorial::Multiplier)) return;
+    willTutorial = true;
+    // Seen from now on, even if the game closes before the message is read.
+    Preferences::SetInt(GetTutorialName(tut), 1);
+    if (onTutorialAccepted) onTutorialAccepted(tut);
+    const std::string first = FirstMessage(tut);
+    const std::string second = SecondMessage(tut);
+    WaitAndDo(1.2f, [this, first, second] { ShowBubble(first, second); });
+}
+
+void Dude::ShowBubble(const std::string& message, const std::string& secondMessage) {
+    ShowAt(0, true, false);
+    WaitAndDo(0.5f, [this, message, secondMessage] {
+        showing = true;
+        if (SpeechBubble* b = bubble.Get()) {
+            b->ShowMessage(message, true);
+            if (!secondMessage.empty()) b->QueMessage(secondMessage);
+        }
+    });
+}
+
+void Dude::ShowAt(float x, bool down, bool thumb) {
+    transform().SetPosition({x, down ? -5.0f : 5.0f, 0});
+    // From the top edge the mascot hangs upside down.
+    transform().SetLocalScale({1, down ? 1.0f : -1.0f, 1});
+    if (Animator* a = anim.Get()) {
+        a->SetBool(ThumbParameter, thumb);
+        a->SetBool(ShowParameter, true);
+    }
+    Invoke("MoveSound", 0.2f, [this] { MoveSound(); });
+}
+
+void Dude::NiceAt(float x, bool down, bool veryNice) {
+    ShowAt(x, down, veryNice);
+    WaitAndDo(0.5f, [this, veryNice] {
+        const int sound = veryNice ? VeryNiceReaction : Random::Cosmetic().Range(FirstReaction, LastReaction + 1);
+        const Face* f = face.Get();
+        const Transform* m = f ? f->mouth.Get() : nullptr;
+        PlaySound(sound, m ? m->Position() : transform().Position(), 2);
+        if (Face* talking = face.Get()) talking->OpenMouth(0.3f);
+    });
+    Invoke("Hide", veryNice ? 1.2f : 0.8f, [this] { Hide(); });
+}
+
+// Without a play driver (a demonstration mascot) there is no block to deal, but the mascot still
+// goes away, or it would stay up after its first pop-up.
+void Dude::Hide() {
+    if (willTutorial)
+        if (PlayDriver* driver = hand.Get()) driver->Spawn();
+    willTutorial = false;
+    if (Animator* a = anim.Get()) {
+        a->SetBool(ThumbParameter, false);
+        a->SetBool(ShowParameter, false);
+    }
+    Invoke("MoveSound", 0.2f, [this] { MoveSound(); });
+}
+
+void Dude::MoveSound() {
+    const Vector3 at = transform().Position();
+    PlaySound(SwooshHigh, at, 1.804f);
+    PlaySound(SwooshLow, at, 1.094f);
+    if (Random::Cosmetic().Value() < 0.5f)
+        PlaySound(Random::Cosmetic().Range(FirstSyllable, LastSyllable + 1), MouthPosition(), 2);
+}
+
+Vector3 Dude::MouthPosition() const {
+    const Face* f = face.Get();
+    const SpriteRenderer* sprite = f ? f->mouthSprite.Get() : nullptr;
+    return sprite ? sprite->transform().Position() : transform().Position();
+}
 
 } // namespace zuno

@@ -1,7 +1,16 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/render/Animator.h"
 
 namespace zuno {
+
+class Face;
+class PlayDriver;
+class SpeechBubble;
 
 // The one-time tutorial steps, in the order the mascot knows them.
 enum class Tutorial {
@@ -14,15 +23,55 @@ enum class Tutorial {
     BigRound
 };
 
-// The mascot as the play driver sees it; its behaviour comes with the mascot screen.
+// The mascot: pops up from the bottom or top edge of the view, reacts to the player's words and
+// teaches the game in seven one-time tutorial steps shown in its speech bubble. While a step is
+// pending the play driver deals no block; the mascot deals it when the player closes the message.
 class Dude : public Component {
 public:
+    // The body's animation; bool parameters "show" and "thumb".
+    Ref<Animator> anim;
+    Ref<Face> face;
+    Ref<SpeechBubble> bubble;
+    // Empty where there is no play.
+    Ref<PlayDriver> hand;
+    // This mascot asks for the introduction on its first frame.
+    bool main = false;
+    // An observer that changes nothing: told each step at the moment it is accepted.
+    std::function<void(Tutorial)> onTutorialAccepted;
+
+    static const std::string ShowParameter;
+    static const std::string ThumbParameter;
+
+    void Start() override;
+    void Update() override;
+
+    // Asks for a tutorial step; refused when seen before or while another one is pending.
+    virtual void ShowTutorial(Tutorial tut);
     // Pops up at horizontal position x (from the bottom edge when `down`) to react to a word.
     virtual void NiceAt(float x, bool down, bool veryNice);
-    // Asks for a tutorial step; a mascot that has nothing to teach accepts none.
-    virtual void ShowTutorial(Tutorial tut);
+    void ShowAt(float x, bool down, bool thumb);
+    // Goes away; a pending tutorial step is over and the next block is dealt.
+    void Hide();
     // True while a tutorial step is pending; the mascot then spawns the next block itself.
-    virtual bool HasSomething() const;
+    virtual bool HasSomething() const { return willTutorial; }
+    void MoveSound();
+
+    bool Showing() const { return showing; }
+    // The preference key that marks a step as seen: "Tutorial" and the step's name.
+    static std::string GetTutorialName(Tutorial tut);
+    // The step's enumerator name, e.g. "MultiReset".
+    static const char* StepName(Tutorial tut);
+    // The step's first and second message (the second may be empty).
+    static const char* FirstMessage(Tutorial tut);
+    static const char* SecondMessage(Tutorial tut);
+
+private:
+    void ShowBubble(const std::string& message, const std::string& secondMessage);
+    void OnPress();
+    Vector3 MouthPosition() const;
+
+    bool showing = false;
+    bool willTutorial = false;
 };
 
 } // namespace zuno

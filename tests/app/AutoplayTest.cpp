@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -187,6 +188,42 @@ TEST(Autoplay, DecorationsChangeNoLetterOfASeededGame) {
             EXPECT_EQ(other.trace, usual.trace);
         }
     }
+}
+
+// A fresh profile: the bot reads and closes every tutorial message the way a player does, each
+// step is traced once when it is accepted, and the same seed still plays the same game.
+TEST(Autoplay, ReadsThroughTheTutorialsOfAFreshProfile) {
+    std::string traces[2], results[2];
+    for (int run = 0; run < 2; ++run) {
+        testkit::TestWorld world;
+        MainSceneOptions options;
+        options.wordList = ShippedWords();
+        options.mascot = true;
+        RegisterMainScene(world.engine().scenes(), options);
+        AutoplaySession session(world.engine());
+        std::stringstream trace;
+        const GameResult result = session.PlayGame(7, 0, &trace);
+        ASSERT_TRUE(result.finished);
+        results[run] = AutoplaySession::ResultJson(result);
+        std::vector<std::string> steps;
+        std::string line;
+        while (std::getline(trace, line)) {
+            const auto j = nlohmann::json::parse(line);
+            if (!j.contains("tutorial")) continue;
+            steps.push_back(j["tutorial"].get<std::string>());
+            if (steps.size() == 1) {
+                EXPECT_EQ(j["after_move"], 0);
+            }
+            EXPECT_GE(j["after_move"].get<int>(), 0);
+            EXPECT_TRUE(world.preferences.HasKey("Tutorial" + steps.back()));
+            traces[run] += line + "\n";
+        }
+        ASSERT_GE(steps.size(), 3u);
+        EXPECT_EQ(steps.front(), "Intro");
+        EXPECT_EQ(std::set<std::string>(steps.begin(), steps.end()).size(), steps.size()) << "each step once";
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(results[0], results[1]);
 }
 
 } // namespace

@@ -34,6 +34,14 @@ TEST(Options, ReadsTheAutoplayCommandLine) {
     EXPECT_EQ(o->mode, Options::Mode::Screenshot);
     EXPECT_EQ(o->width, 800);
     EXPECT_EQ(o->height, 450);
+    EXPECT_LT(o->screenshotSeconds, 0) << "no --seconds keeps the usual wait";
+
+    o = Parse({"--screenshot", "a.png", "--autoplay-turns", "0", "--seconds", "2.5"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FLOAT_EQ(o->screenshotSeconds, 2.5f);
+    o = Parse({"--debug"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->debug);
 }
 
 TEST(Options, RejectsBadInputWithOneClearLine) {
@@ -47,6 +55,9 @@ TEST(Options, RejectsBadInputWithOneClearLine) {
         {"--headless"},
         {"--trace", "x"},
         {"--words"},
+        {"--screenshot", "a.png", "--seconds", "-1"},
+        {"--screenshot", "a.png", "--seconds", "soon"},
+        {"--seconds", "3"},
     };
     for (const auto& args : bad) {
         std::string error;

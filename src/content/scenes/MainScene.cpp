@@ -7,6 +7,7 @@
 #include "content/effects/Effects.h"
 #include "content/scenes/Blocks.h"
 #include "content/scenes/BootScene.h"
+#include "content/scenes/Mascot.h"
 #include "input/HoverChecker.h"
 #include "online/ScoreManager.h"
 #include "platform/audio/AudioHighPassFilter.h"
@@ -231,6 +232,12 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->red = Color{0.95f, 0.3f, 0.3f, 1};
     hand->gridFirst = gridFirst;
     hand->gameOver = BuildGameOverPanel(score, hand);
+    if (options.mascot) {
+        MascotOptions mascot;
+        mascot.hand = hand;
+        mascot.moodKeys = options.mascotMoodKeys;
+        BuildMascot(mascot);
+    }
 
     auto* picker = CreateGameObject("Pointer")->AddComponent<HoverChecker>();
     picker->blockMask = LayerBit(PlayLayers::Hand);

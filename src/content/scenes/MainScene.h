@@ -18,6 +18,11 @@ struct MainSceneOptions {
     int decorations = DefaultDecorations;
 
     static constexpr int DefaultDecorations = 9;
+
+    // The mascot with its tutorials; while one of its messages is up the hand deals no block.
+    bool mascot = false;
+    // The number keys 1 to 7 try the mascot's moods (a development aid).
+    bool mascotMoodKeys = false;
 };
 
 // Where the play scene puts things, for code that needs to aim at the board or the hand.

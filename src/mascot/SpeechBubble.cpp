@@ -1,0 +1,156 @@
+#include "mascot/SpeechBubble.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "audio/AudioManager.h"
+#include "mascot/Face.h"
+#include "platform/core/Random.h"
+#include "presentation/Appearer.h"
+
+namespace zuno {
+
+namespace {
+
+// Sound indices of the audio manager's clip list.
+constexpr int SwooshHigh = 29;
+constexpr int SwooshLow = 9;
+constexpr int FirstSyllable = 12;
+constexpr int LastSyllable = 27;
+
+void PlaySound(int index, Vector3 position, float volume) {
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayEffectAt(index, position, volume, true);
+}
+
+bool IsVowel(char c) {
+    switch (c) {
+    case 'a':
+    case 'e':
+    case 'i':
+    case 'o':
+    case 'u':
+    case 'y':
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
+    case 'Y': return true;
+    default: return false;
+    }
+}
+
+int Channel(float v) { return std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255); }
+
+} // namespace
+
+std::string SpeechBubble::Highlight(const std::string& text, Color color) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", Channel(color.r), Channel(color.g), Channel(color.b));
+    const std::string open = std::string("<color=") + hex + ">";
+    static const std::string close = "</color>";
+    std::string out;
+    out.reserve(text.size() + 32);
+    for (const char c : text) {
+        if (c == '(')
+            out += open;
+        else if (c == ')')
+            out += close;
+        else
+            out += c;
+    }
+    return out;
+}
+
+void SpeechBubble::Update() { TypeNext(); }
+
+void SpeechBubble::ShowMessage(const std::string& str, bool colors) {
+    if (Appearer* a = appearer.Get()) a->Show();
+    PlayBubbleSound();
+    message = str;
+    useColors = colors;
+    done = false;
+    shown = true;
+    SetText("");
+    // A message that starts over must not be restarted again by the pop-up of the one before.
+    messagePos = -1;
+    CancelInvoke("ShowText");
+    Invoke("ShowText", 0.2f, [this] { ShowText(); });
+}
+
+void SpeechBubble::ShowText() { messagePos = 0; }
+
+void SpeechBubble::QueMessage(const std::string& str) { messageQue.push_back(str); }
+
+void SpeechBubble::PopMessage() {
+    if (messageQue.empty()) return;
+    const std::string next = messageQue.front();
+    messageQue.pop_front();
+    ShowMessage(next, true);
+}
+
+void SpeechBubble::CheckQueuedMessages() {
+    if (!messageQue.empty() && !shown) PopMessage();
+}
+
+void SpeechBubble::SkipMessage() {
+    CancelInvoke("ShowText");
+    done = true;
+    messagePos = -1;
+    SetText(useColors ? Highlight(message, hiliteColor) : message);
+}
+
+void SpeechBubble::Hide() {
+    if (Appearer* a = appearer.Get()) a->Hide();
+    PlayBubbleSound();
+    shown = false;
+    SetText("");
+}
+
+void SpeechBubble::HideAfter(float delay) {
+    Invoke("Hide", delay, [this] { Hide(); });
+}
+
+// One step of typing: about six frames in ten reveal the next character.
+void SpeechBubble::TypeNext() {
+    if (Random::Cosmetic().Value() < 0.4f) return;
+    if (messagePos < 0 || done) return;
+    ++messagePos;
+    const std::size_t count = static_cast<std::size_t>(messagePos);
+    if (count > message.size()) return;
+    std::string s = message.substr(0, count);
+    const char c = s.back();
+    // A highlighted word being typed is coloured already, its tag closed.
+    if (useColors && std::count(s.begin(), s.end(), '(') > std::count(s.begin(), s.end(), ')')) s += ')';
+    if (c == '#') {
+        done = true;
+        messagePos = -1;
+        if (TextRenderer* field = textArea.Get()) field->text += ' ';
+        return;
+    }
+    SetText(useColors ? Highlight(s, hiliteColor) : s);
+    if (IsVowel(c))
+        if (Face* f = face.Get()) f->OpenMouth(0.2f);
+    if (messagePos == 1 || (c == ' ' && Random::Cosmetic().Value() < 0.5f)) {
+        const Transform* at = soundPosition.Get();
+        PlaySound(Random::Cosmetic().Range(FirstSyllable, LastSyllable + 1),
+                  at ? at->Position() : transform().Position(), 3);
+    }
+    if (count >= message.size()) {
+        messagePos = -1;
+        done = true;
+    }
+}
+
+void SpeechBubble::PlayBubbleSound() const {
+    const Vector3 at = transform().Position();
+    PlaySound(SwooshHigh, at, 1.804f);
+    PlaySound(SwooshLow, at, 1.094f);
+}
+
+void SpeechBubble::SetText(const std::string& text) {
+    if (TextRenderer* field = textArea.Get()) field->text = text;
+}
+
+} // namespace zuno

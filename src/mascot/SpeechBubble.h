@@ -1,0 +1,61 @@
+#pragma once
+#include <deque>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Renderers.h"
+
+namespace zuno {
+
+class Appearer;
+class Face;
+
+// The mascot's speech balloon. It pops up, types a message out in an uneven rhythm with a
+// babbling voice, opens the face's mouth on vowels, draws words in parentheses in the highlight
+// colour, stops at a "#", and keeps a queue of further messages. The mascot decides when it
+// speaks and when a press skips or moves on.
+class SpeechBubble : public Component {
+public:
+    Ref<TextRenderer> textArea;
+    Ref<Appearer> appearer;
+    Ref<Transform> soundPosition;
+    Ref<Face> face;
+    Color hiliteColor{1, 0.55f, 0.1f, 1};
+    // The message is fully shown: typed to its end, stopped at a "#", or skipped.
+    bool done = false;
+
+    void Update() override;
+
+    void ShowMessage(const std::string& str, bool colors);
+    void QueMessage(const std::string& str);
+    int QueCount() const { return static_cast<int>(messageQue.size()); }
+    void PopMessage();
+    void CheckQueuedMessages();
+    void SkipMessage();
+    void Hide();
+    void HideAfter(float delay);
+
+    // "(" and ")" turned into colour tags of `color`.
+    static std::string Highlight(const std::string& text, Color color);
+
+    const std::string& Message() const { return message; }
+    int MessagePos() const { return messagePos; }
+    bool Shown() const { return shown; }
+
+private:
+    void ShowText();
+    void TypeNext();
+    void PlayBubbleSound() const;
+    void SetText(const std::string& text);
+
+    std::string message;
+    int messagePos = -1;
+    bool shown = false;
+    bool useColors = true;
+    std::deque<std::string> messageQue;
+};
+
+} // namespace zuno
