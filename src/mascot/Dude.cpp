@@ -1,6 +1,6 @@
 #include "mascot/Dude.h"
 
-#include "audio/AudioManager.h"
+#include "audio/PlaySound.h"
 #include "mascot/Face.h"
 #include "mascot/PlayDriver.h"
 #include "mascot/SpeechBubble.h"
@@ -11,19 +11,6 @@
 namespace zuno {
 
 namespace {
-
-// Sound indices of the audio manager's clip list.
-constexpr int SwooshHigh = 29;
-constexpr int SwooshLow = 9;
-constexpr int FirstReaction = 0;
-constexpr int LastReaction = 3;
-constexpr int VeryNiceReaction = 28;
-constexpr int FirstSyllable = 12;
-constexpr int LastSyllable = 27;
-
-void PlaySound(int index, Vector3 position, float volume) {
-    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayEffectAt(index, position, volume, true);
-}
 
 struct Step {
     const char* name;
@@ -119,10 +106,13 @@ void Dude::ShowAt(float x, bool down, bool thumb) {
 void Dude::NiceAt(float x, bool down, bool veryNice) {
     ShowAt(x, down, veryNice);
     WaitAndDo(0.5f, [this, veryNice] {
-        const int sound = veryNice ? VeryNiceReaction : Random::Cosmetic().Range(FirstReaction, LastReaction + 1);
         const Face* f = face.Get();
         const Transform* m = f ? f->mouth.Get() : nullptr;
-        PlaySound(sound, m ? m->Position() : transform().Position(), 2);
+        const Vector3 at = m ? m->Position() : transform().Position();
+        if (veryNice)
+            PlaySound(Sound::Cheer, at, 2);
+        else
+            PlaySound(ReactionSounds, at, 2);
         if (Face* talking = face.Get()) talking->OpenMouth(0.3f);
     });
     Invoke("Hide", veryNice ? 1.2f : 0.8f, [this] { Hide(); });
@@ -143,10 +133,8 @@ void Dude::Hide() {
 
 void Dude::MoveSound() {
     const Vector3 at = transform().Position();
-    PlaySound(SwooshHigh, at, 1.804f);
-    PlaySound(SwooshLow, at, 1.094f);
-    if (Random::Cosmetic().Value() < 0.5f)
-        PlaySound(Random::Cosmetic().Range(FirstSyllable, LastSyllable + 1), MouthPosition(), 2);
+    PlaySwooshPair(at);
+    if (Random::Cosmetic().Value() < 0.5f) PlaySound(BabbleSounds, MouthPosition(), 2);
 }
 
 Vector3 Dude::MouthPosition() const {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "audio/AudioManager.h"
+#include "audio/PlaySound.h"
 #include "mascot/Face.h"
 #include "platform/core/Random.h"
 #include "presentation/Appearer.h"
@@ -12,16 +12,6 @@
 namespace zuno {
 
 namespace {
-
-// Sound indices of the audio manager's clip list.
-constexpr int SwooshHigh = 29;
-constexpr int SwooshLow = 9;
-constexpr int FirstSyllable = 12;
-constexpr int LastSyllable = 27;
-
-void PlaySound(int index, Vector3 position, float volume) {
-    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayEffectAt(index, position, volume, true);
-}
 
 bool IsVowel(char c) {
     switch (c) {
@@ -134,8 +124,7 @@ void SpeechBubble::TypeNext() {
         if (Face* f = face.Get()) f->OpenMouth(0.2f);
     if (messagePos == 1 || (c == ' ' && Random::Cosmetic().Value() < 0.5f)) {
         const Transform* at = soundPosition.Get();
-        PlaySound(Random::Cosmetic().Range(FirstSyllable, LastSyllable + 1),
-                  at ? at->Position() : transform().Position(), 3);
+        PlaySound(BabbleSounds, at ? at->Position() : transform().Position(), 3);
     }
     if (count >= message.size()) {
         messagePos = -1;
@@ -145,8 +134,7 @@ void SpeechBubble::TypeNext() {
 
 void SpeechBubble::PlayBubbleSound() const {
     const Vector3 at = transform().Position();
-    PlaySound(SwooshHigh, at, 1.804f);
-    PlaySound(SwooshLow, at, 1.094f);
+    PlaySwooshPair(at);
 }
 
 void SpeechBubble::SetText(const std::string& text) {
