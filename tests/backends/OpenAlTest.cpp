@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <AL/efx.h>
+
 #include "platform/backends/openal/OpenAlDevice.h"
 
 namespace zuno {
@@ -51,18 +53,60 @@ TEST_F(OpenAlTest, PlaysAndStopsAClipAndItsOneShots) {
     EXPECT_FALSE(device->IsPlaying(source));
 }
 
-TEST_F(OpenAlTest, FiltersCanBeSetWithOrWithoutEfx) {
+// The band-pass gains the EFX filter object holds, read back through OpenAL.
+struct FilterGains {
+    float gain = -1, gainHf = -1, gainLf = -1;
+};
+
+FilterGains ReadFilter(const OpenAlDevice& device) {
+    auto getFilterf = reinterpret_cast<LPALGETFILTERF>(alGetProcAddress("alGetFilterf"));
+    FilterGains g;
+    if (!getFilterf) return g;
+    getFilterf(device.FilterName(), AL_BANDPASS_GAIN, &g.gain);
+    getFilterf(device.FilterName(), AL_BANDPASS_GAINHF, &g.gainHf);
+    getFilterf(device.FilterName(), AL_BANDPASS_GAINLF, &g.gainLf);
+    return g;
+}
+
+TEST_F(OpenAlTest, FilterSettingsReachTheEfxFilterOncePerUpdate) {
+    auto& al = static_cast<OpenAlDevice&>(*device);
+    ASSERT_TRUE(al.HasFilters()) << "OpenAL Soft's null driver offers EFX";
     const auto source = device->CreateSource();
     device->SetClip(source, Tone(0.5f));
     device->Play(source);
+    device->Update(1.0f / 60);
+    FilterGains g = ReadFilter(al);
+    EXPECT_FLOAT_EQ(g.gain, 1.0f);
+    EXPECT_FLOAT_EQ(g.gainHf, 1.0f); // both filters off: transparent
+    EXPECT_FLOAT_EQ(g.gainLf, 1.0f);
+
     device->SetLowpassEnabled(true);
     device->SetLowpassCutoff(5000);
     device->SetHighpassEnabled(true);
     device->SetHighpassCutoff(400);
+    EXPECT_FLOAT_EQ(ReadFilter(al).gainHf, 1.0f) << "changes wait for the frame's Update";
     device->Update(1.0f / 60);
+    g = ReadFilter(al);
+    EXPECT_FLOAT_EQ(g.gain, 1.0f);
+    EXPECT_NEAR(g.gainHf, OpenAlDevice::LowpassGainHf(5000), 1e-6f);
+    EXPECT_NEAR(g.gainLf, OpenAlDevice::HighpassGainLf(400), 1e-6f);
+    EXPECT_LT(g.gainHf, 0.2f);
+    EXPECT_LT(g.gainLf, 0.2f);
+
+    // A cutoff set while disabled is kept but lets everything through.
     device->SetLowpassEnabled(false);
     device->Update(1.0f / 60);
+    g = ReadFilter(al);
+    EXPECT_FLOAT_EQ(g.gainHf, 1.0f);
+    EXPECT_NEAR(g.gainLf, OpenAlDevice::HighpassGainLf(400), 1e-6f);
+    device->SetHighpassCutoff(100); // a lone cutoff change is sent too
+    device->Update(1.0f / 60);
+    EXPECT_NEAR(ReadFilter(al).gainLf, OpenAlDevice::HighpassGainLf(100), 1e-6f);
+    device->SetLowpassEnabled(true);
+    device->Update(1.0f / 60);
+    EXPECT_NEAR(ReadFilter(al).gainHf, OpenAlDevice::LowpassGainHf(5000), 1e-6f);
     EXPECT_TRUE(device->IsPlaying(source));
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
 TEST(OpenAlFilterCurve, EndsAreTransparentAndSweepTargetsClearlyAudible) {

@@ -53,6 +53,8 @@ public:
     void Update(float deltaSeconds) override;
 
     bool HasFilters() const { return filter != 0; }
+    // The EFX filter object every source plays through (0 without EFX), for reading its settings back.
+    ALuint FilterName() const { return filter; }
     static float LowpassGainHf(float cutoffHz);
     static float HighpassGainLf(float cutoffHz);
 
