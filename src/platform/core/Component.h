@@ -23,7 +23,7 @@ public:
     Transform& transform() const { return owner->transform(); }
 
     bool enabled = true;
-    bool IsActiveAndEnabled() const { return enabled && owner->ActiveInHierarchy(); }
+    bool IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy(); }
 
     virtual void Awake() {}
     virtual void Start() {}

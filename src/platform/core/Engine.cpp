@@ -62,22 +62,21 @@ void SceneManager::CompletePending(Scene&) {
         if (LoadNow(load->sceneName)) load->isDone = true;
 }
 
-Engine::Engine(EngineConfig config) : settings(config), rng(config.seed), cosmeticRng(config.seed ^ 0x9e3779b97f4a7c15ull), world(std::make_unique<Scene>()) {
+Engine::Engine(EngineConfig config)
+    : settings(config), rng(config.seed), cosmeticRng(config.seed ^ 0x9e3779b97f4a7c15ull),
+      world(std::make_unique<Scene>()) {
     if (current) {
         std::fprintf(stderr, "zuno: a second engine was created while one is running\n");
         std::abort();
     }
     current = this;
     sceneManager.world = world.get();
-    Random::SetShared(&rng);
-    Random::SetCosmetic(&cosmeticRng);
 }
 
 Engine::~Engine() {
     // The world goes first (its destructor runs the components' OnDestroy with the engine still current).
     world.reset();
-    Random::SetShared(nullptr);
-    Random::SetCosmetic(nullptr);
+    state.Clear();
     current = nullptr;
 }
 

@@ -20,11 +20,10 @@ public:
 
     // The rules' stream: letters dealt, block shapes and turns, the letter pool's order. Nothing
     // cosmetic draws from it, so a seeded game deals the same letters with or without effects.
+    // Both live in the current engine, seeded from its configuration.
     static Random& Shared();
-    static void SetShared(Random* source);
     // The cosmetic stream: particles, decorations, sound pitch and every other effect.
     static Random& Cosmetic();
-    static void SetCosmetic(Random* source);
 
 private:
     std::mt19937_64 engine;
