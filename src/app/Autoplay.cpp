@@ -50,7 +50,7 @@ Hand* FindPlayDriver(const Scene& scene) {
 }
 
 void AutoplayBot::Attach(Hand* h) {
-    hand = h;
+    hand = Ref(h);
     phase = Phase::WaitForBlock;
     planned.Reset();
     restingFrames = settleFrames = placements = 0;
@@ -107,7 +107,7 @@ bool AutoplayBot::Plan() {
     const Vector3 first = hand->gridFirst->Position();
     const Vector3 target{first.x + choice->column, first.y - choice->row, origin.z};
     dropPoint = target - Vector3(0, 1 - low, 0);
-    planned = block;
+    planned = Ref(block);
     return true;
 }
 

@@ -7,7 +7,7 @@
 namespace zuno {
 
 void CustomButton::Start() {
-    cam = Camera::Main();
+    cam = Ref(Camera::Main());
     Button::Start();
 }
 

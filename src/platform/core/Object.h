@@ -41,7 +41,9 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) {
+    // Explicit: reading a raw pointer's liveness touches its memory, so a stale pointer must not
+    // slip into a handle unseen.
+    explicit Ref(T* target) {
         if (target && target->IsAlive()) {
             slot = target->SlotIndex();
             generation = target->Generation();
