@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 namespace zuno {
 
@@ -33,9 +34,20 @@ private:
 
 namespace detail {
 Object* ResolveSlot(std::uint32_t slot, std::uint32_t generation);
-}
+// Reports a handle used through -> or * while it reads empty, then aborts.
+[[noreturn]] void EmptyHandleUsed(bool wasSet, const char* typeName);
+} // namespace detail
+
+// Debug and sanitizer builds stop at the first use of an empty handle through -> or *, naming
+// the type, instead of crashing later on a null pointer or running on with a freed object.
+#if !defined(NDEBUG) || defined(ZUNO_SANITIZE)
+inline constexpr bool CheckHandles = true;
+#else
+inline constexpr bool CheckHandles = false;
+#endif
 
 // A handle: opaque, cheap to copy, empty when null or when its target was destroyed.
+// Test it (`if (ref)`, Get()) where empty is a normal case; -> and * assert a live target.
 template <class T>
 class Ref {
 public:
@@ -53,14 +65,21 @@ public:
     requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(detail::ResolveSlot(slot, generation)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return slot == other.slot && generation == other.generation; }
     bool operator==(const T* other) const { return Get() == other; }
     void Reset() { slot = generation = 0; }
 
 private:
+    T* Checked() const {
+        T* target = Get();
+        if constexpr (CheckHandles)
+            if (!target) detail::EmptyHandleUsed(generation != 0, typeid(T).name());
+        return target;
+    }
+
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
 };
