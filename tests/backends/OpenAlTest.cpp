@@ -10,10 +10,10 @@
 namespace zuno {
 namespace {
 
-ClipPtr Tone(float seconds) {
+ClipPtr Tone(float seconds, float hz = 440) {
     std::vector<float> samples(static_cast<std::size_t>(seconds * AudioClip::DefaultSampleRate));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.3f * std::sin(6.2831853f * 440.0f * static_cast<float>(i) / AudioClip::DefaultSampleRate);
+        samples[i] = 0.3f * std::sin(6.2831853f * hz * static_cast<float>(i) / AudioClip::DefaultSampleRate);
     return std::make_shared<AudioClip>("tone", std::move(samples));
 }
 
@@ -107,6 +107,53 @@ TEST_F(OpenAlTest, FilterSettingsReachTheEfxFilterOncePerUpdate) {
     EXPECT_NEAR(ReadFilter(al).gainHf, OpenAlDevice::LowpassGainHf(5000), 1e-6f);
     EXPECT_TRUE(device->IsPlaying(source));
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+// The level of what the device mixes over the next tenth of a second, after letting a
+// parameter change settle.
+float MixLevel(OpenAlDevice& device) {
+    device.Render(AudioClip::DefaultSampleRate / 20);
+    const std::vector<float> mix = device.Render(AudioClip::DefaultSampleRate / 10);
+    double sum = 0;
+    for (float v : mix) sum += static_cast<double>(v) * v;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(mix.size())));
+}
+
+// What the listener hears: a source already playing is filtered once the frame's update has
+// run, and is back to full when the filter goes off.
+TEST(OpenAlMix, FiltersChangeWhatAPlayingSourceSoundsLike) {
+    std::string why;
+    auto device = OpenAlDevice::OpenLoopback(AudioClip::DefaultSampleRate, &why);
+    ASSERT_NE(device, nullptr) << why;
+    ASSERT_TRUE(device->HasFilters());
+    const auto high = device->CreateSource();
+    device->SetClip(high, Tone(1.0f, 8000));
+    device->SetLooping(high, true);
+    device->Play(high);
+    device->Update(1.0f / 60);
+    const float open = MixLevel(*device);
+    ASSERT_GT(open, 0.05f);
+
+    device->SetLowpassEnabled(true);
+    device->SetLowpassCutoff(1000);
+    EXPECT_NEAR(MixLevel(*device), open, open * 0.05f) << "the filter changed before the update";
+    device->Update(1.0f / 60);
+    EXPECT_LT(MixLevel(*device), open * 0.3f) << "a muffled mix keeps little of an 8 kHz tone";
+    device->SetLowpassEnabled(false);
+    device->Update(1.0f / 60);
+    EXPECT_NEAR(MixLevel(*device), open, open * 0.05f);
+    device->Stop(high);
+
+    const auto low = device->CreateSource();
+    device->SetClip(low, Tone(1.0f, 100));
+    device->SetLooping(low, true);
+    device->Play(low);
+    const float full = MixLevel(*device);
+    ASSERT_GT(full, 0.05f);
+    device->SetHighpassEnabled(true);
+    device->SetHighpassCutoff(2000);
+    device->Update(1.0f / 60);
+    EXPECT_LT(MixLevel(*device), full * 0.3f) << "a thin mix keeps little of a 100 Hz tone";
 }
 
 TEST(OpenAlFilterCurve, EndsAreTransparentAndSweepTargetsClearlyAudible) {
