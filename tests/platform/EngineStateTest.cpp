@@ -88,6 +88,20 @@ TEST(EngineState, AnEngineMadeAfterAnotherSeesNothingOfIt) {
     EXPECT_NE(Camera::Main(), nullptr);
 }
 
+TEST(EngineState, AHandleKeptFromAnEngineThatIsGoneStaysEmpty) {
+    Ref<Camera> kept;
+    {
+        Engine first;
+        kept = Ref(CreateGameObject("cam")->AddComponent<Camera>());
+        ASSERT_TRUE(kept);
+    }
+    Engine second;
+    // The next engine's objects take the freed slots; none of them answers the old handle.
+    for (int i = 0; i < 8; ++i) CreateGameObject("cam")->AddComponent<Camera>();
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.Get(), nullptr);
+}
+
 TEST(EngineState, WithoutAnEngineTheFacadesFindNothing) {
     EXPECT_EQ(Engine::Current(), nullptr);
     EXPECT_EQ(Camera::Main(), nullptr);

@@ -10,6 +10,9 @@ namespace zuno {
 // Each object owns a slot in one process-wide table; destroying the object bumps the
 // slot's generation, so every handle to it reads as empty at once, even before the
 // memory is freed at the end of the frame (the idea of generational ids).
+// The table is the one piece of state outside the engine, on purpose: generations keep
+// counting across engines, so a static handle kept from an engine that is gone reads as
+// empty instead of landing on an object of the next one.
 class Object {
 public:
     Object();
