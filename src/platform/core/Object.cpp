@@ -47,9 +47,8 @@ Object::~Object() {
     FreeSlots().push_back(slot);
 }
 
-bool Object::IsAlive() const { return Slots()[slot].generation == generation; }
-
 void Object::MarkDestroyed() {
+    alive = false;
     auto& s = Slots()[slot];
     if (s.generation == generation) ++s.generation;
 }

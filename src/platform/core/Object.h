@@ -21,7 +21,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     // False once the object has been destroyed (it may still be in memory until the frame ends).
-    bool IsAlive() const;
+    bool IsAlive() const { return alive; }
 
     std::uint32_t SlotIndex() const { return slot; }
     std::uint32_t Generation() const { return generation; }
@@ -33,6 +33,7 @@ protected:
 private:
     std::uint32_t slot;
     std::uint32_t generation;
+    bool alive = true; // the slot's generation still matches; kept here so queries read it cheaply
 };
 
 namespace detail {

@@ -15,9 +15,8 @@ const std::vector<Collider2D*>& Colliders() {
 
 // Layer, activity and a bounding-circle test before the exact shape test.
 bool Takes(const Collider2D* c, LayerMask mask, Vector2 center, float radius) {
-    if (!c->IsAlive()) return false;
     const GameObject& go = c->gameObject();
-    if (!(mask & LayerBit(go.layer)) || !c->enabled || !go.ActiveInHierarchy()) return false;
+    if (!(mask & LayerBit(go.layer)) || !c->enabled || !go.ActiveInHierarchy() || !c->IsAlive()) return false;
     const Vector3 p = go.transform().Position();
     const float dx = p.x - center.x, dy = p.y - center.y;
     const float reach = c->BroadRadius() + radius;
