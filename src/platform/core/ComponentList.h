@@ -12,7 +12,7 @@ namespace zuno {
 // list when it is made and takes it out when it is freed; subclasses cannot forget it.
 //     class Camera : public Component { ... ComponentList<Camera>::Membership membership{this}; };
 // The list keeps destroyed components until the end of the frame frees them; queries skip
-// those that are no longer alive.
+// those that are no longer alive. A component made while no engine runs joins no list.
 template <class T>
 class ComponentList {
 public:
