@@ -64,7 +64,7 @@ std::vector<BlockTile> BlockShape(const TileBlock& block) {
 }
 
 void AutoplayBot::Attach(Hand* h) {
-    hand = h;
+    hand = Ref(h);
     phase = Phase::WaitForBlock;
     planned.Reset();
     restingFrames = settleFrames = placements = 0;
@@ -100,7 +100,7 @@ bool AutoplayBot::Plan() {
     Vector3 target = Board::CellCentre(hand->gridFirst->Position(), choice->origin);
     target.z = block->transform().Position().z;
     dropPoint = target - block->GrabOffset();
-    planned = block;
+    planned = Ref(block);
     return true;
 }
 

@@ -29,7 +29,7 @@ void AudioManager::Awake() {
         Destroy(&gameObject());
         return;
     }
-    Instance = this;
+    Instance = Ref(this);
     DontDestroyOnLoad(&gameObject());
 }
 
@@ -98,14 +98,14 @@ void AudioManager::BackToDefaultMusic() {
 
 void AudioManager::Lowpass(bool state) {
     if (!lowpass)
-        if (Camera* camera = Camera::Main()) lowpass = camera->GetComponent<AudioLowPassFilter>();
+        if (Camera* camera = Camera::Main()) lowpass = Ref(camera->GetComponent<AudioLowPassFilter>());
     doingLowpass = state;
     doingHighpass = false;
 }
 
 void AudioManager::Highpass(bool state) {
     if (!highpass)
-        if (Camera* camera = Camera::Main()) highpass = camera->GetComponent<AudioHighPassFilter>();
+        if (Camera* camera = Camera::Main()) highpass = Ref(camera->GetComponent<AudioHighPassFilter>());
     doingHighpass = state;
     doingLowpass = false;
 }
@@ -123,7 +123,7 @@ void AudioManager::ChangeMusic(int next, float fadeOutDur, float fadeInDur, floa
     fadeInPos = -1;
     fadeOutDuration = fadeOutDur;
     fadeInDuration = fadeInDur;
-    curMusic = incoming;
+    curMusic = Ref(incoming);
     // The outgoing track restarts from its beginning while it fades out.
     if (AudioSource* outgoing = prevMusic.Get()) outgoing->SetTime(0);
     Invoke("StartNext", startDelay, [this] { StartNext(); });

@@ -4,7 +4,7 @@
 
 namespace zuno {
 
-void AutoEnd::RefreshParticleSystem() { ps = GetComponent<ParticleSystem>(); }
+void AutoEnd::RefreshParticleSystem() { ps = Ref(GetComponent<ParticleSystem>()); }
 
 void AutoEnd::Start() { RefreshParticleSystem(); }
 

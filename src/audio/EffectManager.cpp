@@ -12,7 +12,7 @@ void EffectManager::Awake() {
         Destroy(&gameObject());
         return;
     }
-    Instance = this;
+    Instance = Ref(this);
     effectPool.assign(effects.size(), {});
 }
 
@@ -47,7 +47,7 @@ void EffectManager::AddObjects(int index, int count) {
         AutoEnd* copy = Instantiate(prefab, Vector3::Zero());
         if (!copy) return;
         copy->SetPool(index);
-        effectPool[static_cast<std::size_t>(index)].push_back(copy);
+        effectPool[static_cast<std::size_t>(index)].emplace_back(copy);
     }
 }
 
@@ -56,7 +56,7 @@ void EffectManager::ReturnToPool(AutoEnd* obj) {
     auto& queue = effectPool[static_cast<std::size_t>(obj->GetPool())];
     obj->gameObject().SetActive(false);
     // A copy is never in two places of a queue, even if it is handed back twice.
-    if (std::find(queue.begin(), queue.end(), Ref<AutoEnd>(obj)) == queue.end()) queue.push_back(obj);
+    if (std::find(queue.begin(), queue.end(), Ref<AutoEnd>(obj)) == queue.end()) queue.emplace_back(obj);
 }
 
 std::size_t EffectManager::QueuedCount(int index) const {

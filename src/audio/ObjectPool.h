@@ -34,7 +34,7 @@ public:
     void ReturnToPool(T* obj) {
         if (!obj) return;
         obj->gameObject().SetActive(false);
-        pool.PushBack(obj);
+        pool.PushBack(Ref<T>(obj));
     }
 
     std::size_t QueuedCount() const { return pool.Size(); }
@@ -44,7 +44,7 @@ protected:
     void AddObjects(int count) {
         if (!objectTemplate) return;
         for (int i = 0; i < count; ++i)
-            if (T* copy = Instantiate(objectTemplate, Vector3{})) pool.PushBack(copy);
+            if (T* copy = Instantiate(objectTemplate, Vector3{})) pool.PushBack(Ref<T>(copy));
     }
 
     Prefab<T> objectTemplate;

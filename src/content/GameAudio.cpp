@@ -13,7 +13,7 @@ AudioManager* AddAudioManager(const SoundSet& sounds, int startTrack) {
         source->clip = sounds.music[i];
         source->loop = true;
         source->volume = 0;
-        audio->musics.push_back(source);
+        audio->musics.emplace_back(source);
     }
     if (startTrack >= 0 && startTrack < static_cast<int>(audio->musics.size()))
         audio->curMusic = audio->musics[static_cast<std::size_t>(startTrack)];
@@ -27,7 +27,7 @@ Prefab<SoundEffect> EmitterTemplate() {
         GameObject* emitter = CreateGameObject("SoundEffect");
         auto* source = emitter->AddComponent<AudioSource>();
         auto* effect = emitter->AddComponent<SoundEffect>();
-        effect->audioSource = source;
+        effect->audioSource = Ref(source);
         return effect;
     }};
 }

@@ -6,7 +6,7 @@ namespace zuno {
 
 void HoverChecker::Start() {
     if (defaultCursor) hotSpot = defaultCursor->size * 0.5f;
-    cam = Camera::Main();
+    cam = Ref(Camera::Main());
 }
 
 // The release is handled before the pick, so a frame with a release and a press drops the held
@@ -27,13 +27,13 @@ void HoverChecker::Update() {
     if (!hits.empty()) {
         TileBlock* old = hoveredBlock.Get();
         TileBlock* now = hits.front()->GetComponentInParent<TileBlock>();
-        hoveredBlock = now;
+        hoveredBlock = Ref(now);
         if (old && old != now) old->HoverOut();
         if (now) {
             now->HoverIn();
             SetCursor(handCursor);
             if (Input::PrimaryDown()) {
-                heldBlock = now;
+                heldBlock = Ref(now);
                 now->Grab();
                 SetCursor(grabCursor);
             }

@@ -14,7 +14,7 @@ void AnalyticsManager::Awake() {
         Destroy(this);
         return;
     }
-    instance = this;
+    instance = Ref(this);
 }
 
 void AnalyticsManager::LogEvent(std::string evt) { events.push_back(std::move(evt)); }

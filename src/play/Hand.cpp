@@ -59,7 +59,7 @@ void Hand::Spawn() {
     TileBlock* block = Instantiate(blockTemplates[static_cast<std::size_t>(pick)], spawnPos);
     if (!block) return;
     block->Setup(this, dict.Get(), handPos);
-    current = block;
+    current = Ref(block);
     if (!canAct) return;
 
     // The block slides in from the right.

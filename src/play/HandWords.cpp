@@ -49,7 +49,7 @@ void Hand::Check(Tile* tile) {
 void Hand::CheckAxis(Tile* tile, Vector3 back, Vector3 forward) {
     std::vector<Ref<Tile>> line = CheckDirection(tile, back);
     std::reverse(line.begin(), line.end());
-    line.push_back(tile);
+    line.emplace_back(tile);
     const std::vector<Ref<Tile>> after = CheckDirection(tile, forward);
     line.insert(line.end(), after.begin(), after.end());
     StartRoutine(CheckTrack(std::move(line)));
@@ -65,7 +65,7 @@ std::vector<Ref<Tile>> Hand::CheckDirection(Tile* tile, Vector3 direction) const
         if (!hit) break;
         Tile* next = hit->GetComponent<Tile>();
         if (!next) break;
-        list.push_back(next);
+        list.emplace_back(next);
     }
     return list;
 }

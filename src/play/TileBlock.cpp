@@ -23,7 +23,7 @@ void MoveTo(Transform& t, Vector3 target, float duration) {
 } // namespace
 
 void TileBlock::Awake() {
-    cam = Camera::Main();
+    cam = Ref(Camera::Main());
     prevPos = transform().Position();
 }
 
@@ -41,7 +41,7 @@ void TileBlock::Update() {
 }
 
 void TileBlock::Setup(Hand* hand, WordDictionary* dict, Vector3 handPos) {
-    theHand = hand;
+    theHand = Ref(hand);
     const float angle =
         angles.empty() ? 0.0f
                        : angles[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(angles.size())))];

@@ -7,7 +7,7 @@ namespace zuno {
 
 void FlyingText::Start() {
     TextRenderer* label = GetComponent<TextRenderer>();
-    text = label;
+    text = Ref(label);
     const Vector3 scale = label ? label->transform().LocalScale() : transform().LocalScale();
     startScale = {scale.x, scale.y};
 }

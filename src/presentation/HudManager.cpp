@@ -14,7 +14,7 @@ void HudManager::Awake() {
         Destroy(&gameObject());
         return;
     }
-    instance = this;
+    instance = Ref(this);
 }
 
 void HudManager::Update() {

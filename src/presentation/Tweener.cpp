@@ -11,7 +11,7 @@ void Tweener::Awake() {
         Destroy(&gameObject());
         return;
     }
-    instance = this;
+    instance = Ref(this);
     actions.clear();
 }
 
@@ -31,7 +31,7 @@ TweenAction* Tweener::AddTween(Transform* obj, Vector3 target, TweenAction::Type
         }
     }
     auto action = std::make_unique<TweenAction>();
-    action->theObject = obj;
+    action->theObject = Ref(obj);
     action->type = type;
     action->targetPos = target;
     action->tweenPos = 0;
@@ -106,7 +106,7 @@ void Tweener::ColorTo(SpriteRenderer* sprite, zuno::Color color, float duration,
     TweenAction* a = AddTween(&sprite->transform(), Vector3::Zero(), TweenAction::Type::Color, duration, delay, ease,
                               easeIndex, removeOld);
     if (!a) return;
-    a->sprite = sprite;
+    a->sprite = Ref(sprite);
     a->targetColor = color;
     StartRoutineFor(*a);
 }

@@ -6,7 +6,7 @@
 namespace zuno {
 
 void CustomButton::Start() {
-    cam = Camera::Main();
+    cam = Ref(Camera::Main());
     Button::Start();
 }
 

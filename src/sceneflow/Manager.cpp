@@ -9,7 +9,7 @@ void Manager::Awake() {
         Destroy(&gameObject());
         return;
     }
-    instance = this;
+    instance = Ref(this);
 }
 
 } // namespace zuno

@@ -10,7 +10,7 @@ void SceneChanger::Awake() {
         Destroy(&gameObject());
         return;
     }
-    Instance = this;
+    Instance = Ref(this);
     DontDestroyOnLoad(&gameObject());
 }
 
@@ -40,7 +40,7 @@ void SceneChanger::ChangeScene(const std::string& sceneName, bool silent, bool c
 }
 
 void SceneChanger::AttachCamera() {
-    if (Canvas* c = canvas.Get()) c->camera = Camera::Main();
+    if (Canvas* c = canvas.Get()) c->camera = Ref(Camera::Main());
 }
 
 void SceneChanger::DoChangeScene() { operation = Engine::Require().scenes().LoadAsync(sceneToLoad); }

@@ -3,7 +3,7 @@
 namespace zuno {
 
 void UIEffect::Awake() {
-    if (!instance) instance = this;
+    if (!instance) instance = Ref(this);
 }
 
 void UIEffect::OnPointDownBtn(Transform* tf) {

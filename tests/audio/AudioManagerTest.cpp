@@ -27,14 +27,14 @@ protected:
             track->clip = Clip("track" + std::to_string(i), 10);
             track->loop = true;
             tracks[i] = track;
-            manager->musics.push_back(track);
+            manager->musics.emplace_back(track);
         }
         manager->curMusic = manager->musics[0];
         manager->effects = {Clip("short", 0.5f), Clip("long", 1.0f)};
         manager->SetTemplate(Prefab<SoundEffect>{[] {
             GameObject* go = CreateGameObject("Emitter");
             SoundEffect* emitter = go->AddComponent<SoundEffect>();
-            emitter->audioSource = go->AddComponent<AudioSource>();
+            emitter->audioSource = Ref(go->AddComponent<AudioSource>());
             return emitter;
         }});
     }

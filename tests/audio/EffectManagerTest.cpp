@@ -117,7 +117,7 @@ TEST_F(EffectPool, ReusesTheCopyReturnedFirst) {
 
 TEST_F(EffectPool, DeadEffectIsQueuedInactiveInTheFrameItIsFoundDead) {
     GameObject* effect = manager->AddEffect(0, {0, 0, 0}, 0);
-    Ref<GameObject> handle = effect;
+    Ref<GameObject> handle(effect);
     ParticleSystem* ps = SystemOf(effect);
     bool died = false;
     for (int frame = 0; frame < 60 && !died; ++frame) {
@@ -138,7 +138,7 @@ TEST_F(EffectPool, DeadEffectIsQueuedInactiveInTheFrameItIsFoundDead) {
 TEST_F(EffectPool, DuplicateManagerRemovesItself) {
     GameObject* effect = manager->AddEffect(0, {0, 0, 0}, 0);
     EffectManager* duplicate = MakeManager(world.scene(), {CountedEffect(&clones, 1)});
-    Ref<GameObject> duplicateObject = &duplicate->gameObject();
+    Ref<GameObject> duplicateObject(&duplicate->gameObject());
     EXPECT_FALSE(duplicateObject);
     EXPECT_EQ(EffectManager::Instance.Get(), manager);
     EXPECT_TRUE(StepUntilQueued(world, effect, 1)); // the first manager still takes its copies back
@@ -170,8 +170,8 @@ TEST(EffectManagerScenes, NextScenesManagerStartsWithEmptyQueues) {
     ASSERT_TRUE(world.engine().scenes().LoadNow("Main"));
     EffectManager* first = EffectManager::Instance.Get();
     ASSERT_NE(first, nullptr);
-    Ref<EffectManager> firstHandle = first;
-    Ref<GameObject> oldCopy = first->AddEffect(0, {0, 0, 0}, 0);
+    Ref<EffectManager> firstHandle(first);
+    Ref<GameObject> oldCopy(first->AddEffect(0, {0, 0, 0}, 0));
     world.StepSeconds(0.5f);
     ASSERT_EQ(first->QueuedCount(0), 1u);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Cursor.h"
 
 namespace zuno {
@@ -65,6 +66,7 @@ protected:
         input.Latch();
     }
 
+    Engine engine; // the cursor hook the backend installs lives in the engine, so it comes first
     std::unique_ptr<SdlBackend> backend;
     InputState input;
 };

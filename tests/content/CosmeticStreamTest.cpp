@@ -140,7 +140,7 @@ AfterTurn PlayTwoWords(bool withPanel) {
     RecordingDefiner* panel = nullptr;
     if (withPanel) {
         panel = CreateGameObject("Definition")->AddComponent<RecordingDefiner>();
-        play.hand->definer = panel;
+        play.hand->definer = Ref<WordDefiner>(panel);
     }
     play.PlaceWord(0, 1, "ca", true); // C and A down column 0
     play.PlaceLetter(3, 3, "g");

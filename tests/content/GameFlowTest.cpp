@@ -55,7 +55,7 @@ TEST(GameFlow, BootLeadsToPlayAndPlayAgainStartsAFreshGame) {
     world.Step();
     world.Release();
     world.Step();
-    Ref<Hand> old = first;
+    Ref<Hand> old(first);
     world.StepSeconds(1.5f);
 
     EXPECT_FALSE(old);

@@ -29,9 +29,9 @@ TEST(Engine, HandlesReadEmptyAtOnceAndMemoryGoesAtFrameEnd) {
     GameObject* go = CreateGameObject("thing");
     GameObject* child = CreateGameObject("child", &go->transform());
     auto* probe = child->AddComponent<Probe>();
-    Ref<GameObject> ref = go;
-    Ref<Probe> probeRef = probe;
-    Ref<Transform> childTransform = &child->transform();
+    Ref<GameObject> ref(go);
+    Ref<Probe> probeRef(probe);
+    Ref<Transform> childTransform(&child->transform());
     ASSERT_TRUE(ref && probeRef && childTransform);
 
     Destroy(go);
@@ -149,7 +149,7 @@ TEST(Engine, PrefabCopiesPointInsideThemselves) {
         GameObject* root = CreateGameObject("root");
         GameObject* part = CreateGameObject("part", &root->transform());
         auto* h = root->AddComponent<Holder>();
-        h->part = &part->transform();
+        h->part = Ref(&part->transform());
         return h;
     }};
     Holder* a = Instantiate(prefab, {1, 0, 0});
@@ -169,7 +169,7 @@ TEST(Engine, SceneLoadReplacesAllButPersistentObjectsAndReportsDone) {
     GameObject* keeper = CreateGameObject("keeper");
     GameObject* keeperChild = CreateGameObject("keeper-child", &keeper->transform());
     DontDestroyOnLoad(keeperChild); // marks the root
-    Ref<GameObject> one = world.scene().Find("from-one");
+    Ref<GameObject> one(world.scene().Find("from-one"));
 
     auto load = world.engine().scenes().LoadAsync("Two");
     EXPECT_FALSE(load->isDone);

@@ -74,6 +74,57 @@ TEST(Routine, GameSecondsCountWholeFramesAndStandStillAtTimeScaleZero) {
     EXPECT_EQ(w->marks.size(), 2u); // the start of the game-time wait and the real-time one
 }
 
+// A wait of a decimal number of seconds ends on the frame whose clock reaches it, although
+// float steps summed in double land a hair short of the decimal value.
+enum class DueWait {
+    GameSeconds,
+    RealSeconds,
+    DelayedCall
+};
+
+struct DueCase {
+    const char* name;
+    float step;
+    float timeScale;
+    float seconds;
+    DueWait kind;
+    std::uint64_t frames;
+};
+
+void PrintTo(const DueCase& c, std::ostream* out) { *out << c.name; }
+
+class RoutineDue : public ::testing::TestWithParam<DueCase> {};
+
+TEST_P(RoutineDue, EndsOnTheFrameThatReachesItsTime) {
+    const DueCase c = GetParam();
+    Engine engine(EngineConfig{true, c.step, 1});
+    Time::SetTimeScale(c.timeScale);
+    auto* w = CreateGameObject("w")->AddComponent<Worker>();
+    engine.Step(); // start away from zero, as the game does
+    switch (c.kind) {
+    case DueWait::GameSeconds: w->StartRoutine(w->Seconds(c.seconds)); break;
+    case DueWait::RealSeconds: w->StartRoutine(w->RealSeconds(c.seconds)); break;
+    case DueWait::DelayedCall: w->WaitAndDo(c.seconds, [w] { w->Mark(); }); break;
+    }
+    const std::size_t before = w->marks.size();
+    engine.Step(static_cast<int>(c.frames) - 1);
+    EXPECT_EQ(w->marks.size(), before) << "ended a frame early";
+    engine.Step();
+    ASSERT_EQ(w->marks.size(), before + 1) << "did not end on its frame";
+    EXPECT_EQ(w->marks.back(), 1 + c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routine, RoutineDue,
+    ::testing::Values(DueCase{"Tenths", 0.1f, 1, 0.3f, DueWait::GameSeconds, 3},
+                      DueCase{"TenthsSixFrames", 0.1f, 1, 0.6f, DueWait::GameSeconds, 6},
+                      DueCase{"Fiftieths", 0.02f, 1, 0.3f, DueWait::GameSeconds, 15},
+                      DueCase{"TwentiethsRealTime", 0.05f, 1, 0.15f, DueWait::RealSeconds, 3},
+                      DueCase{"TenthsDelayedCall", 0.1f, 1, 0.3f, DueWait::DelayedCall, 3},
+                      DueCase{"SixtiethsLongWait", 1.0f / 60, 1, 241.0f / 60, DueWait::GameSeconds, 241},
+                      DueCase{"SixtiethsSlowMotion", 1.0f / 60, 0.3f, 0.1f, DueWait::GameSeconds, 20}),
+    [](const ::testing::TestParamInfo<DueCase>& info) { return std::string(info.param.name); });
+
 TEST(Routine, StopsByHandleAndWithItsComponent) {
     TestWorld world;
     auto* w = CreateGameObject("w")->AddComponent<Worker>();

@@ -36,7 +36,7 @@ Button* MakeButton(Transform& parent, Vector2 center, int* clicks) {
     RectTransform* rect = MakeRect("Button", parent, center, {200, 80});
     auto* image = rect->gameObject().AddComponent<Image>();
     auto* button = rect->gameObject().AddComponent<Button>();
-    button->targetGraphic = image;
+    button->targetGraphic = Ref(image);
     button->onClick.push_back([clicks] { ++*clicks; });
     return button;
 }
@@ -223,8 +223,8 @@ TEST(Slider, PressAndDragSetTheValueAndReportEveryChange) {
     RectTransform* handle = MakeRect("Handle", rect->transform(), {0, 0}, {20, 40});
     rect->gameObject().AddComponent<Image>();
     auto* slider = rect->gameObject().AddComponent<Slider>();
-    slider->fillRect = fill;
-    slider->handleRect = handle;
+    slider->fillRect = Ref(fill);
+    slider->handleRect = Ref(handle);
     std::vector<float> reported;
     slider->onValueChanged.push_back([&](float v) { reported.push_back(v); });
 
@@ -269,8 +269,8 @@ struct FieldFixture {
         hint = hintRect->gameObject().AddComponent<TextRenderer>();
         hint->text = "Your name";
         field = rect->gameObject().AddComponent<InputField>();
-        field->textComponent = shown;
-        field->placeholder = hint;
+        field->textComponent = Ref(shown);
+        field->placeholder = Ref(hint);
         field->caretBlinkRate = 0; // a steady caret keeps the shown text predictable
         field->onEndEdit.push_back([this](const std::string& s) { submitted.push_back(s); });
     }

@@ -30,7 +30,7 @@ struct ScoreWorld {
     TestWorld world;
     Score* score = CreateGameObject("Score")->AddComponent<Score>();
     ScoreManager* manager = CreateGameObject("Scores")->AddComponent<ScoreManager>();
-    ScoreWorld() { score->scoreManager = manager; }
+    ScoreWorld() { score->scoreManager = Ref(manager); }
 };
 
 TEST(ScoreBest, TheFirstGameIsNeverBestButIsStoredEvenAtZero) {
@@ -73,7 +73,7 @@ TEST(ScoreUpload, SubmitsNameScoreMovesAndOneLastingIdentifier) {
 TEST(ScoreDisplay, EasesTowardTheScoreWithoutPassingIt) {
     ScoreWorld s;
     auto* text = s.score->gameObject().AddComponent<TextRenderer>();
-    s.score->display = text;
+    s.score->display = Ref(text);
     s.score->score = 1000;
     s.world.Step();
     // Twice the gap per second: one frame closes a thirtieth of it.

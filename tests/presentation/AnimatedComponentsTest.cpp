@@ -35,9 +35,9 @@ struct AppearerFixture {
         anim = panel->AddComponent<Animator>();
         appearer = panel->AddComponent<Appearer>();
         appearer->appearAfter = appearAfter;
-        appearer->visuals = visuals;
-        appearer->anim = anim;
-        appearer->text = panel->AddComponent<TextRenderer>();
+        appearer->visuals = Ref(visuals);
+        appearer->anim = Ref(anim);
+        appearer->text = Ref(panel->AddComponent<TextRenderer>());
     }
     Vector3 Scale() const { return panel->transform().LocalScale(); }
 };
@@ -249,7 +249,7 @@ TEST(FollowCamera, CentresTheTargetAndStandsStillWithoutOne) {
     GameObject* target = CreateGameObject("Mascot");
     target->transform().SetPosition({3, 2, 0});
     target->transform().SetLocalScale({-1, 1, 1}); // mirrored: the horizontal offset flips
-    follow->target = &target->transform();
+    follow->target = Ref(&target->transform());
     follow->offset = {1, 0.5f, 0};
     world.StepSeconds(3);
     EXPECT_NEAR(camera.transform().Position().x, 2, 1e-3);

@@ -164,7 +164,7 @@ TEST(BoxOutliner, TwoByOneSpriteLeavesATenthOfAUnitOnEachSide) {
     box->AddComponent<SpriteRenderer>()->sprite = Sprite::Make("panel", {2, 1});
     BoxOutlinerScript* outliner = box->AddComponent<BoxOutlinerScript>();
     Transform* inner = &CreateGameObject("Inner", &box->transform())->transform();
-    outliner->innerObject = inner;
+    outliner->innerObject = Ref(inner);
     outliner->DoOutline();
     EXPECT_TRUE(world.log().Contains("Fixing outline"));
     EXPECT_NEAR(inner->LocalScale().x, 0.9f, 1e-6);
@@ -178,7 +178,7 @@ TEST(BoxOutliner, WithoutASpriteLeavesTheInnerPartAlone) {
     box->AddComponent<SpriteRenderer>();
     BoxOutlinerScript* outliner = box->AddComponent<BoxOutlinerScript>();
     Transform* inner = &CreateGameObject("Inner", &box->transform())->transform();
-    outliner->innerObject = inner;
+    outliner->innerObject = Ref(inner);
     outliner->DoOutline();
     EXPECT_TRUE(world.log().Contains("Fixing outline"));
     EXPECT_EQ(inner->LocalScale(), Vector3(1, 1, 1));

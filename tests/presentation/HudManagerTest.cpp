@@ -30,8 +30,8 @@ struct HudFixture {
         line = CreateGameObject("Message", &go->transform())->AddComponent<TextRenderer>();
         canvas = &CreateGameObject("World canvas")->transform();
         canvas->SetPosition({0, 0, 5});
-        hud->infoDisplay = line;
-        hud->worldCanvas = canvas;
+        hud->infoDisplay = Ref(line);
+        hud->worldCanvas = Ref(canvas);
         hud->flyingText = StatusTemplate();
     }
 };
@@ -111,7 +111,7 @@ TEST(FlyingText, RisesShrinksFadesAndRemovesItself) {
     EXPECT_EQ(status->LocalPosition(), Vector3(2, 4, 0)); // on the canvas, one unit above the point
     EXPECT_EQ(status->Position(), Vector3(2, 4, 5));
 
-    Ref<FlyingText> flying = status->gameObject().GetComponent<FlyingText>();
+    Ref<FlyingText> flying(status->gameObject().GetComponent<FlyingText>());
     float lastY = status->LocalPosition().y;
     float smallest = 1;
     int frames = 0;

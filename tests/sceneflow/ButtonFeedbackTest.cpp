@@ -128,7 +128,7 @@ TEST(ActionButton, HoverGrowsAndTintsTheBorderAndHoverInTwiceStaysAtItsSize) {
     CreateGameObject("Tweener")->AddComponent<Tweener>();
     GameObject* go = CreateGameObject("Action");
     auto* action = go->AddComponent<ActionButton>();
-    action->border = go->AddComponent<Image>();
+    action->border = Ref(go->AddComponent<Image>());
 
     action->HoverIn();
     world.StepSeconds(0.1f);

@@ -211,8 +211,8 @@ TEST(Blinders, CloseOnClosedIsSilentAndOpenOnOpenPlaysBothSounds) {
     GameObject* go = CreateGameObject("Blinders");
     auto* blinders = go->AddComponent<Blinders>();
     blinders->startsOpen = true;
-    blinders->left = &CreateGameObject("Left", &go->transform())->transform();
-    blinders->right = &CreateGameObject("Right", &go->transform())->transform();
+    blinders->left = Ref(&CreateGameObject("Left", &go->transform())->transform());
+    blinders->right = Ref(&CreateGameObject("Right", &go->transform())->transform());
     blinders->left->SetLocalScale(OpenScale);
     blinders->right->SetLocalScale(OpenScale);
     world.Step();

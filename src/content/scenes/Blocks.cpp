@@ -41,7 +41,7 @@ Tile* MakeTile(Transform* parent, Vector3 localPosition, bool decoration) {
     GameObject* focus = CreateGameObject("Focus", &go->transform());
     SpriteRenderer* outline = AddSprite(focus, "tile_focus", {1.1f, 1.1f}, 2);
     outline->color = Color::Clear();
-    tile->focus = outline;
+    tile->focus = Ref(outline);
 
     GameObject* letter = CreateGameObject("Letter", &go->transform());
     auto* text = letter->AddComponent<TextRenderer>();
@@ -50,8 +50,8 @@ Tile* MakeTile(Transform* parent, Vector3 localPosition, bool decoration) {
     text->color = Ink;
     text->sortingLayer = SortLayers::BlockInHand;
     text->sortingOrder = 3;
-    tile->letterText = text;
-    tile->letterPulsater = letter->AddComponent<Pulsater>();
+    tile->letterText = Ref(text);
+    tile->letterPulsater = Ref(letter->AddComponent<Pulsater>());
     return tile;
 }
 
@@ -65,7 +65,7 @@ Prefab<TileBlock> MakeBlockTemplate(std::vector<Vector2> letterTiles, std::vecto
         auto* block = root->AddComponent<TileBlock>();
         block->gridMask = LayerBit(PlayLayers::Board);
         block->hitMask = LayerBit(PlayLayers::Placed);
-        block->sortingGroup = group;
+        block->sortingGroup = Ref(group);
         block->angles = angles;
 
         std::vector<Vector2> all = letterTiles;
@@ -79,7 +79,7 @@ Prefab<TileBlock> MakeBlockTemplate(std::vector<Vector2> letterTiles, std::vecto
         std::vector<Tile*> made;
         for (std::size_t i = 0; i < all.size(); ++i) {
             Tile* tile = MakeTile(&root->transform(), Vector3(all[i]), i >= letterTiles.size());
-            block->tiles.push_back(tile);
+            block->tiles.emplace_back(tile);
             made.push_back(tile);
         }
         for (std::size_t a = 0; a < all.size(); ++a)
@@ -91,8 +91,8 @@ Prefab<TileBlock> MakeBlockTemplate(std::vector<Vector2> letterTiles, std::vecto
                 piece->transform().SetLocalPosition(Vector3((all[a] + all[b]) * 0.5f));
                 if (std::fabs(gap.y) > 0.5f) piece->transform().RotateZ(90);
                 AddSprite(piece, "connector", {0.4f, 0.5f}, 0);
-                made[a]->connectors.push_back(piece);
-                made[b]->connectors.push_back(piece);
+                made[a]->connectors.emplace_back(piece);
+                made[b]->connectors.emplace_back(piece);
             }
         return block;
     }};

@@ -60,21 +60,21 @@ SceneChanger* BootScene::Build(const std::function<void()>& addAudio, const std:
     GameObject* canvasGo = CreateGameObject("Canvas", &root->transform());
     auto* canvas = canvasGo->AddComponent<Canvas>();
     canvas->sortingOrder = ChangerSortingOrder;
-    changer->canvas = canvas;
+    changer->canvas = Ref(canvas);
 
     GameObject* blindersGo = CreateGameObject("Blinders", &canvasGo->transform());
     AddRect(blindersGo)->Stretch();
     auto* blinders = blindersGo->AddComponent<Blinders>();
-    blinders->left = MakePanel("Left", blindersGo->transform(), 0, 0);
-    blinders->right = MakePanel("Right", blindersGo->transform(), 0.5f, 1);
-    changer->blinders = blinders;
+    blinders->left = Ref(MakePanel("Left", blindersGo->transform(), 0, 0));
+    blinders->right = Ref(MakePanel("Right", blindersGo->transform(), 0.5f, 1));
+    changer->blinders = Ref(blinders);
 
     GameObject* spinnerGo = CreateGameObject("Spinner", &canvasGo->transform());
     AddRect(spinnerGo)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
     spinnerGo->AddComponent<Image>()->sprite = Sprite::Make("spinner");
     spinnerGo->transform().SetLocalScale(Vector3::Zero());
     spinnerGo->AddComponent<Rotator>()->speed = -6; // a turn a second, clockwise
-    changer->spinner = &spinnerGo->transform();
+    changer->spinner = Ref(&spinnerGo->transform());
 
     if (addAudio) addAudio();
     return changer;
@@ -110,9 +110,9 @@ CustomButton* MakeLabelledButton(Transform& parent, const std::string& label, st
     caption->color = CaptionColor;
 
     auto* button = go->AddComponent<CustomButton>();
-    button->text = caption;
-    button->img = image;
-    button->targetGraphic = image;
+    button->text = Ref(caption);
+    button->img = Ref(image);
+    button->targetGraphic = Ref(image);
     button->onClick.push_back(std::move(action));
 
     // The squeeze while pressed: the release always reaches the pressed button, so it evens out.

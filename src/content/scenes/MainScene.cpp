@@ -106,18 +106,18 @@ Score* BuildScore() {
     auto* score = root->AddComponent<Score>();
 
     GameObject* display = Place("Score Display", HandPosition + Vector3{0, 5.1f, 0}, &root->transform());
-    score->display = AddText(display, "0", 0.9f, HudInk, SortLayers::Hud);
-    score->pulsater = display->AddComponent<Pulsater>();
+    score->display = Ref(AddText(display, "0", 0.9f, HudInk, SortLayers::Hud));
+    score->pulsater = Ref(display->AddComponent<Pulsater>());
 
     GameObject* multi = Place("Multiplier", HandPosition + Vector3{0, 4.1f, 0}, &root->transform());
-    score->multi = AddText(multi, "x1", 0.6f, HudInk, SortLayers::Hud);
-    score->multiPulsater = multi->AddComponent<Pulsater>();
+    score->multi = Ref(AddText(multi, "x1", 0.6f, HudInk, SortLayers::Hud));
+    score->multiPulsater = Ref(multi->AddComponent<Pulsater>());
 
     GameObject* points = Place("Points", HandPosition + Vector3{0, 3.3f, 0}, &root->transform());
-    score->addition = AddText(points, "+0", 0.6f, HudInk, SortLayers::Hud);
-    score->additionAppearer = points->AddComponent<Appearer>();
+    score->addition = Ref(AddText(points, "+0", 0.6f, HudInk, SortLayers::Hud));
+    score->additionAppearer = Ref(points->AddComponent<Appearer>());
 
-    score->scoreManager = CreateGameObject("Score Manager")->AddComponent<ScoreManager>();
+    score->scoreManager = Ref(CreateGameObject("Score Manager")->AddComponent<ScoreManager>());
     return score;
 }
 
@@ -168,7 +168,7 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
     GameObject* visuals = CreateGameObject("Visuals", &root->transform());
     visuals->AddComponent<RectTransform>()->Stretch();
     visuals->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
-    appearer->visuals = visuals;
+    appearer->visuals = Ref(visuals);
 
     GameObject* title = CreateGameObject("Title", &visuals->transform());
     AddRect(title, {0, 120}, {600, 90});
@@ -177,13 +177,13 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
     GameObject* line = CreateGameObject("Final Score", &visuals->transform());
     AddRect(line, {0, 30}, {600, 60});
     auto* echo = line->AddComponent<FinalScoreText>();
-    echo->score = score;
-    echo->text = AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud);
+    echo->score = Ref(score);
+    echo->text = Ref(AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud));
     GameObject* bestLine = CreateGameObject("Best Score", &visuals->transform());
     AddRect(bestLine, {0, -28}, {600, 44});
-    echo->best = AddText(bestLine, "", 30, PanelInk.WithAlpha(0.7f), SortLayers::Hud);
+    echo->best = Ref(AddText(bestLine, "", 30, PanelInk.WithAlpha(0.7f), SortLayers::Hud));
 
-    Ref<Hand> driver = hand;
+    Ref<Hand> driver(hand);
     MakeLabelledButton(visuals->transform(), "Play again",
                        [driver] {
                            if (Hand* h = driver.Get()) h->ToScene("Main");
@@ -224,14 +224,14 @@ void BuildMainScene(const MainSceneOptions& options) {
     GameObject* handObject = Place("Hand", HandPosition);
     auto* hand = handObject->AddComponent<Hand>();
     hand->blockTemplates = options.blockTemplates.empty() ? MakeBlockTemplates() : options.blockTemplates;
-    hand->dict = dict;
+    hand->dict = Ref(dict);
     hand->blockMask = LayerBit(PlayLayers::Placed);
     hand->gridMask = LayerBit(PlayLayers::Board);
-    hand->score = score;
+    hand->score = Ref(score);
     hand->green = Color{0.3f, 0.85f, 0.4f, 1};
     hand->red = Color{0.95f, 0.3f, 0.3f, 1};
-    hand->gridFirst = gridFirst;
-    hand->gameOver = BuildGameOverPanel(score, hand);
+    hand->gridFirst = Ref(gridFirst);
+    hand->gameOver = Ref(BuildGameOverPanel(score, hand));
     if (options.mascot) {
         MascotOptions mascot;
         mascot.hand = hand;

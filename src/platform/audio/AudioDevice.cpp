@@ -6,12 +6,20 @@
 namespace zuno {
 
 namespace {
-AudioDevice* current = nullptr;
+// The engine's sound output; the device itself belongs to whoever opened it.
+struct AudioOutput {
+    AudioDevice* device = nullptr;
+};
 } // namespace
 
-AudioDevice* AudioDevice::Current() { return current; }
+AudioDevice* AudioDevice::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->registry().Get<AudioOutput>().device : nullptr;
+}
 
-void AudioDevice::SetCurrent(AudioDevice* device) { current = device; }
+void AudioDevice::SetCurrent(AudioDevice* device) {
+    if (Engine* engine = Engine::Current()) engine->registry().Get<AudioOutput>().device = device;
+}
 
 void AudioDevice::UpdateEachFrame(Engine& engine) {
     // The hook asks for the current device each frame, so swapping or clearing it is safe.

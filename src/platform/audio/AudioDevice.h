@@ -50,7 +50,8 @@ public:
     // Once per frame, with the frame's unscaled length.
     virtual void Update(float deltaSeconds) = 0;
 
-    // The device the audio components play through; none means the game runs silently.
+    // The device the current engine's audio components play through; none means the game runs
+    // silently. Set it after making the engine; without an engine there is none.
     static AudioDevice* Current();
     static void SetCurrent(AudioDevice* device);
     // At the end of every frame of `engine`, brings the audio components to the current device

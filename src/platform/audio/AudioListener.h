@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 
 namespace zuno {
 
@@ -7,11 +8,11 @@ namespace zuno {
 // (the origin at first).
 class AudioListener : public Component {
 public:
-    AudioListener();
-    ~AudioListener() override;
-
-    // The first live, active and enabled one, or nullptr.
+    // The current engine's first live, active and enabled one, or nullptr.
     static AudioListener* Active();
+
+private:
+    ComponentList<AudioListener>::Membership membership{this};
 };
 
 } // namespace zuno

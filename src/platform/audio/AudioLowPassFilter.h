@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 
 namespace zuno {
 
@@ -7,12 +8,13 @@ namespace zuno {
 // active and enabled, its cutoff reaches the device at the end of every frame (AudioSystem).
 class AudioLowPassFilter : public Component {
 public:
-    AudioLowPassFilter();
-    ~AudioLowPassFilter() override;
     float cutoffFrequency = 22000; // Hz; 22000 lets everything through
 
-    // The first live, active and enabled one, or nullptr.
+    // The current engine's first live, active and enabled one, or nullptr.
     static AudioLowPassFilter* Active();
+
+private:
+    ComponentList<AudioLowPassFilter>::Membership membership{this};
 };
 
 } // namespace zuno

@@ -1,13 +1,8 @@
 #include "platform/audio/AudioSource.h"
 
-#include "platform/audio/LiveList.h"
-
 namespace zuno {
 
-AudioSource::AudioSource() { LiveList<AudioSource>::Add(this); }
-
 AudioSource::~AudioSource() {
-    LiveList<AudioSource>::Remove(this);
     // A source made on a device that is no longer current belongs to a closed device.
     if (id && device == AudioDevice::Current()) device->DestroySource(id);
 }
@@ -45,7 +40,9 @@ void AudioSource::Sync() {
 }
 
 void AudioSource::SyncAll() {
-    for (AudioSource* source : LiveList<AudioSource>::All())
+    const auto* sources = ComponentList<AudioSource>::OfCurrent();
+    if (!sources) return;
+    for (AudioSource* source : sources->All())
         if (source->IsAlive()) source->Sync();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 
 namespace zuno {
 
@@ -9,7 +10,6 @@ namespace zuno {
 // the end of every frame (AudioSystem). Without a device every call is a silent no-op.
 class AudioSource : public Component {
 public:
-    AudioSource();
     ~AudioSource() override;
 
     ClipPtr clip;
@@ -33,6 +33,7 @@ public:
 
     // Pushes changed settings and the position to the device.
     void Sync();
+    // Syncs every live source of the current engine, in creation order.
     static void SyncAll();
 
 private:
@@ -47,6 +48,7 @@ private:
     int sentLoop = -1;
     Vector3 sentPosition;
     bool positionSent = false;
+    ComponentList<AudioSource>::Membership membership{this};
 };
 
 } // namespace zuno

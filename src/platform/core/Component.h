@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -23,7 +24,7 @@ public:
     Transform& transform() const { return owner->transform(); }
 
     bool enabled = true;
-    bool IsActiveAndEnabled() const { return enabled && owner->ActiveInHierarchy(); }
+    bool IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy(); }
 
     virtual void Awake() {}
     virtual void Start() {}
@@ -57,6 +58,32 @@ public:
 
     // Runs `action` once after `seconds` of game time, as a timed routine of this component.
     RoutineHandle WaitAndDo(float seconds, std::function<void()> action);
+
+    // One field the scene must set, for RequireFields: a handle, pointer, clip, template or
+    // callback is set when it tests true, a list or text when it is not empty.
+    struct RequiredField {
+        template <class V>
+        RequiredField(const char* name, const V& value) : name(name), set(IsSet(value)) {}
+        const char* name;
+        bool set;
+
+    private:
+        template <class V>
+        static bool IsSet(const V& value) {
+            if constexpr (requires { value.empty(); })
+                return !value.empty();
+            else
+                return static_cast<bool>(value);
+        }
+    };
+    // Checks the fields the scene must set, once, at the top of Start. When some are missing it
+    // logs one line naming the component and them ("Hand: field 'score' is not set"), turns the
+    // component off so it never runs half-wired, and returns false. After it passed, the fields
+    // are used through -> without further guards (a handle that goes stale later asserts).
+    //     void Start() override { if (!RequireFields({{"score", score}, {"dict", dict}})) return; ... }
+    bool RequireFields(std::initializer_list<RequiredField> fields);
+    // The class name without its namespace ("Hand"), for log lines.
+    std::string TypeName() const;
 
 private:
     GameObject* owner = nullptr;

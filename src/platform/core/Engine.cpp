@@ -71,15 +71,12 @@ Engine::Engine(EngineConfig config)
     }
     current = this;
     sceneManager.world = world.get();
-    Random::SetShared(&rng);
-    Random::SetCosmetic(&cosmeticRng);
 }
 
 Engine::~Engine() {
     // The world goes first (its destructor runs the components' OnDestroy with the engine still current).
     world.reset();
-    Random::SetShared(nullptr);
-    Random::SetCosmetic(nullptr);
+    state.Clear();
     current = nullptr;
 }
 

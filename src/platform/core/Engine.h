@@ -9,6 +9,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -65,8 +66,12 @@ struct EngineConfig {
     float maxFrameRate = 0;
 };
 
-// The frame loop and the services behind the static facades (Time, Input, Random::Shared).
-// One engine is current at a time; tests make a fresh one per test.
+// The frame loop and the one owner of engine state: the clocks, input, both random streams, the
+// world and, in its registry, every module's state (live cameras, colliders, canvases, audio
+// sources, the cursor, the sound device in use, ...). The static facades (Time, Input,
+// Random::Shared, Camera::Main, Physics2D, ...) read the current engine and nothing else, so an
+// engine made after another was destroyed starts clean. One engine is current at a time; tests
+// make a fresh one per test.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -84,6 +89,7 @@ public:
     Clock& clock() { return clocks; }
     Random& random() { return rng; }
     Random& cosmeticRandom() { return cosmeticRng; }
+    Registry& registry() { return state; }
     const EngineConfig& config() const { return settings; }
 
     void SetBackend(PlatformBackend* backend) { platform = backend; }
@@ -119,6 +125,7 @@ private:
     Random rng;
     Random cosmeticRng;
     InputState inputState;
+    Registry state;     // declared before the world: components leave their lists as the world goes
     Scheduler routines; // declared before the world so routines outlive the components they belong to
     SceneManager sceneManager;
     std::unique_ptr<Scene> world;

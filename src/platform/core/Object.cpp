@@ -1,5 +1,10 @@
 #include "platform/core/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace zuno {
@@ -42,9 +47,8 @@ Object::~Object() {
     FreeSlots().push_back(slot);
 }
 
-bool Object::IsAlive() const { return Slots()[slot].generation == generation; }
-
 void Object::MarkDestroyed() {
+    alive = false;
     auto& s = Slots()[slot];
     if (s.generation == generation) ++s.generation;
 }
@@ -53,6 +57,15 @@ Object* detail::ResolveSlot(std::uint32_t slot, std::uint32_t generation) {
     if (generation == 0) return nullptr;
     const auto& s = Slots()[slot];
     return s.generation == generation ? s.target : nullptr;
+}
+
+void detail::EmptyHandleUsed(bool wasSet, const char* typeName) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status),
+                                                    std::free);
+    std::fprintf(stderr, "zuno: %s handle to %s used\n", wasSet ? "a stale" : "an empty",
+                 status == 0 && readable ? readable.get() : typeName);
+    std::abort();
 }
 
 } // namespace zuno

@@ -2,12 +2,9 @@
 
 #include <cstdio>
 
-namespace zuno {
+#include "platform/core/Engine.h"
 
-namespace {
-Random* shared = nullptr;
-Random* cosmetic = nullptr;
-}
+namespace zuno {
 
 float Random::Value() {
     // 24 random bits over 2^24 - 1 makes both 0 and 1 reachable.
@@ -25,19 +22,9 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(r));
 }
 
-Random& Random::Shared() {
-    static Random fallback(0x5eed);
-    return shared ? *shared : fallback;
-}
+Random& Random::Shared() { return Engine::Require().random(); }
 
-void Random::SetShared(Random* source) { shared = source; }
-
-Random& Random::Cosmetic() {
-    static Random fallback(0xc05e7);
-    return cosmetic ? *cosmetic : fallback;
-}
-
-void Random::SetCosmetic(Random* source) { cosmetic = source; }
+Random& Random::Cosmetic() { return Engine::Require().cosmeticRandom(); }
 
 std::string NewGuid() {
     std::random_device device;

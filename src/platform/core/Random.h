@@ -20,11 +20,10 @@ public:
 
     // The rules' stream: letters dealt, block shapes and turns, the letter pool's order. Nothing
     // cosmetic draws from it, so a seeded game deals the same letters with or without effects.
+    // Both live in the current engine, seeded from its configuration.
     static Random& Shared();
-    static void SetShared(Random* source);
     // The cosmetic stream: particles, decorations, sound pitch and every other effect.
     static Random& Cosmetic();
-    static void SetCosmetic(Random* source);
     // The cosmetic stream's seed for a game seeded with `seed`: derived from it, so one number
     // replays a whole game, looks included, while the two streams stay apart.
     static constexpr std::uint64_t CosmeticSeed(std::uint64_t seed) { return seed ^ 0x9e3779b97f4a7c15ull; }

@@ -6,16 +6,17 @@
 namespace zuno {
 
 namespace {
-// Live colliders in creation order. Entries leave when their collider is destroyed.
-std::vector<Collider2D*>& Colliders() {
-    static std::vector<Collider2D*> colliders;
-    return colliders;
+// The current engine's colliders in creation order (none without an engine).
+const std::vector<Collider2D*>& Colliders() {
+    static const std::vector<Collider2D*> none;
+    const auto* list = ComponentList<Collider2D>::OfCurrent();
+    return list ? list->All() : none;
 }
 
 // Layer, activity and a bounding-circle test before the exact shape test.
 bool Takes(const Collider2D* c, LayerMask mask, Vector2 center, float radius) {
     const GameObject& go = c->gameObject();
-    if (!(mask & LayerBit(go.layer)) || !c->enabled || !go.ActiveInHierarchy()) return false;
+    if (!(mask & LayerBit(go.layer)) || !c->enabled || !go.ActiveInHierarchy() || !c->IsAlive()) return false;
     const Vector3 p = go.transform().Position();
     const float dx = p.x - center.x, dy = p.y - center.y;
     const float reach = c->BroadRadius() + radius;
@@ -42,13 +43,6 @@ float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     return (p - (a + ab * t)).Length();
 }
 } // namespace
-
-void Collider2D::Awake() { Colliders().push_back(this); }
-
-void Collider2D::OnDestroy() {
-    auto& list = Colliders();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
 
 float Collider2D::BroadRadius() const {
     const Vector3 s = transform().LossyScale();
@@ -130,6 +124,10 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radiu
     return out;
 }
 
-std::size_t Physics2D::ColliderCount() { return Colliders().size(); }
+std::size_t Physics2D::ColliderCount() {
+    const auto& all = Colliders();
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [](const Collider2D* c) { return c->IsAlive(); }));
+}
 
 } // namespace zuno

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/Math.h"
 
 namespace zuno {
@@ -24,15 +25,15 @@ public:
     Vector2 offset{0, 0};
     const Shape shape;
 
-    void Awake() override;
-    void OnDestroy() override;
-
     // True when the shape overlaps the circle (world units).
     virtual bool OverlapsCircle(Vector2 center, float radius) const = 0;
     // The world position of the shape's centre.
     Vector2 WorldCenter() const;
     // A radius around the object's position that the shape never leaves (cheap rejection).
     float BroadRadius() const;
+
+private:
+    ComponentList<Collider2D>::Membership membership{this};
 };
 
 // An axis-aligned box in the object's local frame (turned with the object).
@@ -58,13 +59,15 @@ public:
     bool OverlapsCircle(Vector2 center, float radius) const override;
 };
 
-// The two questions the game asks of 2D physics. Results come in collider creation order.
+// The two questions the game asks of 2D physics, over the current engine's colliders. Results
+// come in collider creation order.
 class Physics2D {
 public:
     static Collider2D* OverlapCircle(Vector2 center, float radius, LayerMask mask);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, LayerMask mask);
     // The same, filling `out` (cleared first) to avoid an allocation per query.
     static void OverlapCircleAll(Vector2 center, float radius, LayerMask mask, std::vector<Collider2D*>& out);
+    // The live colliders of the current engine.
     static std::size_t ColliderCount();
 };
 

@@ -7,23 +7,11 @@
 
 namespace zuno {
 
-namespace {
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-} // namespace
-
-void Camera::Awake() { Cameras().push_back(this); }
-
-void Camera::OnDestroy() {
-    auto& list = Cameras();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
-
 Camera* Camera::Main() {
-    for (Camera* c : Cameras())
-        if (c->isMain && c->IsActiveAndEnabled()) return c;
+    const auto* cameras = ComponentList<Camera>::OfCurrent();
+    if (!cameras) return nullptr;
+    for (Camera* c : cameras->All())
+        if (c->isMain && c->IsAlive() && c->IsActiveAndEnabled()) return c;
     return nullptr;
 }
 

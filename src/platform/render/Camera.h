@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/Math.h"
 
 namespace zuno {
@@ -15,9 +16,6 @@ public:
     bool isMain = true;
     Color background{0.1f, 0.1f, 0.15f, 1};
 
-    void Awake() override;
-    void OnDestroy() override;
-
     float Aspect() const;
     // World units shown above and below the centre.
     float VisibleHalfHeight() const;
@@ -27,8 +25,11 @@ public:
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
 
-    // The first live, active and enabled camera marked main.
+    // The current engine's first live, active and enabled camera marked main.
     static Camera* Main();
+
+private:
+    ComponentList<Camera>::Membership membership{this};
 };
 
 } // namespace zuno

@@ -19,7 +19,8 @@ struct CursorImage {
 };
 using CursorRef = std::shared_ptr<const CursorImage>;
 
-// The system cursor. A backend that can show cursors installs the hook; headless it only records.
+// The system cursor of the current engine. A backend that can show cursors installs the hook
+// (after the engine is made); headless it only records. Without an engine the calls do nothing.
 class Cursor {
 public:
     using Hook = std::function<void(const CursorImage*, Vector2 hotSpot)>;

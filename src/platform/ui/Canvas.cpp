@@ -10,12 +10,6 @@
 namespace zuno {
 
 namespace {
-// Every canvas ever made, as handles; destroyed ones read empty and are pruned on use.
-std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>> canvases;
-    return canvases;
-}
-
 void CollectElements(const Transform& node, std::vector<RectTransform*>& out) {
     for (const Transform* child : node.Children()) {
         const GameObject& go = child->gameObject();
@@ -27,7 +21,6 @@ void CollectElements(const Transform& node, std::vector<RectTransform*>& out) {
 } // namespace
 
 void Canvas::Awake() {
-    Registry().push_back(Ref<Canvas>(this));
     // Pointer events need an event system; a scene with a canvas gets one without asking.
     EventSystem::Ensure();
 }
@@ -45,11 +38,11 @@ float Canvas::ScaleFactor() const {
 Rect Canvas::ScreenRect() const { return {0, 0, Screen::Width(), Screen::Height()}; }
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {
-    auto& registry = Registry();
-    std::erase_if(registry, [](const Ref<Canvas>& c) { return !c; });
     std::vector<Canvas*> out;
-    for (const auto& ref : registry)
-        if (Canvas* c = ref.Get(); c->IsActiveAndEnabled()) out.push_back(c);
+    const auto* canvases = ComponentList<Canvas>::OfCurrent();
+    if (!canvases) return out;
+    for (Canvas* c : canvases->All())
+        if (c->IsAlive() && c->IsActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
@@ -35,11 +36,14 @@ public:
     // The whole screen, in pixels.
     Rect ScreenRect() const;
 
-    // The live, active and enabled canvases, in drawing order (bottom first).
+    // The current engine's live, active and enabled canvases, in drawing order (bottom first).
     static std::vector<Canvas*> AllInDrawOrder();
     // The active RectTransforms of this canvas in drawing order (bottom first). Objects under
     // a nested canvas belong to that canvas and are left out.
     std::vector<RectTransform*> ElementsInDrawOrder() const;
+
+private:
+    ComponentList<Canvas>::Membership membership{this};
 };
 
 } // namespace zuno

@@ -13,6 +13,16 @@ namespace zuno {
 
 namespace {
 
+// The engine's working event system; a handle, so one that goes with its scene reads as none.
+struct EventSystemState {
+    Ref<EventSystem> current;
+};
+
+Ref<EventSystem>* CurrentSlot() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->registry().Get<EventSystemState>().current : nullptr;
+}
+
 bool HasPointerHandler(const GameObject& go) {
     for (const auto& c : go.Components())
         if (c->IsAlive() && c->enabled && dynamic_cast<IPointerHandler*>(c.get())) return true;
@@ -48,25 +58,31 @@ bool Contains(const std::vector<Ref<GameObject>>& chain, const Ref<GameObject>& 
 
 } // namespace
 
+EventSystem* EventSystem::Current() {
+    const Ref<EventSystem>* slot = CurrentSlot();
+    return slot ? slot->Get() : nullptr;
+}
+
 void EventSystem::Awake() {
-    if (!current) current = this;
+    if (Ref<EventSystem>* slot = CurrentSlot(); slot && !*slot) *slot = Ref<EventSystem>(this);
 }
 
 EventSystem* EventSystem::Ensure() {
-    if (EventSystem* live = current.Get()) return live;
+    if (EventSystem* live = Current()) return live;
     GameObject* go = CreateGameObject("EventSystem");
     auto* made = go->AddComponent<EventSystem>();
-    current = made; // also when its creation call waits for an open construction scope
+    // Also when its creation call waits for an open construction scope.
+    *CurrentSlot() = Ref<EventSystem>(made);
     return made;
 }
 
 GameObject* EventSystem::Selected() {
-    EventSystem* system = current.Get();
+    EventSystem* system = Current();
     return system ? system->selected.Get() : nullptr;
 }
 
 void EventSystem::SetSelected(GameObject* go) {
-    if (EventSystem* system = current.Get()) system->selected = go;
+    if (EventSystem* system = Current()) system->selected = Ref<GameObject>(go);
 }
 
 GameObject* EventSystem::Raycast(Vector2 screen) {
@@ -89,7 +105,7 @@ void EventSystem::ExecuteClick(GameObject& target, const PointerEvent& event) {
 }
 
 void EventSystem::Update() {
-    if (current.Get() != this) return;
+    if (Current() != this) return;
     Process();
 }
 

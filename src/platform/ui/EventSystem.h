@@ -9,8 +9,8 @@ namespace zuno {
 
 // Turns the pointer into user-interface events, once per frame in its Update.
 //
-// One event system works at a time: `current`, the first one made while none is alive; later
-// ones stay idle. A canvas makes one at creation when none is alive (EventSystem::Ensure), on
+// One event system works at a time in an engine: Current(), the first one made while none is
+// alive; later ones stay idle. A canvas makes one at creation when none is alive (EventSystem::Ensure), on
 // a root object of the scene being built, so it goes with that scene and the next scene's
 // first canvas makes the next one.
 //
@@ -27,7 +27,8 @@ namespace zuno {
 //   - click: then, when the target under the pointer is still the pressed object.
 class EventSystem : public Component {
 public:
-    static inline Ref<EventSystem> current;
+    // The working event system of the current engine, or nullptr.
+    static EventSystem* Current();
 
     void Awake() override;
     void Update() override;

@@ -49,8 +49,9 @@ bool IsControl(const std::string& character) {
 
 void InputField::Start() {
     Selectable::Start();
+    if (!RequireFields({{"textComponent", textComponent}})) return;
     // What the player types is shown as typed, never read as markup.
-    if (TextRenderer* shown = textComponent.Get()) shown->richText = false;
+    textComponent->richText = false;
     Refresh();
 }
 

@@ -14,10 +14,10 @@ namespace zuno {
 // last character, and Return ends the edit: onEndEdit runs with the text and the field loses
 // focus. Losing the selection to another object ends the edit the same way.
 //
-// `textComponent` shows the text with a blinking caret while focused; `placeholder` shows while
-// the text is empty. Line breaks and other control characters never enter the text;
-// `characterLimit` (0 = none) counts characters, not bytes; `characterValidation`, when set,
-// decides for each typed character (one UTF-8 sequence) whether it goes in.
+// `textComponent` (required, checked in Start) shows the text with a blinking caret while
+// focused; `placeholder` (optional) shows while the text is empty. Line breaks and other
+// control characters never enter the text; `characterLimit` (0 = none) counts characters, not bytes;
+// `characterValidation`, when set, decides for each typed character (one UTF-8 sequence) whether it goes in.
 class InputField : public Selectable {
 public:
     Ref<TextRenderer> textComponent;

@@ -1,5 +1,6 @@
 #include "platform/backends/openal/OpenAlDevice.h"
 
+#include <AL/alext.h>
 #include <AL/efx.h>
 
 #include <algorithm>
@@ -44,7 +45,34 @@ std::unique_ptr<AudioDevice> OpenAlDevice::Open(std::string* why) {
     return std::unique_ptr<AudioDevice>(new OpenAlDevice(device, context));
 }
 
-OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context) : device(device), context(context) {
+std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::string* why) {
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    ALCdevice* device = open ? open(nullptr) : nullptr;
+    if (!device) {
+        if (why) *why = "no loopback device (ALC_SOFT_loopback)";
+        return nullptr;
+    }
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (why) *why = "the loopback device refused a context (" + AlcError(device) + ")";
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, true));
+}
+
+std::vector<float> OpenAlDevice::Render(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(std::max(frames, 0)) * 2);
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"));
+    if (loopback && render && frames > 0) render(device, out.data(), frames);
+    return out;
+}
+
+OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context, bool loopback)
+    : device(device), context(context), loopback(loopback) {
     alDistanceModel(AL_NONE);
     alListener3f(AL_POSITION, 0, 0, 0);
     const ALfloat orientation[6] = {0, 0, -1, 0, 1, 0};

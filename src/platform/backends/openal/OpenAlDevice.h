@@ -30,6 +30,11 @@ class OpenAlDevice : public AudioDevice {
 public:
     // Opens the default output device, or returns nullptr with the reason in `why`.
     static std::unique_ptr<AudioDevice> Open(std::string* why = nullptr);
+    // Opens a device that mixes into memory instead of a speaker (ALC_SOFT_loopback), so the
+    // mix itself can be measured; nullptr with the reason in `why` where that is missing.
+    static std::unique_ptr<OpenAlDevice> OpenLoopback(int sampleRate, std::string* why = nullptr);
+    // Mixes the next `frames` stereo frames (interleaved floats); loopback devices only.
+    std::vector<float> Render(int frames);
     ~OpenAlDevice() override;
 
     SourceId CreateSource() override;
@@ -53,6 +58,8 @@ public:
     void Update(float deltaSeconds) override;
 
     bool HasFilters() const { return filter != 0; }
+    // The EFX filter object every source plays through (0 without EFX), for reading its settings back.
+    ALuint FilterName() const { return filter; }
     static float LowpassGainHf(float cutoffHz);
     static float HighpassGainLf(float cutoffHz);
 
@@ -70,7 +77,7 @@ private:
         std::size_t nextOneShot = 0;
     };
 
-    OpenAlDevice(ALCdevice* device, ALCcontext* context);
+    OpenAlDevice(ALCdevice* device, ALCcontext* context, bool loopback = false);
     void LoadEfx();
     ALuint BufferFor(const ClipPtr& clip);
     ALuint NewAlSource(const Source& owner);
@@ -81,6 +88,7 @@ private:
 
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+    bool loopback = false;
     std::map<SourceId, Source> sources;
     // Buffers live as long as the device: the game has a few dozen clips, all made at start.
     std::map<const AudioClip*, std::pair<ClipPtr, ALuint>> buffers;
