@@ -8,8 +8,9 @@ namespace zuno {
 // Where the online services are and how to reach them, read from the settings file and the
 // command line at start-up. Empty addresses switch the service off.
 struct OnlineSettings {
-    std::string leaderboardUrl = "https://zuno.example.net";
-    std::string dictionaryUrl = "https://api.dictionaryapi.dev";
+    // Off until a deployment names its servers.
+    std::string leaderboardUrl;
+    std::string dictionaryUrl;
     std::string analyticsUrl;
     std::string gameName = "zuno";
     // The leaderboard server's key in "sha256//<base64>" form; empty: no pinning.
