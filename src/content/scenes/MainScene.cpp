@@ -9,6 +9,7 @@
 #include "content/scenes/BootScene.h"
 #include "input/HoverChecker.h"
 #include "online/ScoreManager.h"
+#include "online/WordDefiner.h"
 #include "platform/audio/AudioHighPassFilter.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLowPassFilter.h"
@@ -123,8 +124,25 @@ Score* BuildScore() {
     score->addition = AddText(points, "+0", 0.6f, HudInk, SortLayers::Hud);
     score->additionAppearer = points->AddComponent<Appearer>();
 
-    score->scoreManager = CreateGameObject("Score Manager")->AddComponent<ScoreManager>();
+    auto* manager = CreateGameObject("Score Manager")->AddComponent<ScoreManager>();
+    manager->scoreString = &Score::ScoreString;
+    score->scoreManager = manager;
     return score;
+}
+
+// The definition panel: one line under the board, for the welcome line and the definitions.
+WordDefiner* BuildDefinitionPanel() {
+    GameObject* panel = Place("Definition Panel", GridFirst + Vector3{4.5f, -8.3f, 0});
+    auto* appearer = panel->AddComponent<Appearer>();
+    GameObject* visuals = Place("Visuals", GridFirst + Vector3{4.5f, -8.3f, 0}, &panel->transform());
+    appearer->visuals = visuals;
+    auto* definer = panel->AddComponent<WordDefiner>();
+    definer->appearer = appearer;
+    TextRenderer* text = AddText(visuals, "", 0.3f, HudInk, SortLayers::Hud);
+    text->bold = false;
+    text->maxWidth = 10.5f;
+    definer->field = text;
+    return definer;
 }
 
 // A little life behind the board: soft bubbles that drift, breathe and sparkle, each placed
@@ -223,6 +241,8 @@ void BuildMainScene(const MainSceneOptions& options) {
 
     Transform* gridFirst = BuildBoard();
     Score* score = BuildScore();
+    // Made before the hand, so that the panel has taken its shown size when the hand shows it.
+    WordDefiner* definer = BuildDefinitionPanel();
 
     AddSprite(Place("Hand Area", HandPosition), "hand_area", {5.4f, 5.4f}, SortLayers::Board);
     GameObject* handObject = Place("Hand", HandPosition);
@@ -236,6 +256,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->red = Color{0.95f, 0.3f, 0.3f, 1};
     hand->gridFirst = gridFirst;
     hand->gameOver = BuildGameOverPanel(score, hand);
+    hand->definer = definer;
 
     auto* picker = CreateGameObject("Pointer")->AddComponent<HoverChecker>();
     picker->blockMask = LayerBit(PlayLayers::Hand);
