@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ struct BadFile {
     const char* text;
     const char* key;
 };
+
+// Cases print by name in test listings.
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
 
 class SettingsBadFile : public ::testing::TestWithParam<BadFile> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ struct Unavailable {
     AnalyticsSdk::DependencyStatus status;
     const char* line;
 };
+
+// Cases print by name in test listings.
+void PrintTo(const Unavailable& c, std::ostream* out) { *out << c.name; }
 
 class AnalyticsUnavailable : public ::testing::TestWithParam<Unavailable> {};
 

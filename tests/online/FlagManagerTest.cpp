@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "online/FlagManager.h"
@@ -20,6 +21,9 @@ struct CodeCase {
     float column;
     float row;
 };
+
+// Cases print by name in test listings.
+void PrintTo(const CodeCase& c, std::ostream* out) { *out << c.code; }
 
 class FlagCoordinates : public ::testing::TestWithParam<CodeCase> {};
 

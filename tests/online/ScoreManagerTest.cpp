@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,9 @@ struct PageCase {
     int flagsShown;
 };
 
+// Cases print by name in test listings.
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
+
 class ScoreManagerPage : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(ScoreManagerPage, BuildsTheColumnsAndFlags) {
@@ -185,6 +189,9 @@ struct BadPage {
     const char* name;
     HttpsFixture::Reply reply;
 };
+
+// Cases print by name in test listings.
+void PrintTo(const BadPage& c, std::ostream* out) { *out << c.name; }
 
 class ScoreManagerBadPage : public ::testing::TestWithParam<BadPage> {};
 

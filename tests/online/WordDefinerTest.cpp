@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -67,6 +68,9 @@ struct Unshown {
     const char* name;
     HttpsFixture::Reply reply;
 };
+
+// Cases print by name in test listings.
+void PrintTo(const Unshown& c, std::ostream* out) { *out << c.name; }
 
 class WordDefinerLeavesThePanel : public ::testing::TestWithParam<Unshown> {};
 
