@@ -49,6 +49,8 @@ void AnalyticsSdk::Configure(std::filesystem::path dataFolder, std::string colle
     session = NewGuid();
     batch.reset();
     nextTry = {};
+    // Events left from an earlier run go out with the first batch.
+    unsent = true;
 }
 
 bool AnalyticsSdk::AddressParses(const std::string& url) {
@@ -88,6 +90,7 @@ void AnalyticsSdk::LogEvent(const std::string& name) {
     std::filesystem::create_directories(folder, status);
     std::ofstream out(EventsFile(), std::ios::app | std::ios::binary);
     out << line.dump() << '\n';
+    unsent = true;
 }
 
 std::size_t AnalyticsSdk::DeliveredBytes() const {
@@ -116,7 +119,8 @@ void AnalyticsSdk::Poll() {
         if (batch->IsDone()) SettleBatch();
         return;
     }
-    if (collector.empty() || folder.empty() || std::chrono::steady_clock::now() < nextTry) return;
+    // The file is only read when something may be waiting, so idle frames touch no disk.
+    if (!unsent || collector.empty() || folder.empty() || std::chrono::steady_clock::now() < nextTry) return;
     StartBatch();
 }
 
@@ -133,7 +137,10 @@ void AnalyticsSdk::StartBatch() {
         if (!event.is_discarded()) events.push_back(event);
         end = newline + 1;
     }
-    if (end == start) return;
+    if (end == start) {
+        unsent = false;
+        return;
+    }
     if (events.empty()) { // only unreadable lines: skip them
         SaveDelivered(end);
         return;

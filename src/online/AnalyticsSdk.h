@@ -66,6 +66,8 @@ private:
     CertificatePolicy policy;
     std::string session;
     bool collecting = false;
+    // Lines may be waiting in the file beyond what was delivered.
+    bool unsent = false;
     std::shared_ptr<HttpOperation> batch;
     std::size_t batchEnd = 0;
     std::chrono::steady_clock::time_point nextTry{};
