@@ -128,20 +128,26 @@ void AnalyticsSdk::StartBatch() {
     const std::string text = ReadFile(EventsFile());
     std::size_t start = DeliveredBytes();
     if (start > text.size()) start = 0; // the file was replaced; send it from the top
-    nlohmann::json events = nlohmann::json::array();
+    // The batch is the waiting lines themselves, one JSON object per line, as the collector reads them.
+    std::string lines;
+    std::size_t count = 0;
     std::size_t end = start;
-    while (end < text.size() && events.size() < BatchSize) {
+    while (end < text.size() && count < BatchSize) {
         const std::size_t newline = text.find('\n', end);
         if (newline == std::string::npos) break; // a line still being written
-        const nlohmann::json event = nlohmann::json::parse(text.substr(end, newline - end), nullptr, false);
-        if (!event.is_discarded()) events.push_back(event);
+        const std::string line = text.substr(end, newline - end);
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) {
+            lines += line + "\n";
+            ++count;
+        }
         end = newline + 1;
     }
     if (end == start) {
         unsent = false;
         return;
     }
-    if (events.empty()) { // only unreadable lines: skip them
+    if (count == 0) { // only unreadable lines: skip them
         SaveDelivered(end);
         return;
     }
@@ -149,8 +155,8 @@ void AnalyticsSdk::StartBatch() {
     HttpRequest request;
     request.method = HttpRequest::Method::Post;
     request.url = collector;
-    request.body = nlohmann::json{{"events", events}}.dump();
-    request.contentType = "application/json";
+    request.body = std::move(lines);
+    request.contentType = "application/x-ndjson";
     request.certificate = policy;
     batch = HttpClient::Start(std::move(request));
 }

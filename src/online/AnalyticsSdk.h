@@ -13,7 +13,7 @@ namespace zuno {
 
 // The game's own usage reporter. Events are appended as JSON lines (time, session, name) to
 // a file in the data folder; when a collector address is set, the lines not yet delivered are
-// posted to it in batches. A batch counts as delivered only when the collector answers 2xx, so
+// posted to it in batches of JSON lines. A batch counts as delivered only when the collector answers 2xx, so
 // a collector that is down loses nothing: the file keeps the events and a later batch sends them.
 class AnalyticsSdk {
 public:

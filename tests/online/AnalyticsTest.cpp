@@ -50,13 +50,6 @@ struct AnalyticsWorld : OnlineWorld {
         ASSERT_TRUE(StepUntil(
             [this] { return reporter->dependencyStatus != AnalyticsSdk::DependencyStatus::UnavailableOther; }));
     }
-    std::vector<std::string> Posted() const {
-        std::vector<std::string> names;
-        for (const auto& seen : server.Requests())
-            if (seen.method == "POST")
-                for (const auto& e : nlohmann::json::parse(seen.body).at("events")) names.push_back(e.at("name"));
-        return names;
-    }
 };
 
 TEST(Analytics, AWritableFolderSwitchesCollectionOnAndLogsTheAppOpening) {
@@ -135,9 +128,13 @@ TEST(Analytics, EventsSurviveACollectorThatIsDownAndALaterBatchSendsThem) {
     ASSERT_TRUE(w.StepUntil([&] { return w.sdk.DeliveredBytes() == std::filesystem::file_size(w.sdk.EventsFile()); }));
     const auto seen = w.server.Requests();
     ASSERT_EQ(seen.size(), before + 1);
-    const auto last = nlohmann::json::parse(seen.back().body).at("events");
+    // One JSON object per line, exactly as kept in the file.
+    std::istringstream body(seen.back().body);
+    std::vector<nlohmann::json> last;
+    for (std::string line; std::getline(body, line);) last.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(last.size(), 1u);
     EXPECT_EQ(last[0].at("name"), "Medium");
+    EXPECT_EQ(last[0].at("session"), w.sdk.SessionId());
     EXPECT_EQ(seen.back().method, "POST");
 }
 
