@@ -1,11 +1,15 @@
 #include "app/Autoplay.h"
 
+#include <chrono>
 #include <cmath>
 #include <string_view>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "mascot/Dude.h"
+#include "online/ScoreManager.h"
+#include "platform/net/HttpClient.h"
 #include "platform/render/Camera.h"
 #include "play/Hand.h"
 #include "play/Score.h"
@@ -166,6 +170,19 @@ void AutoplayBot::BeforeFrame() {
     }
 }
 
+// The game-over card stays up until the game's submission and rank lookup have completed or
+// failed, so every game reaches the leaderboard before the next one or the exit. The request
+// time-outs bound the wait.
+void AutoplaySession::WaitForSubmission(Hand& hand) {
+    Score* score = hand.score.Get();
+    ScoreManager* manager = score ? score->scoreManager.Get() : nullptr;
+    while (manager && manager->SubmissionPending()) {
+        engine.Step();
+        const HttpClient* client = HttpClient::Current();
+        if (client && client->InFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace, std::uint64_t frameLimit) {
     GameResult result;
     result.seed = seed;
@@ -218,6 +235,7 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
         result.score = score->score;
         result.moves = score->moves;
     }
+    if (over) WaitForSubmission(*hand);
     if (trace && over) {
         nlohmann::ordered_json line;
         line["game"] = gameIndex;

@@ -79,6 +79,8 @@ public:
     static std::string ResultJson(const GameResult& result);
 
 private:
+    void WaitForSubmission(Hand& hand);
+
     Engine& engine;
 };
 

@@ -4,11 +4,14 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/ExportSounds.h"
 #include "app/GameSetup.h"
+#include "app/OnlineServices.h"
 #include "app/Options.h"
+#include "app/Settings.h"
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
@@ -40,7 +43,7 @@ struct PreferencesInUse {
 };
 
 // Plays games with the bot at full speed and prints one JSON line per game.
-int RunAutoplay(const Options& options) {
+int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     std::string error;
     auto words = LoadWordList(options, error);
     if (!words) return Fail(error);
@@ -50,6 +53,8 @@ int RunAutoplay(const Options& options) {
         if (!traceFile) return Fail("zuno: cannot write the trace file " + options.traceFile);
     }
     PreferencesInUse preferences(OpenPreferences(options));
+    OnlineServices services(online);
+    if (!services.Ok()) return Fail(services.Error());
     // The game's own log lines would only interleave with the results.
     Log::SetSink([](std::string_view) {});
 
@@ -57,6 +62,7 @@ int RunAutoplay(const Options& options) {
     Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
     HeadlessBackend backend;
     engine.SetBackend(&backend);
+    services.Start(engine);
     MainSceneOptions scene;
     scene.wordList = words;
     if (!options.decorations) scene.decorations = 0;
@@ -86,7 +92,7 @@ std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
 }
 
 // The game in a window: the first scene holds the long-lived services and goes on to "Main".
-int RunDesktop(const Options& options) {
+int RunDesktop(const Options& options, const OnlineCommandLine& online) {
     std::string why;
     if (!SdlBackend::DisplayAvailable(&why))
         return Fail("zuno: the game needs a display (" + why +
@@ -95,6 +101,8 @@ int RunDesktop(const Options& options) {
     auto words = LoadWordList(options, error);
     if (!words) return Fail(error);
     PreferencesInUse preferences(OpenPreferences(options));
+    OnlineServices services(online);
+    if (!services.Ok()) return Fail(services.Error());
 
     Engine engine(EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
     SdlOptions window;
@@ -105,6 +113,7 @@ int RunDesktop(const Options& options) {
     engine.SetBackend(&backend);
     if (!backend.PacedByDisplay()) engine.SetMaxFrameRate(60);
     auto sound = OpenSound(engine);
+    services.Start(engine);
 
     const SoundSet sounds = SoundSet::Synthesize();
     MainSceneOptions scene;
@@ -126,11 +135,13 @@ int RunDesktop(const Options& options) {
 }
 
 // Renders the play scene offscreen after the bot has played some turns, and writes a PNG.
-int RunScreenshot(const Options& options) {
+int RunScreenshot(const Options& options, const OnlineCommandLine& online) {
     std::string error;
     auto words = LoadWordList(options, error);
     if (!words) return Fail(error);
     PreferencesInUse preferences(std::make_unique<MemoryPreferences>());
+    OnlineServices services(online);
+    if (!services.Ok()) return Fail(services.Error());
     Log::SetSink([](std::string_view) {});
 
     Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
@@ -145,6 +156,7 @@ int RunScreenshot(const Options& options) {
     // The turns play without drawing; only the frame that is kept is drawn.
     HeadlessBackend quiet(backend.ScreenSize());
     engine.SetBackend(&quiet);
+    services.Start(engine);
 
     MainSceneOptions scene;
     scene.wordList = words;
@@ -174,14 +186,23 @@ int RunScreenshot(const Options& options) {
 
 int Run(int argc, char** argv) {
     std::string error;
-    const auto options = ParseOptions(argc, argv, error);
+    // The online options are taken out first; the rest is the game's own command line.
+    std::vector<std::string> args(argv, argv + argc);
+    OnlineCommandLine online;
+    if (!Settings::ExtractCommandLine(args, online, error)) return Fail(error);
+    std::vector<const char*> rest;
+    for (const auto& arg : args) rest.push_back(arg.c_str());
+    const auto options = ParseOptions(static_cast<int>(rest.size()), rest.data(), error);
     if (!options) return Fail(error);
     switch (options->mode) {
-    case Options::Mode::Help: std::fputs(UsageText().c_str(), stdout); return 0;
+    case Options::Mode::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        std::fputs(Settings::UsageText().c_str(), stdout);
+        return 0;
     case Options::Mode::ExportSounds: return ExportSounds(options->exportDir, error) ? 0 : Fail(error);
-    case Options::Mode::Autoplay: return RunAutoplay(*options);
-    case Options::Mode::Screenshot: return RunScreenshot(*options);
-    case Options::Mode::Play: return RunDesktop(*options);
+    case Options::Mode::Autoplay: return RunAutoplay(*options, online);
+    case Options::Mode::Screenshot: return RunScreenshot(*options, online);
+    case Options::Mode::Play: return RunDesktop(*options, online);
     }
     return 0;
 }

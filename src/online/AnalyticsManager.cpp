@@ -1,8 +1,10 @@
 #include "online/AnalyticsManager.h"
 
+#include <chrono>
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace zuno {
 
@@ -17,6 +19,29 @@ void AnalyticsManager::Awake() {
     instance = Ref(this);
 }
 
-void AnalyticsManager::LogEvent(std::string evt) { events.push_back(std::move(evt)); }
+void AnalyticsManager::Start() { check = AnalyticsSdk::Shared().CheckAndFixDependenciesAsync(); }
+
+void AnalyticsManager::Update() {
+    // The check runs on a worker; its result is taken here, on the main thread, without waiting.
+    if (check.valid() && check.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        DependenciesChecked(check.get());
+    AnalyticsSdk::Shared().Poll();
+}
+
+void AnalyticsManager::DependenciesChecked(AnalyticsSdk::DependencyStatus status) {
+    dependencyStatus = status;
+    AnalyticsSdk& sdk = AnalyticsSdk::Shared();
+    if (status == AnalyticsSdk::DependencyStatus::Available) {
+        sdk.SetAnalyticsCollectionEnabled(true);
+        sdk.LogEvent(AnalyticsSdk::EventAppOpen);
+    } else {
+        Log::Write(std::string("Could not resolve all analytics dependencies: ") + AnalyticsSdk::StatusName(status));
+    }
+}
+
+void AnalyticsManager::LogEvent(std::string evt) {
+    AnalyticsSdk::Shared().LogEvent(evt);
+    events.push_back(std::move(evt));
+}
 
 } // namespace zuno

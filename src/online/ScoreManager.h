@@ -1,14 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "online/CustomCertificateHandler.h"
+#include "online/LeaderBoard.h"
+#include "online/Secrets.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace zuno {
 
-// The leaderboard client. For now it only keeps the finished games handed to it; the online
-// screens will send them to the server.
+// The leaderboard client: loads pages into the two column texts the start menu shows (with a
+// flag per row), submits finished games and looks up the rank of the last submission. Every
+// request is a fire-and-forget timed routine; failures are silent and change nothing.
 class ScoreManager : public Component {
 public:
     struct Submission {
@@ -18,10 +24,60 @@ public:
         std::string id;
     };
 
+    static inline Ref<ScoreManager> Instance;
+
+    std::string gameName;
+    std::int32_t perPage = 5;
+    std::vector<std::function<void()>> onLoaded;
+    std::string playerName;
+    std::int32_t check = 0;
+    std::int64_t score = 0;
+    std::int64_t wave = 0;
+    std::string identifier;
+    std::int32_t localRank = -1;
+    std::string leaderBoardPositionsString;
+    std::string leaderBoardScoresString;
+    bool endReached = false;
+    CustomCertificateHandler certHandler;
+    LeaderBoard data;
+
+    // The score column's number format (the play scene's Score::ScoreString), set with the
+    // scene; the leaderboard client sits below play and cannot name it itself.
+    std::function<std::string(float)> scoreString;
+    // The server's base address and the check constants; taken from the settings at creation.
+    std::string baseUrl;
+    CheckConstants checkConstants;
+    // Every submission handed over, oldest first.
     std::vector<Submission> submissions;
 
-    // Remembers one finished game; returns at once.
+    // The first live client becomes the instance; a later one removes its scene object.
+    void Awake() override;
+
+    // Starts loading page `p` (0 is the first); returns at once.
+    void LoadLeaderBoards(std::int32_t p);
+    // Remembers the submission and starts sending it; the rank is looked up 0.75 s after it ends.
     void SubmitScore(std::string entryName, std::int64_t scoreSub, std::int64_t levelSub, std::string id);
+    // Starts a rank lookup when the last submission scored at least 1.
+    void FindPlayerRank();
+    void UploadingDone();
+    // Erases every preference, then forgets the last submission's name and score.
+    void ResetScores();
+
+    // True while a submission or its rank lookup has not finished (the bot waits for it).
+    bool SubmissionPending() const { return submissionsInFlight > 0; }
+
+    std::string PageUrl(std::int32_t p) const;
+    std::string SubmissionUrl() const;
+    std::string RankUrl() const;
+
+private:
+    Routine LoadPage(std::int32_t p);
+    Routine Submit();
+    Routine LookUpRank();
+    void ShowPage();
+    HttpRequest Get(std::string url) const;
+
+    int submissionsInFlight = 0;
 };
 
 } // namespace zuno

@@ -10,6 +10,7 @@
 #include "content/scenes/Mascot.h"
 #include "input/HoverChecker.h"
 #include "online/ScoreManager.h"
+#include "online/WordDefiner.h"
 #include "platform/audio/AudioHighPassFilter.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLowPassFilter.h"
@@ -117,8 +118,25 @@ Score* BuildScore() {
     score->addition = Ref(AddText(points, "+0", 0.6f, HudInk, SortLayers::Hud));
     score->additionAppearer = Ref(points->AddComponent<Appearer>());
 
-    score->scoreManager = Ref(CreateGameObject("Score Manager")->AddComponent<ScoreManager>());
+    auto* manager = CreateGameObject("Score Manager")->AddComponent<ScoreManager>();
+    manager->scoreString = &Score::ScoreString;
+    score->scoreManager = Ref(manager);
     return score;
+}
+
+// The definition panel: one line under the board, for the welcome line and the definitions.
+WordDefiner* BuildDefinitionPanel() {
+    GameObject* panel = Place("Definition Panel", GridFirst + Vector3{4.5f, -8.3f, 0});
+    auto* appearer = panel->AddComponent<Appearer>();
+    GameObject* visuals = Place("Visuals", GridFirst + Vector3{4.5f, -8.3f, 0}, &panel->transform());
+    appearer->visuals = Ref(visuals);
+    auto* definer = panel->AddComponent<WordDefiner>();
+    definer->appearer = Ref(appearer);
+    TextRenderer* text = AddText(visuals, "", 0.3f, HudInk, SortLayers::Hud);
+    text->bold = false;
+    text->maxWidth = 10.5f;
+    definer->field = Ref(text);
+    return definer;
 }
 
 // A little life behind the board: soft bubbles that drift, breathe and sparkle, each placed
@@ -219,6 +237,8 @@ void BuildMainScene(const MainSceneOptions& options) {
 
     Transform* gridFirst = BuildBoard();
     Score* score = BuildScore();
+    // Made before the hand, so that the panel has taken its shown size when the hand shows it.
+    WordDefiner* definer = BuildDefinitionPanel();
 
     AddSprite(Place("Hand Area", HandPosition), "hand_area", {5.4f, 5.4f}, SortLayers::Board);
     GameObject* handObject = Place("Hand", HandPosition);
@@ -232,6 +252,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->red = Color{0.95f, 0.3f, 0.3f, 1};
     hand->gridFirst = Ref(gridFirst);
     hand->gameOver = Ref(BuildGameOverPanel(score, hand));
+    hand->definer = Ref(definer);
     if (options.mascot) {
         MascotOptions mascot;
         mascot.hand = hand;

@@ -14,6 +14,11 @@ std::filesystem::path& ConfigOverride() {
     return path;
 }
 
+std::filesystem::path& DataOverride() {
+    static std::filesystem::path path;
+    return path;
+}
+
 // A set, non-empty environment variable, or nullptr.
 const char* Env(const char* name) {
     const char* value = std::getenv(name);
@@ -48,5 +53,14 @@ std::filesystem::path Paths::ConfigDir() {
 }
 
 void Paths::SetConfigDirOverride(const std::filesystem::path& path) { ConfigOverride() = path; }
+
+std::filesystem::path Paths::DataDir() {
+    if (!DataOverride().empty()) return DataOverride();
+    if (const char* data = Env("ZUNO_DATA")) return data;
+    if (const char* xdg = Env("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "zuno";
+    return HomeDir() / ".local" / "share" / "zuno";
+}
+
+void Paths::SetDataDirOverride(const std::filesystem::path& path) { DataOverride() = path; }
 
 } // namespace zuno

@@ -15,6 +15,10 @@ public:
     static std::filesystem::path ConfigDir();
     // An empty path removes the override.
     static void SetConfigDirOverride(const std::filesystem::path& path);
+    // The per-user data folder (device id, usage events). In order of precedence: the override
+    // set in code, $ZUNO_DATA, $XDG_DATA_HOME/zuno, ~/.local/share/zuno.
+    static std::filesystem::path DataDir();
+    static void SetDataDirOverride(const std::filesystem::path& path);
 };
 
 } // namespace zuno

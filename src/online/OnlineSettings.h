@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "online/Secrets.h"
+
+namespace zuno {
+
+// Where the online services are and how to reach them, read from the settings file and the
+// command line at start-up. Empty addresses switch the service off.
+struct OnlineSettings {
+    // Off until a deployment names its servers.
+    std::string leaderboardUrl;
+    std::string dictionaryUrl;
+    std::string analyticsUrl;
+    std::string gameName = "zuno";
+    // The leaderboard server's key in "sha256//<base64>" form; empty: no pinning.
+    std::string pinnedKey;
+    // A PEM file of trusted roots instead of the system's.
+    std::string caFile;
+    CheckConstants check;
+    // No request at all.
+    bool offline = false;
+
+    // The settings in force for this run.
+    static OnlineSettings& Current();
+};
+
+} // namespace zuno

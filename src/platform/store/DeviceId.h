@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace zuno {
+
+// The device's unique identifier: a random id made on first use and kept in the data folder
+// (Paths::DataDir()/device-id), so it stays the same across runs and differs between devices.
+class DeviceId {
+public:
+    // The id; when the folder cannot be written, one made for this run only.
+    static std::string Get();
+    // Forgets the id read in this run so that the next Get reads the folder again (tests).
+    static void Reload();
+};
+
+} // namespace zuno

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "OnlineWorld.h"
+#include "platform/backends/headless/ScriptedHttpClient.h"
+#include "platform/core/Routine.h"
+#include "platform/net/JsonRecord.h"
+#include "platform/net/UrlEncoding.h"
+
+namespace zuno {
+namespace {
+
+using testkit::HttpsFixture;
+using testkit::OnlineWorld;
+
+struct Sample {
+    std::string name = "unset";
+    int count = -1;
+    std::vector<std::string> tags;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Sample, name, count, tags)
+
+TEST(JsonRecord, FillsMembersByNameKeepsDefaultsAndIgnoresOthers) {
+    const auto record = ReadJsonRecord<Sample>(R"({"count":3,"extra":{"x":1},"tags":["a","b"]})");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name, "unset");
+    EXPECT_EQ(record->count, 3);
+    EXPECT_EQ(record->tags, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(JsonRecord, TextOfTheWrongShapeGivesNoRecord) {
+    for (const char* text : {"", "not json", "[1,2]", "42", R"({"count":"three"})", R"({"tags":"a"})",
+                             R"({"name":null})", R"({"count":1)"})
+        EXPECT_FALSE(ReadJsonRecord<Sample>(text)) << text;
+}
+
+TEST(UrlEncoding, KeepsLettersDigitsAndUnreservedMarksAndEncodesTheRest) {
+    EXPECT_EQ(UrlEncoding::EncodeComponent("Ab9-._~"), "Ab9-._~");
+    EXPECT_EQ(UrlEncoding::EncodeComponent("a b&c=d#e+f,g/h?%"), "a%20b%26c%3Dd%23e%2Bf%2Cg%2Fh%3F%25");
+    EXPECT_EQ(UrlEncoding::EncodeComponent("\xC3\xA9\xF0\x9F\x98\x80"), "%C3%A9%F0%9F%98%80");
+}
+
+// A component whose routine waits for one request and keeps what came back.
+class Fetcher : public Component {
+public:
+    std::vector<HttpResponse> answers;
+    int steps = 0;
+    void Get(std::string url) { StartRoutine(Run(std::move(url))); }
+
+private:
+    Routine Run(std::string url) {
+        HttpRequest request;
+        request.url = std::move(url);
+        request.certificate.caFile = testkit::TestCertificates::Get().caFile.string();
+        ++steps;
+        const HttpResponse response = co_await Fetch(request);
+        answers.push_back(response);
+    }
+};
+
+TEST(ScriptedHttpClient, AnswersAfterTheScriptedPollsNeverOrWith404) {
+    testkit::TestWorld world;
+    ScriptedHttpClient client;
+    HttpClient::Use(&client);
+    HttpClient::PollEachFrame(world.engine());
+    client.ScriptBody("https://x/a", "hello", 3);
+    client.Script("https://x/b", {}, ScriptedHttpClient::Never);
+    auto* fetcher = CreateGameObject("Fetcher")->AddComponent<Fetcher>();
+    fetcher->Get("https://x/a");
+    fetcher->Get("https://x/b");
+    fetcher->Get("https://x/c");
+    world.Step(); // poll 1: the unscripted one fails
+    EXPECT_EQ(fetcher->answers.size(), 0u);
+    world.Step(); // its routine resumes with the failure; poll 2
+    ASSERT_EQ(fetcher->answers.size(), 1u);
+    EXPECT_FALSE(fetcher->answers[0].ok);
+    EXPECT_EQ(fetcher->answers[0].status, 404);
+    world.Step(2);
+    ASSERT_EQ(fetcher->answers.size(), 2u);
+    EXPECT_TRUE(fetcher->answers[1].ok);
+    EXPECT_EQ(fetcher->answers[1].body, "hello");
+    world.Step(100);
+    EXPECT_EQ(fetcher->answers.size(), 2u);
+    EXPECT_EQ(client.InFlight(), 1u);
+    ASSERT_EQ(client.requests.size(), 3u);
+    EXPECT_EQ(client.requests[2].url, "https://x/c");
+    HttpClient::Use(nullptr);
+}
+
+TEST(CurlHttpClient, TheRoutineResumesInTheFrameLoopWithTheAnswer) {
+    OnlineWorld w;
+    w.server.Serve("/hello", HttpsFixture::Reply{201, "hi"});
+    auto* fetcher = CreateGameObject("Fetcher")->AddComponent<Fetcher>();
+    fetcher->Get(w.server.BaseUrl() + "/hello");
+    EXPECT_TRUE(fetcher->answers.empty());
+    ASSERT_TRUE(w.StepUntil([&] { return !fetcher->answers.empty(); }));
+    EXPECT_TRUE(fetcher->answers[0].ok);
+    EXPECT_EQ(fetcher->answers[0].status, 201);
+    EXPECT_EQ(fetcher->answers[0].body, "hi");
+}
+
+TEST(CurlHttpClient, AnErrorStatusIsAFailure) {
+    OnlineWorld w;
+    w.server.Serve("/gone", HttpsFixture::Reply{404, "nope"});
+    auto* fetcher = CreateGameObject("Fetcher")->AddComponent<Fetcher>();
+    fetcher->Get(w.server.BaseUrl() + "/gone");
+    ASSERT_TRUE(w.StepUntil([&] { return !fetcher->answers.empty(); }));
+    EXPECT_FALSE(fetcher->answers[0].ok);
+    EXPECT_EQ(fetcher->answers[0].status, 404);
+}
+
+TEST(CurlHttpClient, PlainHttpIsNeverSpoken) {
+    OnlineWorld w;
+    auto* fetcher = CreateGameObject("Fetcher")->AddComponent<Fetcher>();
+    fetcher->Get("http" + w.server.BaseUrl().substr(5) + "/hello");
+    ASSERT_TRUE(w.StepUntil([&] { return !fetcher->answers.empty(); }));
+    EXPECT_FALSE(fetcher->answers[0].ok);
+    EXPECT_EQ(fetcher->answers[0].status, 0);
+    EXPECT_TRUE(w.server.Requests().empty());
+}
+
+TEST(CurlHttpClient, PostsTheBodyWithItsContentType) {
+    OnlineWorld w;
+    w.server.Serve("/in", "ok");
+    HttpRequest request;
+    request.method = HttpRequest::Method::Post;
+    request.url = w.server.BaseUrl() + "/in";
+    request.body = R"({"events":[]})";
+    request.contentType = "application/json";
+    request.certificate.caFile = testkit::TestCertificates::Get().caFile.string();
+    auto operation = HttpClient::Start(request);
+    ASSERT_TRUE(w.StepUntil([&] { return operation->IsDone(); }));
+    EXPECT_TRUE(operation->Response().ok);
+    ASSERT_EQ(w.server.Requests().size(), 1u);
+    EXPECT_EQ(w.server.Requests()[0].method, "POST");
+    EXPECT_EQ(w.server.Requests()[0].body, R"({"events":[]})");
+}
+
+TEST(CurlHttpClient, TheDefaultTimeOutsAreFiveSecondsToConnectAndFifteenInAll) {
+    const HttpTimeouts defaults;
+    EXPECT_EQ(defaults.connectMs, 5000);
+    EXPECT_EQ(defaults.totalMs, 15000);
+}
+
+} // namespace
+} // namespace zuno

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "OnlineWorld.h"
+#include "online/FlagManager.h"
+#include "online/ScoreManager.h"
+#include "online/Secrets.h"
+#include "platform/store/Preferences.h"
+#include "play/Score.h"
+
+namespace zuno {
+namespace {
+
+using testkit::HttpsFixture;
+using testkit::OnlineWorld;
+
+struct LeaderboardWorld : OnlineWorld {
+    ScoreManager* manager = nullptr;
+    FlagManager* flags = nullptr;
+    int loaded = 0;
+
+    explicit LeaderboardWorld(HttpTimeouts timeouts = {}) : OnlineWorld(timeouts) {
+        GameObject* menu = CreateGameObject("Leaderboard");
+        flags = menu->AddComponent<FlagManager>();
+        for (int i = 0; i < 5; ++i) {
+            auto* image = CreateGameObject("Flag " + std::to_string(i), &menu->transform())->AddComponent<RawImage>();
+            image->uvRect = {0, 0, 1.0f / 15, 1.0f / 15};
+            flags->flags.emplace_back(image);
+        }
+        manager = menu->AddComponent<ScoreManager>();
+        manager->gameName = "zuno";
+        manager->scoreString = &Score::ScoreString;
+        manager->onLoaded.push_back([this] { ++loaded; });
+    }
+    std::string LastTarget() const {
+        const auto seen = server.Requests();
+        return seen.empty() ? std::string() : seen.back().target;
+    }
+    int EnabledFlags() const {
+        int n = 0;
+        for (const auto& f : flags->flags) n += f->enabled ? 1 : 0;
+        return n;
+    }
+};
+
+std::string Row(const std::string& name, const std::string& score, int position, const std::string& locale) {
+    return R"({"name":")" + name + R"(","score":")" + score + R"(","level":"3","position":)" +
+           std::to_string(position) + R"(,"pid":"p","locale":")" + locale + R"("})";
+}
+
+std::string Page(const std::vector<std::string>& rows) {
+    std::string body = R"({"scores":[)";
+    for (std::size_t i = 0; i < rows.size(); ++i) body += (i ? "," : "") + rows[i];
+    return body + "]}";
+}
+
+// A name with every character that means something in a query, and a letter beyond ASCII.
+const std::string TrickyName = "Zo\xC3\xAB & Co #1+2";
+const std::string TrickyEncoded = "Zo%C3%AB%20%26%20Co%20%231%2B2";
+
+TEST(ScoreManagerRequests, ThePageRequestCarriesAmountPageAndGameInOrder) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/load-scores.php", Page({}));
+    w.manager->perPage = 7;
+    w.manager->gameName = "zuno+beta";
+    w.manager->LoadLeaderBoards(3);
+    ASSERT_TRUE(w.Settle());
+    EXPECT_EQ(w.LastTarget(), "/leaderboards/load-scores.php?amt=7&p=3&game=zuno%2Bbeta");
+}
+
+TEST(ScoreManagerRequests, TheSubmissionEncodesEachFieldAndKeepsTheCommas) {
+    LeaderboardWorld w;
+    w.manager->SubmitScore(TrickyName, 1234, 20, "3f2a-id");
+    ASSERT_TRUE(w.Settle());
+    const std::int64_t check = Secrets::GetVerificationNumber(TrickyName, 1234, 20);
+    EXPECT_EQ(w.manager->check, check);
+    EXPECT_EQ(w.LastTarget(), "/leaderboards/save-score.php?str=" + TrickyEncoded + ",3f2a-id,20,1234," +
+                                  std::to_string(check) + ",zuno");
+}
+
+TEST(ScoreManagerRequests, TheRankIsAskedWithTheDeviceIdentifier75HundredthsAfterTheSubmission) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/get-rank.php", "17");
+    w.manager->SubmitScore(TrickyName, 1234, 20, "submitted-id");
+    ASSERT_TRUE(w.Settle());
+    ASSERT_EQ(w.server.Requests().size(), 1u);
+    // The rank lookup waits 0.75 s of game time (45 frames) after the submission completed.
+    w.world.Step(44);
+    EXPECT_EQ(w.server.Requests().size(), 1u);
+    ASSERT_TRUE(w.StepUntil([&] { return w.server.Requests().size() == 2 && w.client->InFlight() == 0; }));
+    EXPECT_EQ(w.LastTarget(),
+              "/leaderboards/get-rank.php?score=1234&name=" + TrickyEncoded + "&pid=" + DeviceId::Get() + "&game=zuno");
+    EXPECT_NE(DeviceId::Get(), "submitted-id");
+    EXPECT_TRUE(w.StepUntil([&] { return w.manager->localRank == 17; }));
+}
+
+TEST(ScoreManagerRank, AScoreOfZeroIsNeverLookedUp) {
+    LeaderboardWorld w;
+    w.manager->SubmitScore("ada", 0, 4, "id");
+    ASSERT_TRUE(w.Settle());
+    w.world.StepSeconds(2);
+    ASSERT_TRUE(w.Settle());
+    ASSERT_EQ(w.server.Requests().size(), 1u);
+    EXPECT_EQ(w.LastTarget().rfind("/leaderboards/save-score.php", 0), 0u);
+    w.manager->FindPlayerRank();
+    EXPECT_EQ(w.client->InFlight(), 0u);
+}
+
+TEST(ScoreManagerRank, AFailedSubmissionStillLooksUpTheRankAndABadRankBodyChangesNothing) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/save-score.php", HttpsFixture::Reply{500, "down"});
+    w.server.Serve("/leaderboards/get-rank.php", "not a number");
+    w.manager->SubmitScore("ada", 5, 4, "id");
+    w.world.StepSeconds(0.8f);
+    ASSERT_TRUE(w.StepUntil([&] { return w.server.Requests().size() == 2 && w.client->InFlight() == 0; }));
+    w.world.Step();
+    EXPECT_EQ(w.manager->localRank, -1);
+    EXPECT_FALSE(w.manager->SubmissionPending());
+}
+
+struct PageCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::string positions;
+    std::string scores;
+    bool endReached;
+    int flagsShown;
+};
+
+// Cases print by name in test listings.
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
+
+class ScoreManagerPage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(ScoreManagerPage, BuildsTheColumnsAndFlags) {
+    const PageCase& c = GetParam();
+    LeaderboardWorld w;
+    w.manager->perPage = 3;
+    w.manager->leaderBoardPositionsString = "old";
+    w.server.Serve("/leaderboards/load-scores.php", Page(c.rows));
+    w.manager->LoadLeaderBoards(0);
+    ASSERT_TRUE(w.Settle());
+    w.world.Step();
+    EXPECT_EQ(w.loaded, 1);
+    EXPECT_EQ(w.manager->leaderBoardPositionsString, c.positions);
+    EXPECT_EQ(w.manager->leaderBoardScoresString, c.scores);
+    EXPECT_EQ(w.manager->endReached, c.endReached);
+    EXPECT_EQ(w.EnabledFlags(), c.flagsShown);
+    EXPECT_EQ(w.manager->data.scores.size(), c.rows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ScoreManagerPage,
+    ::testing::Values(PageCase{"Full",
+                               {Row("ada", "1200000", 1, "gb"), Row("bo", "999", 2, "us"), Row("cy", "0", 3, "xx")},
+                               "1. ada\n2. bo\n3. cy\n",
+                               "1 200 000\n999\n0\n",
+                               false,
+                               2},
+                      PageCase{"Short", {Row("ada", "45", 11, "fr")}, "11. ada\n", "45\n", true, 1},
+                      PageCase{"Empty", {}, "", "", true, 0},
+                      PageCase{"PositionZeroAndNegative",
+                               {Row("z", "1", 0, "de"), Row("n", "2", -4, "DE")},
+                               "0. z\n-4. n\n",
+                               "1\n2\n",
+                               true,
+                               1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScoreManagerPage, ANonNumericScoreStopsTheRowsThereWithoutRaisingLoaded) {
+    LeaderboardWorld w;
+    w.manager->endReached = true;
+    w.server.Serve("/leaderboards/load-scores.php",
+                   Page({Row("ada", "10", 1, "gb"), Row("bo", "lots", 2, "us"), Row("cy", "5", 3, "fr")}));
+    w.manager->LoadLeaderBoards(0);
+    ASSERT_TRUE(w.Settle());
+    w.world.Step();
+    EXPECT_EQ(w.loaded, 0);
+    EXPECT_EQ(w.manager->leaderBoardPositionsString, "1. ada\n2. bo\n");
+    EXPECT_EQ(w.manager->leaderBoardScoresString, "10\n");
+    EXPECT_TRUE(w.manager->endReached);
+    EXPECT_EQ(w.EnabledFlags(), 2);
+}
+
+struct BadPage {
+    const char* name;
+    HttpsFixture::Reply reply;
+};
+
+// Cases print by name in test listings.
+void PrintTo(const BadPage& c, std::ostream* out) { *out << c.name; }
+
+class ScoreManagerBadPage : public ::testing::TestWithParam<BadPage> {};
+
+// Whatever goes wrong, the columns keep what they showed and the flags stay hidden.
+TEST_P(ScoreManagerBadPage, ChangesNothing) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/load-scores.php", Page({Row("ada", "10", 1, "gb")}));
+    w.manager->LoadLeaderBoards(0);
+    ASSERT_TRUE(w.Settle());
+    w.world.Step();
+    ASSERT_EQ(w.loaded, 1);
+    ASSERT_EQ(w.EnabledFlags(), 1);
+
+    w.server.Serve("/leaderboards/load-scores.php", GetParam().reply);
+    w.manager->LoadLeaderBoards(1);
+    ASSERT_TRUE(w.Settle());
+    w.world.Step(2);
+    EXPECT_EQ(w.loaded, 1);
+    EXPECT_EQ(w.manager->leaderBoardPositionsString, "1. ada\n");
+    EXPECT_EQ(w.manager->leaderBoardScoresString, "10\n");
+    EXPECT_TRUE(w.manager->endReached);
+    EXPECT_EQ(w.manager->data.scores.size(), 1u);
+    EXPECT_EQ(w.EnabledFlags(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ScoreManagerBadPage,
+                         ::testing::Values(BadPage{"NotJson", {200, "<html>oops</html>"}},
+                                           BadPage{"WrongShape", {200, R"({"scores":{"name":"x"}})"}},
+                                           BadPage{"ScoreAsNumber", {200, R"({"scores":[{"name":"x","score":5}]})"}},
+                                           BadPage{"TopLevelArray", {200, "[]"}},
+                                           BadPage{"ServerError", {500, Page({Row("x", "1", 1, "gb")})}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScoreManagerTls, APinnedKeyThatMatchesIsAcceptedAndAWrongOneSilentlyRefused) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/load-scores.php", Page({Row("ada", "10", 1, "gb")}));
+    CustomCertificateHandler::PUB_KEY = testkit::TestCertificates::Get().otherPin;
+    w.manager->LoadLeaderBoards(0);
+    ASSERT_TRUE(w.Settle());
+    w.world.Step();
+    EXPECT_EQ(w.loaded, 0);
+    EXPECT_TRUE(w.server.Requests().empty()); // refused during the handshake
+
+    CustomCertificateHandler::PUB_KEY = testkit::TestCertificates::Get().pin;
+    w.manager->LoadLeaderBoards(0);
+    ASSERT_TRUE(w.Settle());
+    w.world.Step();
+    EXPECT_EQ(w.loaded, 1);
+}
+
+TEST(ScoreManagerTls, TheStandardChecksStayOnWithAPinnedKey) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/load-scores.php", Page({}));
+    // The right key, but the test root is not trusted: the chain check still refuses.
+    CustomCertificateHandler::PUB_KEY = testkit::TestCertificates::Get().pin;
+    CustomCertificateHandler::CA_FILE = (w.dataDir / "missing.pem").string();
+    w.manager->LoadLeaderBoards(0);
+    ASSERT_TRUE(w.Settle());
+    w.world.Step();
+    EXPECT_EQ(w.loaded, 0);
+    EXPECT_TRUE(w.server.Requests().empty());
+}
+
+TEST(ScoreManagerTimeout, AServerThatStallsIsAbandonedAndTheFramesGoOn) {
+    LeaderboardWorld w(HttpTimeouts{500, 400});
+    w.server.Serve("/leaderboards/load-scores.php", HttpsFixture::Reply{200, Page({}), true});
+    w.manager->LoadLeaderBoards(0);
+    // Frames keep coming while the request hangs: none of them waits for it.
+    for (int i = 0; i < 30; ++i) w.world.Step();
+    EXPECT_EQ(w.client->InFlight(), 1u);
+    EXPECT_TRUE(w.StepUntil([&] { return w.server.Requests().size() == 1; }));
+    EXPECT_TRUE(w.Settle(5));
+    w.world.Step();
+    EXPECT_EQ(w.loaded, 0);
+    EXPECT_EQ(w.manager->leaderBoardPositionsString, "");
+    w.server.Release();
+}
+
+TEST(ScoreManagerLifecycle, ASecondClientRemovesItsObjectAndTheFirstStays) {
+    LeaderboardWorld w;
+    GameObject* other = CreateGameObject("Another");
+    other->AddComponent<ScoreManager>();
+    EXPECT_FALSE(other->IsAlive());
+    EXPECT_EQ(ScoreManager::Instance.Get(), w.manager);
+}
+
+TEST(ScoreManagerLifecycle, ResetScoresErasesEveryPreferenceAndTheLastSubmission) {
+    LeaderboardWorld w;
+    Preferences::SetInt("HiScore", 40);
+    Preferences::SetString("PlayerName", "ada");
+    Preferences::SetInt("TutorialWord", 1);
+    w.manager->SubmitScore("ada", 40, 3, "id");
+    w.manager->ResetScores();
+    EXPECT_FALSE(Preferences::HasKey("HiScore"));
+    EXPECT_FALSE(Preferences::HasKey("PlayerName"));
+    EXPECT_FALSE(Preferences::HasKey("TutorialWord"));
+    EXPECT_EQ(w.manager->playerName, "");
+    EXPECT_EQ(w.manager->score, 0);
+    ASSERT_TRUE(w.Settle());
+    w.world.StepSeconds(1);
+    ASSERT_TRUE(w.Settle());
+    // With the score forgotten, the rank lookup after the submission is skipped.
+    EXPECT_EQ(w.server.Requests().size(), 1u);
+}
+
+TEST(ScoreManagerOffline, WithoutAClientEveryRequestFailsAtOnceAndQuietly) {
+    LeaderboardWorld w;
+    HttpClient::Use(nullptr);
+    w.manager->LoadLeaderBoards(0);
+    w.manager->SubmitScore("ada", 10, 2, "id");
+    w.world.StepSeconds(1);
+    EXPECT_EQ(w.loaded, 0);
+    EXPECT_FALSE(w.manager->SubmissionPending());
+    EXPECT_TRUE(w.server.Requests().empty());
+}
+
+} // namespace
+} // namespace zuno
