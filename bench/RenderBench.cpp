@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/backends/sdl/SceneDrawer.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
@@ -125,8 +125,8 @@ void BM_RenderPlayFrameColdCaches(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        f.backend->drawer().sprites().Clear();
-        f.backend->drawer().texts().Clear();
+        f.backend->blitter().sprites().Clear();
+        f.backend->blitter().texts().Clear();
         state.ResumeTiming();
         f.backend->Present(f.engine->scene());
     }

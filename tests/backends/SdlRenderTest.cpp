@@ -7,7 +7,6 @@
 
 #include "platform/backends/sdl/RichText.h"
 #include "platform/backends/sdl/SdlBackend.h"
-#include "platform/backends/sdl/WorldView.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
@@ -192,18 +191,17 @@ TEST_F(SdlRenderTest, CameraKeepsThePlayAreaVisibleAtEveryAspect) {
         const FrameCapture frame = Frame();
         ASSERT_EQ(frame.width, size.w);
         ASSERT_EQ(frame.height, size.h);
-        const WorldView view = WorldView::For(camera, {static_cast<float>(size.w), static_cast<float>(size.h)});
+        const CameraProjection view = camera->Projection();
+        EXPECT_EQ(view.screen, (Vector2{static_cast<float>(size.w), static_cast<float>(size.h)}));
         EXPECT_GE(view.VisibleSize().x, 17.77f) << size.w << "x" << size.h;
         EXPECT_GE(view.VisibleSize().y, 9.999f) << size.w << "x" << size.h;
         // At 16:9 and wider the camera shows exactly its half-height above and below.
         if (size.w * 9 >= size.h * 16) {
             EXPECT_NEAR(view.VisibleSize().y, 10.0f, 1e-3f);
         }
-        for (Vector3 c : corners) {
-            const Vector2 p = view.ToPixels(c);
-            EXPECT_TRUE(Near(frame.At(static_cast<int>(p.x), static_cast<int>(p.y)), Color{1, 1, 0}))
+        for (Vector3 c : corners)
+            EXPECT_TRUE(Near(PixelAt(frame, c), Color{1, 1, 0}))
                 << size.w << "x" << size.h << " corner " << c.x << "," << c.y;
-        }
     }
 }
 
