@@ -26,7 +26,7 @@ RecordingBlitter::Draw& RecordingBlitter::Record(const DrawCommand& c, std::stri
 bool RecordingBlitter::DrawPicture(const DrawCommand& c) {
     const std::string name = c.sprite ? c.sprite->name : std::string();
     Draw& d = Record(c, name);
-    d.drawn = c.sprite && (failingArt.empty() || name != failingArt);
+    d.drawn = c.sprite && !(refuse && refuse(c));
     return d.drawn;
 }
 

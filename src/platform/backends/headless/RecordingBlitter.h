@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,8 @@
 namespace zuno {
 
 // A blitter that draws nothing and keeps what it was given, frame by frame, as plain data:
-// the second backend a draw list needs, for tests. Pictures of art named `failingArt` are
-// refused, as a backend refuses art whose texture could not be made.
+// the second backend a draw list needs, for tests. Pictures for which `refuse` answers true are
+// refused, as a backend refuses one whose texture could not be made.
 class RecordingBlitter : public Blitter {
 public:
     // One command as received.
@@ -39,7 +40,7 @@ public:
     Color background;
     Vector2 screen;
     int frames = 0;
-    std::string failingArt;
+    std::function<bool(const DrawCommand&)> refuse;
 
 private:
     Draw& Record(const DrawCommand& command, std::string name);
