@@ -8,7 +8,9 @@
 #include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderers.h"
+#include "platform/ui/FrameDrawList.h"
 
 namespace zuno {
 namespace {
@@ -115,6 +117,18 @@ void BM_RenderPlayFrameSoftware(benchmark::State& state) {
     if (const char* png = std::getenv("ZUNO_RENDER_BENCH_PNG")) f.backend->SaveScreenshot(png);
 }
 BENCHMARK(BM_RenderPlayFrameSoftware)->Unit(benchmark::kMillisecond);
+
+// The engine's share of a frame: the play screen's sorted draw list, without rasterizing.
+void BM_RenderBuildDrawList(benchmark::State& state) {
+    Fixture f;
+    DrawList list;
+    for (auto _ : state) {
+        FrameDrawList::Build(f.engine->scene(), {1280, 720}, list);
+        benchmark::DoNotOptimize(list.Commands().data());
+    }
+    state.counters["commands"] = static_cast<double>(list.Commands().size());
+}
+BENCHMARK(BM_RenderBuildDrawList)->Unit(benchmark::kMicrosecond);
 
 // The first frame: every picture rasterized from SVG and every text rendered, as at start-up.
 void BM_RenderPlayFrameColdCaches(benchmark::State& state) {

@@ -112,6 +112,7 @@ TEST_F(DrawListTest, ASortingGroupDrawsItsPartsTogetherAtTheGroupsPlace) {
     EXPECT_EQ(frame[1].sort.group, low);
     EXPECT_EQ(frame[2].sort.group, nullptr);
     EXPECT_EQ(frame[6].sort.group, nullptr);
+    for (std::size_t i = 1; i < frame.size(); ++i) EXPECT_FALSE(frame[i].sort < frame[i - 1].sort) << i;
 }
 
 TEST_F(DrawListTest, CanvasesDrawOverTheWorldInCanvasOrderAndHierarchyOrder) {
@@ -288,6 +289,7 @@ TEST_F(DrawListTest, EachParticleIsOnePictureAndOneThatFailsCostsOnlyItself) {
     system->bursts = {{0, 4}};
     system->startLifetime = 5;
     system->startSpeed = 0;
+    system->radius = 2; // scattered, so the pictures tell which particle they are
     AddSprite("after the sparks", 0, 1);
     world.Step();
     system->Play();
@@ -298,6 +300,12 @@ TEST_F(DrawListTest, EachParticleIsOnePictureAndOneThatFailsCostsOnlyItself) {
     const auto& frame = recorder.Frame();
     EXPECT_FALSE(frame[0].drawn);
     for (int i = 1; i < 5; ++i) EXPECT_TRUE(frame[i].drawn) << i;
+    // Oldest first, as the system keeps them.
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 at = camera->WorldToScreenPoint(system->WorldPosition(system->Particles()[i]));
+        EXPECT_NEAR(frame[i].position.x, at.x, 1e-3) << i;
+        EXPECT_NEAR(frame[i].position.y, at.y, 1e-3) << i;
+    }
     offered = 0;
     EXPECT_EQ(world.backend.LastDrawList().Rasterize(recorder), 1);
 }

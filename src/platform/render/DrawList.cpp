@@ -25,21 +25,36 @@ void DrawList::Reset(const CameraProjection& projection, Color clearColor) {
     current = {};
 }
 
+DrawList::Role DrawList::RoleOf(const Component& c) {
+    const std::uint32_t slot = c.SlotIndex();
+    if (slot >= roles.size()) roles.resize(slot + 1);
+    RoleEntry& entry = roles[slot];
+    if (entry.component == &c && entry.generation == c.Generation()) return entry.role;
+    entry.component = &c;
+    entry.generation = c.Generation();
+    entry.role = dynamic_cast<const Renderer*>(&c)          ? Role::Renderer
+                 : dynamic_cast<const SortingGroup*>(&c)    ? Role::SortingGroup
+                 : dynamic_cast<const ScreenSpaceRoot*>(&c) ? Role::ScreenSpaceRoot
+                                                            : Role::None;
+    return entry.role;
+}
+
 DrawList::Context DrawList::FindContext(const GameObject& object) {
     Context context;
     bool groupFound = false;
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
         for (const auto& part : t->gameObject().Components()) {
-            const Component* c = part.get();
-            if (!c->IsAlive()) continue;
-            if (dynamic_cast<const ScreenSpaceRoot*>(c)) {
+            const Component& c = *part;
+            if (!c.IsAlive()) continue;
+            const Role role = RoleOf(c);
+            if (role == Role::ScreenSpaceRoot) {
                 context.screenSpace = true;
                 return context;
             }
             // The nearest group decides; a switched-off one groups nothing.
-            if (!groupFound && dynamic_cast<const SortingGroup*>(c)) {
+            if (!groupFound && role == Role::SortingGroup) {
                 groupFound = true;
-                if (c->IsActiveAndEnabled()) context.group = c;
+                if (c.IsActiveAndEnabled()) context.group = &c;
             }
         }
     }
@@ -57,12 +72,10 @@ void DrawList::AddWorld(const Scene& scene) {
         bool contextKnown = false;
         Context context;
         for (const auto& part : object.Components()) {
-            const Component* c = part.get();
+            const Component& c = *part;
             ++componentRank;
-            if (!c->IsAlive() || !c->enabled) continue;
-            // One cast per component, to the common base; each renderer knows how it draws.
-            const auto* renderer = dynamic_cast<const Renderer*>(c);
-            if (!renderer) continue;
+            if (!c.enabled || !c.IsAlive() || RoleOf(c) != Role::Renderer) continue;
+            const auto& renderer = static_cast<const Renderer&>(c);
             if (!contextKnown) {
                 context = FindContext(object);
                 contextKnown = true;
@@ -73,20 +86,36 @@ void DrawList::AddWorld(const Scene& scene) {
             if (context.group) {
                 const auto& group = *static_cast<const SortingGroup*>(context.group);
                 order.layer = group.sortingLayer, order.order = group.sortingOrder;
-                order.innerLayer = renderer->sortingLayer, order.innerOrder = renderer->sortingOrder;
+                order.innerLayer = renderer.sortingLayer, order.innerOrder = renderer.sortingOrder;
                 order.group = context.group;
                 order.groupRank = -1; // set by the first command the group draws
             } else {
-                order.layer = renderer->sortingLayer, order.order = renderer->sortingOrder;
+                order.layer = renderer.sortingLayer, order.order = renderer.sortingOrder;
                 order.groupRank = componentRank;
             }
             SetOrder(order);
-            renderer->AppendDraw(*this);
+            renderer.AppendDraw(*this);
         }
     }
-    // Stable, so that the commands of one renderer (the particles of a system) keep their order.
-    std::stable_sort(commands.begin() + static_cast<std::ptrdiff_t>(first), commands.end(),
-                     [](const DrawCommand& a, const DrawCommand& b) { return a.sort < b.sort; });
+    SortWorld(first);
+}
+
+void DrawList::SortWorld(std::size_t first) {
+    // Sorted as compact keys side by side rather than as the large commands; ties keep the
+    // order of appending, so the commands of one renderer (the particles of a system) stay in order.
+    sortKeys.clear();
+    for (std::size_t i = first; i < commands.size(); ++i) {
+        const DrawOrder& o = commands[i].sort;
+        sortKeys.push_back(
+            {o.layer, o.order, o.groupRank, o.innerLayer, o.innerOrder, o.rank, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(sortKeys.begin(), sortKeys.end(), [](const SortKey& x, const SortKey& y) {
+        return std::tie(x.layer, x.order, x.groupRank, x.innerLayer, x.innerOrder, x.rank, x.index) <
+               std::tie(y.layer, y.order, y.groupRank, y.innerLayer, y.innerOrder, y.rank, y.index);
+    });
+    sortScratch.clear();
+    for (const SortKey& k : sortKeys) sortScratch.push_back(commands[k.index]);
+    std::copy(sortScratch.begin(), sortScratch.end(), commands.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 DrawCommand& DrawList::Add(DrawKind kind) {

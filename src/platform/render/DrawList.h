@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -53,7 +54,23 @@ private:
         const Component* group = nullptr; // an active, enabled SortingGroup, or none
         bool screenSpace = false;         // under a canvas: drawn by the canvas instead
     };
-    static Context FindContext(const GameObject& object);
+    Context FindContext(const GameObject& object);
+
+    // What a component is to drawing, found with one cast in the component's lifetime and kept
+    // by its handle slot, so the per-frame walk costs no casts.
+    enum class Role : std::uint8_t {
+        None,
+        Renderer,
+        SortingGroup,
+        ScreenSpaceRoot
+    };
+    struct RoleEntry {
+        const Component* component = nullptr;
+        std::uint32_t generation = 0;
+        Role role = Role::None;
+    };
+    Role RoleOf(const Component& component);
+    void SortWorld(std::size_t first);
 
     CameraProjection view;
     Color background = Color::Black();
@@ -63,6 +80,17 @@ private:
     DrawOrder current;
     // A sorting group takes the creation rank of the first of its parts that draws.
     std::unordered_map<const void*, long> groupRanks;
+    std::vector<RoleEntry> roles;
+    // One world command's place in the order, as SortWorld compares it (the world has one canvas).
+    struct SortKey {
+        int layer, order;
+        long groupRank;
+        int innerLayer, innerOrder;
+        long rank;
+        std::uint32_t index;
+    };
+    std::vector<SortKey> sortKeys;        // reused by SortWorld
+    std::vector<DrawCommand> sortScratch; // reused by SortWorld
 };
 
 } // namespace zuno
