@@ -39,6 +39,10 @@ DrawList::Role DrawList::RoleOf(const Component& c) {
     return entry.role;
 }
 
+const Renderer* DrawList::AsRenderer(const Component& c) {
+    return RoleOf(c) == Role::Renderer ? static_cast<const Renderer*>(&c) : nullptr;
+}
+
 DrawList::Context DrawList::FindContext(const GameObject& object) {
     Context context;
     bool groupFound = false;

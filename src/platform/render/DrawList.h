@@ -11,6 +11,7 @@
 namespace zuno {
 
 class Blitter;
+class Renderer;
 
 // The sorted list of what one frame shows, built on the engine side and handed to a backend's
 // blitter. The world pass walks the scene in creation order, lets every active, enabled
@@ -23,6 +24,9 @@ public:
 
     // The world pass.
     void AddWorld(const Scene& scene);
+
+    // The component as a renderer, or nullptr (for passes that walk components themselves).
+    const Renderer* AsRenderer(const Component& component);
 
     // Where commands appended from now on go in the drawing order (used by the passes).
     void SetOrder(const DrawOrder& order) { current = order; }

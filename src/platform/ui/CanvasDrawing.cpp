@@ -29,7 +29,7 @@ void Canvas::AppendDraw(DrawList& list, int index) const {
             const Component* c = part.get();
             ++rank;
             if (!c->IsAlive() || !c->enabled) continue;
-            const auto* renderer = dynamic_cast<const Renderer*>(c);
+            const Renderer* renderer = list.AsRenderer(*c);
             if (!renderer) continue;
             if (!laidOut) {
                 layout = LayoutOf(*rect);
