@@ -310,6 +310,23 @@ TEST_F(DrawListTest, EachParticleIsOnePictureAndOneThatFailsCostsOnlyItself) {
     EXPECT_EQ(world.backend.LastDrawList().Rasterize(recorder), 1);
 }
 
+TEST_F(DrawListTest, AComponentMadeWhereADestroyedRendererWasIsTakenForWhatItIs) {
+    // Handle slots of freed objects are reused: what the list learnt of the old renderers must
+    // not be applied to the groups and plain components made in their place.
+    std::vector<GameObject*> old;
+    for (int i = 0; i < 20; ++i) old.push_back(&AddSprite("old", 0, i)->gameObject());
+    EXPECT_EQ(Drawn().size(), 20u);
+    for (GameObject* go : old) Destroy(go);
+    world.Step(); // frees them
+    for (int i = 0; i < 20; ++i) {
+        GameObject* go = CreateGameObject("plain");
+        go->AddComponent<SortingGroup>();
+        go->AddComponent<Camera>()->isMain = false;
+    }
+    AddSprite("new", 0, 0);
+    EXPECT_EQ(Drawn(), (Names{"new"}));
+}
+
 TEST_F(DrawListTest, TheFrameClearsToTheMainCamerasBackground) {
     camera->background = Color{0.2f, 0.3f, 0.4f, 1};
     world.Step();
