@@ -38,7 +38,7 @@ enum class PictureFit {
 };
 
 // One thing to draw, in screen pixels (origin bottom-left, y up), with everything a backend
-// needs to rasterize it. Texts, sprites and mesh data point into the scene: a list is drawn in
+// needs to rasterize it. Texts and sprites point into the scene's renderers: a list is drawn in
 // the frame it was built in.
 struct DrawCommand {
     DrawKind kind = DrawKind::Picture;
