@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/backends/sdl/SceneDrawer.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderers.h"
+#include "platform/ui/FrameDrawList.h"
 
 namespace zuno {
 namespace {
@@ -116,6 +118,18 @@ void BM_RenderPlayFrameSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPlayFrameSoftware)->Unit(benchmark::kMillisecond);
 
+// The engine's share of a frame: the play screen's sorted draw list, without rasterizing.
+void BM_RenderBuildDrawList(benchmark::State& state) {
+    Fixture f;
+    DrawList list;
+    for (auto _ : state) {
+        FrameDrawList::Build(f.engine->scene(), {1280, 720}, list);
+        benchmark::DoNotOptimize(list.Commands().data());
+    }
+    state.counters["commands"] = static_cast<double>(list.Commands().size());
+}
+BENCHMARK(BM_RenderBuildDrawList)->Unit(benchmark::kMicrosecond);
+
 // The first frame: every picture rasterized from SVG and every text rendered, as at start-up.
 void BM_RenderPlayFrameColdCaches(benchmark::State& state) {
     Fixture f;
@@ -125,8 +139,8 @@ void BM_RenderPlayFrameColdCaches(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        f.backend->drawer().sprites().Clear();
-        f.backend->drawer().texts().Clear();
+        f.backend->blitter().sprites().Clear();
+        f.backend->blitter().texts().Clear();
         state.ResumeTiming();
         f.backend->Present(f.engine->scene());
     }

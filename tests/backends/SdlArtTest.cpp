@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/backends/sdl/SceneDrawer.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Log.h"
 
 namespace zuno {
@@ -22,7 +22,7 @@ TEST(SdlArtTest, EveryArtFileRasterizesToVisiblePixels) {
     const char* names[] = {"cell",   "tile",    "tile_focus", "connector",      "hand_area",   "background", "panel",
                            "button", "spinner", "blinder",    "cursor_default", "cursor_hand", "cursor_grab"};
     for (const char* name : names) {
-        SDL_Surface* raw = backend.drawer().sprites().LoadSurface(name, 96, 96);
+        SDL_Surface* raw = backend.blitter().sprites().LoadSurface(name, 96, 96);
         ASSERT_NE(raw, nullptr) << name;
         SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
@@ -45,8 +45,8 @@ TEST(SdlArtTest, MissingArtIsLoggedOnceAndDrawsNothing) {
     SdlBackend backend(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
     ASSERT_TRUE(backend.Ok());
     const auto missing = Sprite::Make("no_such_art");
-    EXPECT_EQ(backend.drawer().sprites().Get(*missing, 64, 64), nullptr);
-    EXPECT_EQ(backend.drawer().sprites().Get(*missing, 128, 128), nullptr);
+    EXPECT_EQ(backend.blitter().sprites().Get(*missing, 64, 64), nullptr);
+    EXPECT_EQ(backend.blitter().sprites().Get(*missing, 128, 128), nullptr);
     EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), "Missing art: no_such_art"), 1);
 }
 
@@ -56,7 +56,7 @@ TEST(SdlArtTest, StretchedArtIsRasterizedSharpAlongBothSides) {
     SdlBackend backend(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
     ASSERT_TRUE(backend.Ok());
     // The connector's picture is twice as wide as tall; drawn square it must still cover 96 × 96.
-    const auto* entry = backend.drawer().sprites().Get(*Sprite::Make("connector"), 96, 96);
+    const auto* entry = backend.blitter().sprites().Get(*Sprite::Make("connector"), 96, 96);
     ASSERT_NE(entry, nullptr);
     EXPECT_GE(entry->width, 96);
     EXPECT_GE(entry->height, 96);

@@ -7,9 +7,9 @@
 
 #include "platform/backends/sdl/RichText.h"
 #include "platform/backends/sdl/SdlBackend.h"
-#include "platform/backends/sdl/WorldView.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -141,6 +141,40 @@ TEST_F(SdlRenderTest, RotationTurnsCounterClockwiseAndNegativeScaleMirrors) {
     EXPECT_TRUE(Near(PixelAt(frame, {5.5f, 0}), Color::Black()));
 }
 
+TEST_F(SdlRenderTest, ParticlesLinesAndMeshesAreDrawnWhereTheCameraPutsThem) {
+    Open(1280, 720);
+    auto* sparks = CreateGameObject("sparks")->AddComponent<ParticleSystem>();
+    sparks->transform().SetPosition({-4, 2, 0});
+    sparks->bursts = {{0, 1}};
+    sparks->startLifetime = 10;
+    sparks->startSpeed = 0;
+    sparks->startSize = 1;
+    sparks->startColor = Color{1, 0, 0, 1};
+    sparks->sprite = SolidSquare();
+    auto* line = CreateGameObject("line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, -2, 0}, {2, -2, 0}});
+    line->width = 0.4f;
+    line->color = Color{0, 1, 0, 1};
+    // A right triangle with its right angle at the bottom-left, in the object's frame.
+    auto* mesh = CreateGameObject("mesh")->AddComponent<MeshRenderer>();
+    mesh->transform().SetPosition({4, 1, 0});
+    mesh->mesh = std::make_shared<Mesh>(Mesh{{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {0, 1, 2}});
+    mesh->color = Color{0, 0, 1, 1};
+    engine->Step();
+    sparks->Play();
+
+    const FrameCapture frame = Frame();
+    EXPECT_TRUE(Near(PixelAt(frame, {-4, 2}), Color{1, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(frame, {-4, 2.7f}), Color::Black()));
+    EXPECT_TRUE(Near(PixelAt(frame, {0, -2}), Color{0, 1, 0}));
+    EXPECT_TRUE(Near(PixelAt(frame, {0, -1.6f}), Color::Black()));
+    EXPECT_TRUE(Near(PixelAt(frame, {2.1f, -2}), Color{0, 1, 0})); // the square cap
+    EXPECT_TRUE(Near(PixelAt(frame, {2.4f, -2}), Color::Black()));
+    EXPECT_TRUE(Near(PixelAt(frame, {4.4f, 1.4f}), Color{0, 0, 1}));
+    EXPECT_TRUE(Near(PixelAt(frame, {4.4f, 0.6f}), Color::Black()));
+    EXPECT_TRUE(Near(PixelAt(frame, {5.4f, 2.4f}), Color::Black()));
+}
+
 TEST_F(SdlRenderTest, ColourTagsColourOnlyTheirWords) {
     Open(1280, 720);
     GameObject* go = CreateGameObject("label");
@@ -192,18 +226,17 @@ TEST_F(SdlRenderTest, CameraKeepsThePlayAreaVisibleAtEveryAspect) {
         const FrameCapture frame = Frame();
         ASSERT_EQ(frame.width, size.w);
         ASSERT_EQ(frame.height, size.h);
-        const WorldView view = WorldView::For(camera, {static_cast<float>(size.w), static_cast<float>(size.h)});
+        const CameraProjection view = camera->Projection();
+        EXPECT_EQ(view.screen, (Vector2{static_cast<float>(size.w), static_cast<float>(size.h)}));
         EXPECT_GE(view.VisibleSize().x, 17.77f) << size.w << "x" << size.h;
         EXPECT_GE(view.VisibleSize().y, 9.999f) << size.w << "x" << size.h;
         // At 16:9 and wider the camera shows exactly its half-height above and below.
         if (size.w * 9 >= size.h * 16) {
             EXPECT_NEAR(view.VisibleSize().y, 10.0f, 1e-3f);
         }
-        for (Vector3 c : corners) {
-            const Vector2 p = view.ToPixels(c);
-            EXPECT_TRUE(Near(frame.At(static_cast<int>(p.x), static_cast<int>(p.y)), Color{1, 1, 0}))
+        for (Vector3 c : corners)
+            EXPECT_TRUE(Near(PixelAt(frame, c), Color{1, 1, 0}))
                 << size.w << "x" << size.h << " corner " << c.x << "," << c.y;
-        }
     }
 }
 

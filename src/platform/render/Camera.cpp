@@ -25,27 +25,29 @@ float Camera::VisibleHalfHeight() const {
     return aspect > 0 && aspect < minVisibleAspect ? orthographicSize * minVisibleAspect / aspect : orthographicSize;
 }
 
+CameraProjection Camera::Projection(Vector2 screenPixels) const {
+    return CameraProjection::For(transform().Position(), orthographicSize, minVisibleAspect, screenPixels);
+}
+
+CameraProjection Camera::Projection() const { return Projection(Engine::Require().ScreenSize()); }
+
+CameraProjection Camera::DefaultProjection(Vector2 screenPixels) {
+    return CameraProjection::For({0, 0, 0}, DefaultOrthographicSize, DefaultMinVisibleAspect, screenPixels);
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const { return Projection().ScreenToWorld(s); }
+
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const { return Projection().WorldToScreen(w); }
+
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
-    const Vector3 c = transform().Position();
-    const float h = VisibleHalfHeight();
-    return {c.x + (v.x - 0.5f) * 2 * h * Aspect(), c.y + (v.y - 0.5f) * 2 * h, c.z + v.z};
+    const CameraProjection p = Projection();
+    return p.ScreenToWorld({v.x * p.screen.x, v.y * p.screen.y, v.z});
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
-    const Vector3 c = transform().Position();
-    const float h = VisibleHalfHeight();
-    return {(w.x - c.x) / (2 * h * Aspect()) + 0.5f, (w.y - c.y) / (2 * h) + 0.5f, w.z - c.z};
-}
-
-Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
-    const Vector2 size = Engine::Require().ScreenSize();
-    return ViewportToWorldPoint({s.x / size.x, s.y / size.y, s.z});
-}
-
-Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
-    const Vector2 size = Engine::Require().ScreenSize();
-    const Vector3 v = WorldToViewportPoint(w);
-    return {v.x * size.x, v.y * size.y, v.z};
+    const CameraProjection p = Projection();
+    const Vector3 s = p.WorldToScreen(w);
+    return {p.screen.x > 0 ? s.x / p.screen.x : 0, p.screen.y > 0 ? s.y / p.screen.y : 0, s.z};
 }
 
 } // namespace zuno

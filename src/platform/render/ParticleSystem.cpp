@@ -5,6 +5,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/DrawList.h"
 
 namespace zuno {
 
@@ -183,6 +184,38 @@ std::vector<ParticleSystem*> ParticleSystem::ChildSystems() const {
     std::vector<ParticleSystem*> out;
     CollectSystems(transform(), out);
     return out;
+}
+
+const Sprite& ParticleSystem::DefaultSprite() {
+    static const Sprite dot = [] {
+        Sprite s;
+        s.name = "particle dot";
+        s.svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+<defs><radialGradient id="g" cx="0.5" cy="0.5" r="0.5">
+<stop offset="0" stop-color="#fff" stop-opacity="1"/><stop offset="0.55" stop-color="#fff" stop-opacity="0.85"/>
+<stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient></defs>
+<circle cx="32" cy="32" r="32" fill="url(#g)"/></svg>)svg";
+        return s;
+    }();
+    return dot;
+}
+
+void ParticleSystem::AppendDraw(DrawList& list) const {
+    const Sprite& art = sprite ? *sprite : DefaultSprite();
+    const CameraProjection& view = list.projection();
+    for (const Particle& p : particles) {
+        if (p.color.a <= 0) continue;
+        const Vector2 size = art.size * (p.size * view.pixelsPerUnit);
+        if (size.x < 0.5f || size.y < 0.5f) continue;
+        DrawCommand& c = list.Add(DrawKind::Picture);
+        c.position = view.WorldToScreen(WorldPosition(p)).xy();
+        c.size = size;
+        c.pivot = art.pivot;
+        c.degrees = WorldRotation(p);
+        c.color = p.color;
+        c.sprite = &art;
+        c.fit = PictureFit::Resized;
+    }
 }
 
 } // namespace zuno

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 
 namespace zuno {
@@ -60,7 +61,7 @@ struct Particle {
 // A simple 2D particle emitter simulated with the game's scaled time. Emission happens in
 // Update, so a system played this frame emits at wherever its object has been placed by then.
 // Fields are settings, read every frame; change them before or while playing.
-class ParticleSystem : public Component {
+class ParticleSystem : public Renderer {
 public:
     // Emission timing.
     float duration = 1;   // seconds of one emission cycle
@@ -99,10 +100,9 @@ public:
 
     SimulationSpace simulationSpace = SimulationSpace::World;
 
-    // Drawing: a null sprite means a round soft dot of diameter `size`.
+    // Drawing: a null sprite means a round soft dot of diameter `size`. The place in the drawing
+    // order is the Renderer's sortingLayer and sortingOrder.
     SpriteRef sprite;
-    int sortingLayer = 0;
-    int sortingOrder = 0;
 
     void Awake() override;
     void Update() override;
@@ -128,6 +128,10 @@ public:
     const std::vector<Particle>& Particles() const { return particles; }
     Vector3 WorldPosition(const Particle& p) const;
     float WorldRotation(const Particle& p) const;
+    // One picture per visible particle, oldest first.
+    void AppendDraw(DrawList& list) const override;
+    // The soft round dot drawn for systems without a sprite of their own.
+    static const Sprite& DefaultSprite();
 
     // Advances the simulation by `dt` seconds (Update does this with the scaled frame time).
     void Simulate(float dt);

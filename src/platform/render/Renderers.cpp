@@ -1,6 +1,10 @@
 #include "platform/render/Renderers.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/ScreenLayout.h"
 
 namespace zuno {
 
@@ -17,6 +21,148 @@ Rect SpriteRenderer::Bounds() const {
         mx = {std::max(mx.x, w.x), std::max(mx.y, w.y)};
     }
     return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+}
+
+void SpriteRenderer::AppendDraw(DrawList& list) const {
+    if (!sprite || color.a <= 0) return;
+    const CameraProjection& view = list.projection();
+    const Transform& t = transform();
+    const Vector3 scale = t.LossyScale();
+    const Vector2 size{sprite->size.x * std::fabs(scale.x) * view.pixelsPerUnit,
+                       sprite->size.y * std::fabs(scale.y) * view.pixelsPerUnit};
+    if (size.x < 0.5f || size.y < 0.5f) return;
+    const Vector2 at = view.WorldToScreen(t.Position()).xy();
+    // Off-screen sprites cost nothing: a circle through the farthest corner from the pivot misses the screen.
+    const float reach = size.Length();
+    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > view.screen.x || at.y - reach > view.screen.y) return;
+    DrawCommand& c = list.Add(DrawKind::Picture);
+    c.position = at;
+    c.size = size;
+    c.pivot = sprite->pivot;
+    c.degrees = t.Rotation().ZDegrees();
+    c.flipX = (scale.x < 0) != flipX;
+    c.flipY = scale.y < 0;
+    c.color = color;
+    c.sprite = sprite.get();
+    c.fit = PictureFit::Snapped;
+}
+
+TextStyle TextRenderer::Style(float lineHeight, float wrapLines) const {
+    TextStyle style;
+    style.lineHeight = lineHeight;
+    style.bold = bold;
+    style.align = align;
+    style.richText = richText;
+    style.color = color;
+    style.wrapLines = wrapLines;
+    return style;
+}
+
+void TextRenderer::AppendDraw(DrawList& list) const {
+    if (text.empty() || color.a <= 0 || fontSize <= 0) return;
+    const Transform& t = transform();
+    const Vector3 scale = t.LossyScale();
+    const float lineHeight = fontSize * std::fabs(scale.y) * list.projection().pixelsPerUnit;
+    if (lineHeight < 1) return;
+    const float wrap =
+        maxWidth > 0 && scale.y != 0 ? maxWidth * std::fabs(scale.x) / (fontSize * std::fabs(scale.y)) : 0.0f;
+    DrawCommand& c = list.Add(DrawKind::Text);
+    c.position = list.projection().WorldToScreen(t.Position()).xy();
+    c.degrees = t.Rotation().ZDegrees();
+    c.flipX = scale.x < 0;
+    c.flipY = scale.y < 0;
+    c.color = color;
+    c.text = text;
+    c.style = Style(lineHeight, wrap);
+}
+
+void TextRenderer::AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const {
+    if (text.empty() || color.a <= 0 || fontSize <= 0) return;
+    const float lineHeight = fontSize * std::fabs(layout.pixelScale.y);
+    if (lineHeight < 1) return;
+    const Rect& r = layout.rect;
+    float x = r.x + r.width * 0.5f;
+    if (align == TextAlign::Left) x = std::min(r.x, r.x + r.width);
+    if (align == TextAlign::Right) x = std::max(r.x, r.x + r.width);
+    DrawCommand& c = list.Add(DrawKind::Text);
+    c.position = {x, r.y + r.height * 0.5f};
+    c.degrees = layout.degrees;
+    c.color = color;
+    c.text = text;
+    c.style = Style(lineHeight, maxWidth > 0 ? maxWidth * std::fabs(layout.pixelScale.x) / lineHeight : 0.0f);
+}
+
+void MeshRenderer::AppendDraw(DrawList& list) const {
+    if (!mesh) return;
+    const Mesh& m = *mesh;
+    if (m.vertices.empty() || m.triangles.size() < 3 || color.a <= 0) return;
+    const int count = static_cast<int>(m.vertices.size());
+    // A mesh with an index out of range is drawn not at all rather than partly.
+    for (int index : m.triangles)
+        if (index < 0 || index >= count) return;
+    const CameraProjection& view = list.projection();
+    const Transform& t = transform();
+    const int firstVertex = list.VertexCount(), firstIndex = list.IndexCount();
+    for (const Vector3& v : m.vertices) list.PushVertex(view.WorldToScreen(t.TransformPoint(v)).xy());
+    const std::size_t indexCount = m.triangles.size() / 3 * 3;
+    for (std::size_t i = 0; i < indexCount; ++i) list.PushIndex(m.triangles[i]);
+    list.AddTriangles(color, firstVertex, firstIndex);
+}
+
+void LineRenderer::AppendDraw(DrawList& list) const {
+    if (positions.size() < 2 || color.a <= 0) return;
+    const CameraProjection& view = list.projection();
+    const Transform& t = transform();
+    auto onScreen = [&](const Vector3& p) { return view.WorldToScreen(useWorldSpace ? p : t.TransformPoint(p)).xy(); };
+    const float half = std::max(width * view.pixelsPerUnit, 1.0f) * 0.5f;
+    const int firstVertex = list.VertexCount(), firstIndex = list.IndexCount();
+    const std::size_t segments = positions.size() - 1 + (loop && positions.size() > 2 ? 1 : 0);
+    const Vector2 first = onScreen(positions[0]);
+    Vector2 a = first;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Vector2 b = i + 1 < positions.size() ? onScreen(positions[i + 1]) : first;
+        const Vector2 d = b - a;
+        const float length = d.Length();
+        if (length >= 1e-4f) {
+            // Square caps half a width long close the gaps where segments meet at an angle.
+            const Vector2 along = d / length * half;
+            const Vector2 across{along.y, -along.x};
+            const Vector2 corners[4] = {a - along + across, a - along - across, b + along - across, b + along + across};
+            const int base = list.VertexCount() - firstVertex;
+            for (Vector2 p : corners) list.PushVertex(p);
+            for (int k : {0, 1, 2, 0, 2, 3}) list.PushIndex(base + k);
+        }
+        a = b;
+    }
+    if (list.VertexCount() > firstVertex) list.AddTriangles(color, firstVertex, firstIndex);
+}
+
+void Image::AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const {
+    const float width = std::fabs(layout.rect.width), height = std::fabs(layout.rect.height);
+    if (!sprite || color.a <= 0 || width < 0.5f || height < 0.5f) return;
+    DrawCommand& c = list.Add(DrawKind::Picture);
+    c.position = layout.pivotPoint;
+    c.size = {width, height};
+    c.pivot = layout.pivot;
+    c.degrees = layout.degrees;
+    c.color = color;
+    c.sprite = sprite.get();
+    c.fit = PictureFit::Exact;
+}
+
+void RawImage::AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const {
+    const float width = std::fabs(layout.rect.width), height = std::fabs(layout.rect.height);
+    if (!texture || color.a <= 0 || width < 0.5f || height < 0.5f) return;
+    if (uvRect.width <= 0 || uvRect.height <= 0) return;
+    DrawCommand& c = list.Add(DrawKind::Picture);
+    c.position = layout.pivotPoint;
+    c.size = {width, height};
+    c.pivot = layout.pivot;
+    c.degrees = layout.degrees;
+    c.color = color;
+    c.sprite = texture.get();
+    c.uvRect = uvRect;
+    c.fit = PictureFit::Exact;
 }
 
 } // namespace zuno

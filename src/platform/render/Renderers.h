@@ -4,38 +4,27 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/TextStyle.h"
 
 namespace zuno {
 
-// Drawing order: sorting layer first, then order within the layer (higher draws on top).
-struct SortKey {
-    int sortingLayer = 0;
-    int sortingOrder = 0;
-};
-
 // Draws a sprite at its object's transform, tinted by `color`.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Renderer {
 public:
     SpriteRef sprite;
     Color color = Color::White();
-    int sortingLayer = 0;
-    int sortingOrder = 0;
     bool flipX = false;
 
     // The world-space bounding box of the drawn sprite (empty without a sprite).
     Rect Bounds() const;
-};
-
-enum class TextAlign {
-    Left,
-    Center,
-    Right
+    void AppendDraw(DrawList& list) const override;
 };
 
 // Draws a line of text centred on its object. `fontSize` is the line height in world units
 // (or in canvas units under a canvas). Rich-text colour tags <color=#RRGGBB>...</color> apply.
-class TextRenderer : public Component {
+class TextRenderer : public Renderer {
 public:
     std::string text;
     Color color = Color::White();
@@ -44,8 +33,13 @@ public:
     TextAlign align = TextAlign::Center;
     bool richText = true;
     float maxWidth = 0; // wrap width; 0 means no wrapping
-    int sortingLayer = 0;
-    int sortingOrder = 0;
+
+    void AppendDraw(DrawList& list) const override;
+    void AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const override;
+
+private:
+    // The style at `lineHeight` pixels, wrapping at `wrapLines` line heights (0: no wrapping).
+    TextStyle Style(float lineHeight, float wrapLines) const;
 };
 
 // Groups the sprites of an object and its children into one drawing position.
@@ -61,42 +55,46 @@ struct Mesh {
 };
 
 // The mesh holder: draws a filled mesh in its object's local frame.
-class MeshRenderer : public Component {
+class MeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> mesh;
     Color color = Color::White();
-    int sortingLayer = 0;
-    int sortingOrder = 0;
+
+    void AppendDraw(DrawList& list) const override;
 };
 
 // The line drawer: a polyline, closed when `loop` is set.
-class LineRenderer : public Component {
+class LineRenderer : public Renderer {
 public:
     std::vector<Vector3> positions;
     bool loop = false;
     bool useWorldSpace = true;
     float width = 0.05f;
     Color color = Color::White();
-    int sortingLayer = 0;
-    int sortingOrder = 0;
 
     void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
     int PositionCount() const { return static_cast<int>(positions.size()); }
+    // Drawn as a strip of quads with square caps, at least one pixel wide.
+    void AppendDraw(DrawList& list) const override;
 };
 
-// A user-interface picture (laid out by a RectTransform under a canvas).
-class Image : public Component {
+// A user-interface picture (laid out by a RectTransform under a canvas; not drawn elsewhere).
+class Image : public Renderer {
 public:
     SpriteRef sprite;
     Color color = Color::White();
+
+    void AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const override;
 };
 
 // A user-interface picture showing part of a texture.
-class RawImage : public Component {
+class RawImage : public Renderer {
 public:
     SpriteRef texture;
     Rect uvRect{0, 0, 1, 1};
     Color color = Color::White();
+
+    void AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const override;
 };
 
 } // namespace zuno

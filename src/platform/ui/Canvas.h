@@ -5,10 +5,12 @@
 #include "platform/core/ComponentList.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenSpaceRoot.h"
 #include "platform/render/Sprite.h"
 
 namespace zuno {
 
+class DrawList;
 class RectTransform;
 
 // A screen-space overlay: the root of a tree of RectTransforms drawn over the world.
@@ -18,7 +20,7 @@ class RectTransform;
 //
 // Drawing order: canvases by `sortingOrder` (higher on top; equal orders in creation order),
 // and inside a canvas its objects depth first in hierarchy order, later on top.
-class Canvas : public Component {
+class Canvas : public ScreenSpaceRoot {
 public:
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
@@ -41,6 +43,9 @@ public:
     // The active RectTransforms of this canvas in drawing order (bottom first). Objects under
     // a nested canvas belong to that canvas and are left out.
     std::vector<RectTransform*> ElementsInDrawOrder() const;
+    // Appends what the elements' renderers show, in drawing order, as canvas number `index`
+    // of the frame (1 for the bottom one).
+    void AppendDraw(DrawList& list, int index) const;
 
 private:
     ComponentList<Canvas>::Membership membership{this};

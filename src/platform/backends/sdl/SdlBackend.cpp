@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/backends/sdl/SceneDrawer.h"
+#include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Log.h"
+#include "platform/ui/FrameDrawList.h"
 
 namespace zuno {
 
@@ -155,14 +156,14 @@ SdlBackend::SdlBackend(std::filesystem::path contentDir, SdlOptions opts)
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    sceneDrawer = std::make_unique<SceneDrawer>(renderer, this->contentDir, options.fontDir);
+    sdlBlitter = std::make_unique<SdlBlitter>(renderer, this->contentDir, options.fontDir);
     SDL_StartTextInput();
     Cursor::SetHook([this](const CursorImage* image, Vector2 hotSpot) { ApplyCursor(image, hotSpot); });
 }
 
 SdlBackend::~SdlBackend() {
     Cursor::SetHook(nullptr);
-    sceneDrawer.reset();
+    sdlBlitter.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_SetCursor(SDL_GetDefaultCursor());
     for (auto& [key, cursor] : cursors) SDL_FreeCursor(cursor);
@@ -190,7 +191,8 @@ Vector2 SdlBackend::ScreenSize() const {
 
 void SdlBackend::Present(Scene& scene) {
     if (!renderer) return;
-    sceneDrawer->Draw(scene, ScreenSize());
+    FrameDrawList::Build(scene, ScreenSize(), drawList);
+    drawList.Rasterize(*sdlBlitter);
     SDL_RenderPresent(renderer);
 }
 
@@ -318,7 +320,7 @@ void SdlBackend::ApplyCursor(const CursorImage* image, Vector2 hotSpot) {
     auto found = cursors.find(key);
     if (found == cursors.end()) {
         SDL_Cursor* cursor = nullptr;
-        if (SDL_Surface* surface = sceneDrawer ? sceneDrawer->sprites().LoadSurface(image->name, w, h) : nullptr) {
+        if (SDL_Surface* surface = sdlBlitter ? sdlBlitter->sprites().LoadSurface(image->name, w, h) : nullptr) {
             cursor = SDL_CreateColorCursor(surface, hx, hy);
             SDL_FreeSurface(surface);
         }

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Cursor.h"
+#include "platform/render/DrawList.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,7 +18,7 @@ union SDL_Event;
 
 namespace zuno {
 
-class SceneDrawer;
+class SdlBlitter;
 
 struct SdlOptions {
     std::string title = "Zuno";
@@ -41,8 +42,8 @@ struct FrameCapture {
 };
 
 // The desktop and phone platform: one SDL2 window with an SDL2 renderer (hardware when there is
-// one), drawing through SceneDrawer, and the window's mouse, touch and keyboard events fed to
-// the engine's input. Failures never throw: a backend that could not open reports it in Error()
+// one), drawing each frame's draw list through SdlBlitter, and the window's mouse, touch and
+// keyboard events fed to the engine's input. Failures never throw: a backend that could not open reports it in Error()
 // and then draws nothing and asks to quit.
 class SdlBackend : public PlatformBackend {
 public:
@@ -78,7 +79,9 @@ public:
     // Writes the last drawn frame as a PNG.
     bool SaveScreenshot(const std::string& pngPath) const;
 
-    SceneDrawer& drawer() { return *sceneDrawer; }
+    SdlBlitter& blitter() { return *sdlBlitter; }
+    // The list the last frame was drawn from.
+    const DrawList& LastDrawList() const { return drawList; }
 
 private:
     void FeedWindowPoint(InputState& input, float x, float y);
@@ -89,7 +92,8 @@ private:
     std::string error;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<SceneDrawer> sceneDrawer;
+    std::unique_ptr<SdlBlitter> sdlBlitter;
+    DrawList drawList;                          // kept between frames so its buffers are reused
     std::map<std::string, SDL_Cursor*> cursors; // by art name, size and hot spot
     std::int64_t activeFinger = 0;              // the touch that acts as the pointer, while hasFinger
     bool hasFinger = false;

@@ -131,12 +131,12 @@ TTF_Font* TextTextureCache::Font(int pointSize, bool bold) {
     return font;
 }
 
-const TextTextureCache::Entry* TextTextureCache::Get(const std::string& text, const TextStyle& style) {
+const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, const TextStyle& style) {
     if (!ready || text.empty()) return nullptr;
     const float lineHeight = style.lineHeight;
     const int pointSize =
         std::min(std::max(1, static_cast<int>(std::lround(lineHeight / lineSkipPerPoint))), MaxPointSize);
-    const bool tagged = style.richText && text.find("<color=") != std::string::npos;
+    const bool tagged = style.richText && text.find("<color=") != std::string_view::npos;
 
     std::string key;
     key.reserve(text.size() + 48);
@@ -157,7 +157,7 @@ const TextTextureCache::Entry* TextTextureCache::Get(const std::string& text, co
 
     TextStyle rasterStyle = style;
     if (!tagged) rasterStyle.color = Color::White();
-    SDL_Texture* texture = Render(text, rasterStyle, pointSize, lineHeight);
+    SDL_Texture* texture = Render(std::string(text), rasterStyle, pointSize, lineHeight);
     if (!texture) return nullptr;
     Entry entry;
     entry.lastUsed = frame;

@@ -1,26 +1,17 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Math.h"
-#include "platform/render/Renderers.h"
+#include "platform/render/TextStyle.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct _TTF_Font;
 
 namespace zuno {
-
-// What decides how a text looks once rasterized.
-struct TextStyle {
-    float lineHeight = 16; // wanted line height on screen, in pixels
-    bool bold = false;
-    TextAlign align = TextAlign::Center;
-    float wrapLines = 0; // wrap width in line heights; 0 means no wrapping
-    bool richText = true;
-    Color color = Color::White();
-};
 
 // Text rasterized with SDL2_ttf (DejaVu Sans, bold for tiles and titles) at the whole point size
 // nearest to the wanted line height, and drawn unscaled. Plain text is rasterized white and tinted when drawn; text
@@ -45,7 +36,7 @@ public:
     // Called once per frame before drawing; lets the cache forget texts no longer drawn.
     void BeginFrame();
     // The texture for `text` in `style`, or nullptr for empty text or a font failure.
-    const Entry* Get(const std::string& text, const TextStyle& style);
+    const Entry* Get(std::string_view text, const TextStyle& style);
     std::size_t Size() const { return textures.size(); }
     void Clear();
 

@@ -1,0 +1,124 @@
+#include "platform/backends/sdl/SdlBlitter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zuno {
+
+namespace {
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
+SDL_Color ToSdlColor(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// Pictures whose size changes every frame get textures in bucket sizes no smaller than this,
+// scaled when drawn, so the cache does not churn.
+constexpr float MinResizedTexture = 16.0f;
+} // namespace
+
+SdlBlitter::SdlBlitter(SDL_Renderer* renderer, const std::filesystem::path& contentDir,
+                       const std::filesystem::path& fontDir)
+    : renderer(renderer), spriteCache(renderer, contentDir / "art"), textCache(renderer, fontDir) {}
+
+SdlBlitter::~SdlBlitter() = default;
+
+void SdlBlitter::Clear(Color background, Vector2 screen) {
+    screenHeight = screen.y;
+    const SDL_Color bg = ToSdlColor(background);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer);
+    spriteCache.BeginFrame();
+    textCache.BeginFrame();
+}
+
+void SdlBlitter::Blit(SDL_Texture* texture, const SDL_Rect* source, Vector2 pivotPixel, Vector2 size, Vector2 pivot,
+                      float degrees, bool flipX, bool flipY, Color tint) {
+    // The pivot is measured from the bottom-left; SDL measures from the top-left.
+    const float fromLeft = (flipX ? 1 - pivot.x : pivot.x) * size.x;
+    const float fromTop = (flipY ? pivot.y : 1 - pivot.y) * size.y;
+    const SDL_FRect dst{pivotPixel.x - fromLeft, pivotPixel.y - fromTop, size.x, size.y};
+    const SDL_Color c = ToSdlColor(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (std::fabs(degrees) < 0.01f && flip == 0) {
+        SDL_RenderCopyF(renderer, texture, source, &dst);
+    } else {
+        const SDL_FPoint center{fromLeft, fromTop};
+        // Our angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
+        SDL_RenderCopyExF(renderer, texture, source, &dst, -degrees, &center, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+bool SdlBlitter::DrawPicture(const DrawCommand& c) {
+    if (!c.sprite) return false;
+    const Vector2 at = ToSdl(c.position);
+    switch (c.fit) {
+    case PictureFit::Snapped: {
+        const SvgTextureCache::Entry* art = spriteCache.Get(*c.sprite, c.size.x, c.size.y);
+        if (!art) return false;
+        // The texture has the on-screen size in whole pixels, so it is copied without resampling.
+        const Vector2 whole{static_cast<float>(art->width), static_cast<float>(art->height)};
+        Blit(art->texture, nullptr, at, whole, c.pivot, c.degrees, c.flipX, c.flipY, c.color);
+        return true;
+    }
+    case PictureFit::Resized: {
+        const SvgTextureCache::Entry* art = spriteCache.Get(
+            *c.sprite, static_cast<float>(SvgTextureCache::Bucket(std::max(c.size.x, MinResizedTexture))),
+            static_cast<float>(SvgTextureCache::Bucket(std::max(c.size.y, MinResizedTexture))));
+        if (!art) return false;
+        Blit(art->texture, nullptr, at, c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color);
+        return true;
+    }
+    case PictureFit::Exact: break;
+    }
+    const Rect uv = c.uvRect;
+    if (uv == Rect{0, 0, 1, 1}) {
+        const SvgTextureCache::Entry* art = spriteCache.Get(*c.sprite, c.size.x, c.size.y);
+        if (!art) return false;
+        Blit(art->texture, nullptr, at, c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color);
+        return true;
+    }
+    // The whole picture is rasterized so that the shown part covers the rectangle at full sharpness.
+    const SvgTextureCache::Entry* art = spriteCache.Get(*c.sprite, c.size.x / uv.width, c.size.y / uv.height);
+    if (!art) return false;
+    const float x0 = Mathf::Clamp01(uv.x), x1 = Mathf::Clamp01(uv.x + uv.width);
+    const float y0 = Mathf::Clamp01(uv.y), y1 = Mathf::Clamp01(uv.y + uv.height);
+    const SDL_Rect source{static_cast<int>(std::lround(x0 * art->width)),
+                          static_cast<int>(std::lround((1 - y1) * art->height)),
+                          std::max(1, static_cast<int>(std::lround((x1 - x0) * art->width))),
+                          std::max(1, static_cast<int>(std::lround((y1 - y0) * art->height)))};
+    Blit(art->texture, &source, at, c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color);
+    return true;
+}
+
+bool SdlBlitter::DrawText(const DrawCommand& c) {
+    const TextTextureCache::Entry* entry = textCache.Get(c.text, c.style);
+    if (!entry) return false;
+    // Whole point sizes land within a few percent of the wanted height; drawing those unscaled
+    // keeps the glyphs crisp and the copy fast.
+    float scale = c.style.lineHeight / entry->lineHeight;
+    if (std::fabs(scale - 1) < 0.05f) scale = 1;
+    const Vector2 size{entry->width * scale, entry->height * scale};
+    const TextAlign align = c.style.align;
+    const float pivotX = align == TextAlign::Left ? 0.0f : align == TextAlign::Right ? 1.0f : 0.5f;
+    const Color tint = entry->tinted ? c.style.color : Color::White().WithAlpha(c.style.color.a);
+    Blit(entry->texture, nullptr, ToSdl(c.position), size, {pivotX, 0.5f}, c.degrees, c.flipX, c.flipY, tint);
+    return true;
+}
+
+bool SdlBlitter::DrawTriangles(const DrawCommand& c, std::span<const Vector2> vertices, std::span<const int> indices) {
+    if (vertices.empty() || indices.size() < 3) return false;
+    const SDL_Color color = ToSdlColor(c.color);
+    geometry.clear();
+    for (Vector2 v : vertices) {
+        const Vector2 p = ToSdl(v);
+        geometry.push_back({{p.x, p.y}, color, {0, 0}});
+    }
+    return SDL_RenderGeometry(renderer, nullptr, geometry.data(), static_cast<int>(geometry.size()), indices.data(),
+                              static_cast<int>(indices.size())) == 0;
+}
+
+} // namespace zuno

@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <vector>
+
+#include "platform/backends/sdl/SvgTextureCache.h"
+#include "platform/backends/sdl/TextTextureCache.h"
+#include "platform/render/Blitter.h"
+
+struct SDL_Renderer;
+struct SDL_Rect;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace zuno {
+
+// Rasterizes draw lists with an SDL renderer: sprite art from SVG and texts from TrueType,
+// cached as textures at their on-screen sizes, and triangles as SDL geometry. It knows nothing
+// of the scene; the order and the placement come with the commands.
+class SdlBlitter : public Blitter {
+public:
+    SdlBlitter(SDL_Renderer* renderer, const std::filesystem::path& contentDir, const std::filesystem::path& fontDir);
+    ~SdlBlitter() override;
+    SdlBlitter(const SdlBlitter&) = delete;
+    SdlBlitter& operator=(const SdlBlitter&) = delete;
+
+    void Clear(Color background, Vector2 screen) override;
+    bool DrawPicture(const DrawCommand& command) override;
+    bool DrawText(const DrawCommand& command) override;
+    bool DrawTriangles(const DrawCommand& command, std::span<const Vector2> vertices,
+                       std::span<const int> indices) override;
+
+    SvgTextureCache& sprites() { return spriteCache; }
+    TextTextureCache& texts() { return textCache; }
+
+private:
+    // Engine screen pixels (y up) to SDL's (y down).
+    Vector2 ToSdl(Vector2 screenPoint) const { return {screenPoint.x, screenHeight - screenPoint.y}; }
+    // Draws `texture` with its pivot at `pivotPixel` (SDL coordinates), sized `size`, turned by
+    // `degrees` counter-clockwise, mirrored on each axis as asked, tinted by `tint`.
+    void Blit(SDL_Texture* texture, const SDL_Rect* source, Vector2 pivotPixel, Vector2 size, Vector2 pivot,
+              float degrees, bool flipX, bool flipY, Color tint);
+
+    SDL_Renderer* renderer;
+    SvgTextureCache spriteCache;
+    TextTextureCache textCache;
+    float screenHeight = 720;
+    std::vector<SDL_Vertex> geometry; // reused between triangle commands
+};
+
+} // namespace zuno
