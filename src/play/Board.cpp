@@ -43,6 +43,13 @@ Cell CellAt(Vector3 gridFirst, Vector3 p) { return {RoundToInt(p.x - gridFirst.x
 
 Cell OffsetCell(Vector3 offset) { return {RoundToInt(offset.x), -RoundToInt(offset.y)}; }
 
+DropVerdict JudgeDrop(std::span<const PointState> snapped) {
+    const auto count = [snapped](PointState state) { return std::count(snapped.begin(), snapped.end(), state); };
+    if (count(PointState::Free) == static_cast<std::ptrdiff_t>(snapped.size())) return DropVerdict::Lands;
+    if (count(PointState::OffBoard) == static_cast<std::ptrdiff_t>(snapped.size())) return DropVerdict::OffBoard;
+    return DropVerdict::Refused;
+}
+
 std::optional<std::size_t> WordOfLength(std::string_view text, std::size_t length, const WordTest& isWord) {
     if (!CanHoldWord(length)) return std::nullopt;
     for (std::size_t start = 0; start + length <= text.size(); ++start)

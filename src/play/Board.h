@@ -41,6 +41,20 @@ struct WordSpan {
     constexpr bool operator==(const WordSpan&) const = default;
 };
 
+// What a lattice point holds for a tile that would land there.
+enum class PointState {
+    Free,    // a board cell without a placed tile
+    Taken,   // a board cell holding a placed tile
+    OffBoard // no board cell
+};
+
+// What releasing a block does.
+enum class DropVerdict {
+    Lands,   // every letter tile snaps onto a free cell
+    Refused, // some snap onto the board, but not all onto free cells
+    OffBoard // no letter tile would snap onto the board
+};
+
 // Answers whether a string is a word of the dictionary.
 using WordTest = std::function<bool(std::string_view)>;
 
@@ -92,6 +106,9 @@ Vector3 CellCentre(Vector3 gridFirst, Cell cell);
 Cell CellAt(Vector3 gridFirst, Vector3 p);
 // A world offset of whole units as a cell offset (rows count downwards).
 Cell OffsetCell(Vector3 offset);
+
+// The verdict on a release whose letter tiles would snap to points in the states `snapped`.
+DropVerdict JudgeDrop(std::span<const PointState> snapped);
 
 // Whether a run of `letters` letters is long enough to hold a word.
 constexpr bool CanHoldWord(std::size_t letters) { return letters >= MinWordLength; }
