@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "play/Utf8.h"
+
 namespace zuno {
 
 void BoardGrid::Place(Cell c, char letter) {
@@ -52,13 +54,15 @@ DropVerdict JudgeDrop(std::span<const PointState> snapped) {
 
 std::optional<std::size_t> WordOfLength(std::string_view text, std::size_t length, const WordTest& isWord) {
     if (!CanHoldWord(length)) return std::nullopt;
-    for (std::size_t start = 0; start + length <= text.size(); ++start)
-        if (isWord(text.substr(start, length))) return start;
+    const std::vector<std::size_t> starts = Utf8::CharacterStarts(text);
+    const std::size_t characters = starts.size() - 1;
+    for (std::size_t start = 0; start + length <= characters; ++start)
+        if (isWord(text.substr(starts[start], starts[start + length] - starts[start]))) return start;
     return std::nullopt;
 }
 
 std::optional<WordSpan> LongestWord(std::string_view text, const WordTest& isWord) {
-    for (std::size_t length = text.size(); CanHoldWord(length); --length)
+    for (std::size_t length = Utf8::CharacterCount(text); CanHoldWord(length); --length)
         if (const auto start = WordOfLength(text, length, isWord)) return WordSpan{*start, length};
     return std::nullopt;
 }

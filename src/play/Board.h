@@ -34,7 +34,7 @@ struct Cell {
     constexpr auto operator<=>(const Cell&) const = default;
 };
 
-// Where a word lies in a line's letters.
+// Where a word lies in a line's letters, counted in characters.
 struct WordSpan {
     std::size_t start = 0;
     std::size_t length = 0;
@@ -113,7 +113,8 @@ DropVerdict JudgeDrop(std::span<const PointState> snapped);
 // Whether a run of `letters` letters is long enough to hold a word.
 constexpr bool CanHoldWord(std::size_t letters) { return letters >= MinWordLength; }
 // The leftmost start of a word of exactly `length` letters in `text`; none for a length too
-// short to be a word.
+// short to be a word. Texts are UTF-8, and starts and lengths count characters, so a letter
+// beyond a-z is one letter, as it is one tile.
 std::optional<std::size_t> WordOfLength(std::string_view text, std::size_t length, const WordTest& isWord);
 // The word a line yields: the longest, and of those the leftmost (topmost).
 std::optional<WordSpan> LongestWord(std::string_view text, const WordTest& isWord);

@@ -75,6 +75,11 @@ TEST(Board, TheWordOfALineIsItsLongestThenItsLeftmost) {
         {"ad", {"ad"}, std::nullopt},
         {"qad", {"ad"}, std::nullopt},
         {"xadx", {"ad", "adx"}, WordSpan{1, 3}},
+        // Letters beyond a-z count as one letter each, as they are one tile each.
+        {"xété", {"été"}, WordSpan{1, 3}},
+        {"étéx", {"été", "téx"}, WordSpan{0, 3}},
+        {"éé", {"éé"}, std::nullopt},
+        {"étés", {"été", "étés"}, WordSpan{0, 4}},
     };
     for (const WordCase& c : cases) {
         const std::set<std::string> words(c.words.begin(), c.words.end());
