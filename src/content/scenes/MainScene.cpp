@@ -38,7 +38,8 @@ namespace {
 
 using namespace MainSceneLayout;
 
-constexpr Color HudInk{0.96f, 0.95f, 0.9f, 1};
+// Dark ink reads on the light sky of the background at any size.
+constexpr Color HudInk{0.13f, 0.11f, 0.26f, 1};
 constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 
 // Keeps the game-over card's score and best-score lines in step; it runs only while the card
@@ -101,18 +102,22 @@ Transform* BuildBoard() {
 }
 
 Score* BuildScore() {
-    GameObject* root = Place("Score", HandPosition + Vector3{0, 5.1f, 0});
+    GameObject* root = Place("Score", HandPosition + Vector3{0, 4.9f, 0});
     auto* score = root->AddComponent<Score>();
 
-    GameObject* display = Place("Score Display", HandPosition + Vector3{0, 5.1f, 0}, &root->transform());
+    // A number alone does not say what it counts.
+    GameObject* label = Place("Score Label", HandPosition + Vector3{0, 5.6f, 0}, &root->transform());
+    AddText(label, "Score", 0.55f, HudInk, SortLayers::Hud);
+
+    GameObject* display = Place("Score Display", HandPosition + Vector3{0, 4.9f, 0}, &root->transform());
     score->display = AddText(display, "0", 0.9f, HudInk, SortLayers::Hud);
     score->pulsater = display->AddComponent<Pulsater>();
 
-    GameObject* multi = Place("Multiplier", HandPosition + Vector3{0, 4.1f, 0}, &root->transform());
+    GameObject* multi = Place("Multiplier", HandPosition + Vector3{0, 4.05f, 0}, &root->transform());
     score->multi = AddText(multi, "x1", 0.6f, HudInk, SortLayers::Hud);
     score->multiPulsater = multi->AddComponent<Pulsater>();
 
-    GameObject* points = Place("Points", HandPosition + Vector3{0, 3.3f, 0}, &root->transform());
+    GameObject* points = Place("Points", HandPosition + Vector3{0, 3.35f, 0}, &root->transform());
     score->addition = AddText(points, "+0", 0.6f, HudInk, SortLayers::Hud);
     score->additionAppearer = points->AddComponent<Appearer>();
 
@@ -169,26 +174,28 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
     visuals->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
     appearer->visuals = visuals;
 
+    // The title sits in the card's header band: the band is the top 84 of the art's 384 units
+    // below an 8-unit margin, so at 420 canvas units its middle is 155 above the card's centre.
     GameObject* title = CreateGameObject("Title", &visuals->transform());
-    AddRect(title, {0, 120}, {600, 90});
-    AddText(title, "Game over", 72, PanelInk, SortLayers::Hud);
+    AddRect(title, {0, 155}, {600, 90});
+    AddText(title, "Game over", 64, PanelInk, SortLayers::Hud);
 
     GameObject* line = CreateGameObject("Final Score", &visuals->transform());
-    AddRect(line, {0, 30}, {600, 60});
+    AddRect(line, {0, 50}, {600, 60});
     auto* echo = line->AddComponent<FinalScoreText>();
     echo->score = score;
     echo->text = AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud);
     GameObject* bestLine = CreateGameObject("Best Score", &visuals->transform());
-    AddRect(bestLine, {0, -28}, {600, 44});
-    echo->best = AddText(bestLine, "", 30, PanelInk.WithAlpha(0.7f), SortLayers::Hud);
+    AddRect(bestLine, {0, -12}, {600, 44});
+    echo->best = AddText(bestLine, "", 38, PanelInk.WithAlpha(0.8f), SortLayers::Hud);
 
     Ref<Hand> driver = hand;
     MakeLabelledButton(visuals->transform(), "Play again",
                        [driver] {
                            if (Hand* h = driver.Get()) h->ToScene("Main");
                        },
-                       {-150, -120}, {270, 80});
-    MakeLabelledButton(visuals->transform(), "Quit", [] { Application::Quit(); }, {150, -120}, {270, 80});
+                       {-150, -125}, {270, 80});
+    MakeLabelledButton(visuals->transform(), "Quit", [] { Application::Quit(); }, {150, -125}, {270, 80});
     return appearer;
 }
 
@@ -227,7 +234,8 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->blockMask = LayerBit(PlayLayers::Placed);
     hand->gridMask = LayerBit(PlayLayers::Board);
     hand->score = score;
-    hand->green = Color{0.3f, 0.85f, 0.4f, 1};
+    // Deep enough to read as the letter colour of a found word on the cream tiles.
+    hand->green = Color{0.05f, 0.5f, 0.2f, 1};
     hand->red = Color{0.95f, 0.3f, 0.3f, 1};
     hand->gridFirst = gridFirst;
     hand->gameOver = BuildGameOverPanel(score, hand);
