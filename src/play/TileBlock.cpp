@@ -76,6 +76,12 @@ Vector3 TileBlock::GrabOffset() const {
     return {0, 1 - low, 0};
 }
 
+void TileBlock::MoveHome(Vector3 delta) {
+    const bool resting = !holding && (transform().Position() - prevPos).Length() < 1e-3f;
+    prevPos = prevPos + delta;
+    if (resting) transform().SetPosition(prevPos);
+}
+
 std::vector<Cell> TileBlock::LetterOffsets() const {
     std::vector<Cell> offsets;
     const Vector3 origin = transform().Position();

@@ -48,6 +48,9 @@ public:
     bool IsHeld() const { return holding; }
     // Where a rejected drop sends the block back to: the hand position plus the turned offset.
     Vector3 HomePosition() const { return prevPos; }
+    // The hand moved by `delta` (the screen changed shape): the block's home moves with it, and
+    // so does the block while it rests there.
+    void MoveHome(Vector3 delta);
     // What a grab adds to the pointer's world point: the lowest tile stays one unit above it.
     Vector3 GrabOffset() const;
     // What a release at the block's present position would do.

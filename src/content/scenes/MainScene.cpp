@@ -7,6 +7,7 @@
 #include "content/effects/Effects.h"
 #include "content/scenes/Blocks.h"
 #include "content/scenes/BootScene.h"
+#include "content/scenes/PlayLayout.h"
 #include "input/HoverChecker.h"
 #include "online/ScoreManager.h"
 #include "platform/audio/AudioHighPassFilter.h"
@@ -214,7 +215,8 @@ void BuildMainScene(const MainSceneOptions& options) {
     camera->AddComponent<AudioLowPassFilter>();
     camera->AddComponent<AudioHighPassFilter>();
 
-    AddSprite(Place("Background", {0, 0, 0}), "background", {17.8f, 10}, SortLayers::Background);
+    GameObject* background = Place("Background", {0, 0, 0});
+    AddSprite(background, "background", {17.8f, 10}, SortLayers::Background);
     BuildDecorations(options.decorations);
 
     CreateGameObject("Tweener")->AddComponent<Tweener>();
@@ -226,7 +228,8 @@ void BuildMainScene(const MainSceneOptions& options) {
     Transform* gridFirst = BuildBoard();
     Score* score = BuildScore();
 
-    AddSprite(Place("Hand Area", HandPosition), "hand_area", {5.4f, 5.4f}, SortLayers::Board);
+    GameObject* handArea = Place("Hand Area", HandPosition);
+    AddSprite(handArea, "hand_area", {5.4f, 5.4f}, SortLayers::Board);
     GameObject* handObject = Place("Hand", HandPosition);
     auto* hand = handObject->AddComponent<Hand>();
     hand->blockTemplates = options.blockTemplates.empty() ? MakeBlockTemplates() : options.blockTemplates;
@@ -247,6 +250,17 @@ void BuildMainScene(const MainSceneOptions& options) {
     picker->grabCursor = CursorImage::Make("cursor_grab");
 
     AddHoldEscHint();
+
+    // Last, so that the shape of the screen is taken into account before the first block comes.
+    auto* layout = CreateGameObject("Layout")->AddComponent<PlayLayout>();
+    layout->cam = cam;
+    layout->background = &background->transform();
+    layout->hud = &score->transform();
+    layout->handArea = &handArea->transform();
+    layout->hand = hand;
+    layout->landscapeHud = score->transform().Position();
+    layout->landscapeHand = HandPosition;
+    layout->Apply(Engine::Require().ScreenSize());
 }
 
 void RegisterMainScene(SceneManager& scenes, MainSceneOptions options) {

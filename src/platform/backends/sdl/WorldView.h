@@ -17,7 +17,9 @@ struct WorldView {
     float pixelsPerUnit = 72;
 
     static WorldView For(const Camera* camera, Vector2 screenPixels);
-    static WorldView For(Vector2 cameraCenter, float orthographicSize, Vector2 screenPixels);
+    // `minVisibleAspect`: the narrowest aspect shown whole (the camera's own, 16:9 by default).
+    static WorldView For(Vector2 cameraCenter, float orthographicSize, Vector2 screenPixels,
+                         float minVisibleAspect = MinVisibleAspect);
 
     // World point to SDL pixel coordinates (origin top-left, y down).
     Vector2 ToPixels(Vector3 world) const {
