@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/PlayLayout.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Input.h"
 #include "platform/store/Preferences.h"
@@ -56,7 +57,7 @@ struct TextLook {
     std::vector<Color> behindCore; // what the core pixels cover
 };
 
-class SdlLegibilityTest : public ::testing::Test {
+class PlaySceneLook : public ::testing::Test {
 protected:
     void Open(int width, int height) {
         SdlOptions options;
@@ -143,6 +144,61 @@ protected:
         return box;
     }
 
+    // The screen box of a world rectangle centred on `centre`.
+    PixelBox WorldBox(Vector3 centre, Vector2 size) const {
+        PixelBox box;
+        const Camera* cam = Camera::Main();
+        const float height = static_cast<float>(backend->ScreenSize().y);
+        for (const float sx : {-0.5f, 0.5f})
+            for (const float sy : {-0.5f, 0.5f}) {
+                const Vector3 s = cam->WorldToScreenPoint(centre + Vector3{sx * size.x, sy * size.y, 0});
+                box.Add(static_cast<int>(s.x), static_cast<int>(height - s.y));
+            }
+        return box;
+    }
+    bool OnScreen(const PixelBox& box) const {
+        const Vector2 size = backend->ScreenSize();
+        return !box.Empty() && box.left >= 0 && box.top >= 0 && box.right <= static_cast<int>(size.x) &&
+               box.bottom <= static_cast<int>(size.y);
+    }
+    PlayLayout* Layout() const {
+        GameObject* go = play->world.scene().Find("Layout");
+        return go ? go->GetComponent<PlayLayout>() : nullptr;
+    }
+    // Pixels of the bare camera colour: places no art covers.
+    int BarePixels(const FrameCapture& frame) const {
+        const Color bare = Camera::Main()->background;
+        int count = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) count += Difference(frame.At(x, y), bare) < 0.02f ? 1 : 0;
+        return count;
+    }
+    // The portrait arrangement: the score column above the board, the board across the width,
+    // the hand and its block below, everything on screen.
+    void ExpectPortrait(const std::string& size) {
+        ASSERT_NE(Layout(), nullptr);
+        EXPECT_TRUE(Layout()->IsPortrait()) << size;
+        const PixelBox topLeft = CellBox(0, 0);
+        const PixelBox bottomRight = CellBox(Board::Columns - 1, Board::Rows - 1);
+        EXPECT_TRUE(OnScreen(topLeft) && OnScreen(bottomRight)) << size;
+        const float boardWidth = static_cast<float>(bottomRight.right - topLeft.left);
+        EXPECT_GE(boardWidth, 0.9f * backend->ScreenSize().x) << size;
+        for (const char* name : {"Score Label", "Score Display", "Multiplier"}) {
+            const TextLook look = Look(TextOf(name));
+            EXPECT_TRUE(OnScreen(look.ink)) << name << " at " << size;
+            EXPECT_LT(look.ink.bottom, topLeft.top) << name << " lies above the board at " << size;
+        }
+        const PixelBox handArea = WorldBox(play->world.scene().Find("Hand Area")->transform().Position(), {5.4f, 5.4f});
+        EXPECT_TRUE(OnScreen(handArea)) << size;
+        EXPECT_GT(handArea.top, bottomRight.bottom) << "the hand lies below the board at " << size;
+        if (TileBlock* block = play->hand->Current())
+            for (const Ref<Tile>& tile : block->tiles) {
+                const PixelBox box = WorldBox(tile->transform().Position(), {1, 1});
+                EXPECT_GT(box.top, handArea.top) << size;
+                EXPECT_LT(box.bottom, handArea.bottom) << size;
+            }
+    }
+
     // Plays C, A, T into row 3, and steps until the word's letters light up and the points show.
     void ScoreAWord() {
         play->PlaceWord(0, 3, "ca");
@@ -167,7 +223,7 @@ struct Expect {
     float minContrast;
 };
 
-void CheckAll(SdlLegibilityTest* test, const std::vector<Expect>& expects, const std::string& size,
+void CheckAll(PlaySceneLook* test, const std::vector<Expect>& expects, const std::string& size,
               const std::function<TextLook(TextRenderer*)>& look, int minHeight) {
     (void)test;
     for (const Expect& e : expects) {
@@ -185,8 +241,8 @@ void CheckAll(SdlLegibilityTest* test, const std::vector<Expect>& expects, const
 
 // Every text of the play scene stands out from what lies behind it: 3:1 for the large texts,
 // 4.5:1 for the button labels, and at 640 x 360 none is under 12 pixels tall.
-TEST_F(SdlLegibilityTest, EveryTextOfThePlaySceneReadsAgainstWhatIsBehindIt) {
-    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{640, 360}}) {
+TEST_F(PlaySceneLook, EveryTextOfThePlaySceneReadsAgainstWhatIsBehindIt) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{640, 360}, std::pair{390, 844}}) {
         Open(w, h);
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         const int minHeight = w == 640 ? 12 : 0;
@@ -233,6 +289,49 @@ TEST_F(SdlLegibilityTest, EveryTextOfThePlaySceneReadsAgainstWhatIsBehindIt) {
         EXPECT_EQ(offBand, 0) << "the title leaves its band at " << size;
         TearDown();
     }
+}
+
+// A phone held upright gets its own arrangement, and an explosion draws nothing outside the art.
+TEST_F(PlaySceneLook, PortraitPutsTheScoreAboveTheBoardAndTheHandBelow) {
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{390, 844}}) {
+        Open(w, h);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        play->world.StepSeconds(0.5f);
+        ExpectPortrait(size);
+        ScoreAWord();
+        play->world.StepSeconds(2.0f); // the tiles burst into sparks and shards
+        const FrameCapture frame = Draw("portrait_" + size + ".png");
+        EXPECT_EQ(BarePixels(frame), 0) << size;
+        TearDown();
+    }
+}
+
+// Turning the screen lays the scene out again, the resting block moves with its hand, and the
+// pointer still lands blocks where it aims.
+TEST_F(PlaySceneLook, TurningTheScreenLaysTheSceneOutAgain) {
+    Open(1280, 720);
+    play->world.StepSeconds(0.5f);
+    ASSERT_NE(Layout(), nullptr);
+    EXPECT_FALSE(Layout()->IsPortrait());
+    EXPECT_EQ(BarePixels(Draw()), 0);
+
+    backend->SetWindowSize(390, 844);
+    play->world.Step();
+    ExpectPortrait("390x844 after turning");
+    EXPECT_EQ(BarePixels(Draw("turned_390x844.png")), 0);
+    TileBlock* block = play->hand->Current();
+    ASSERT_NE(block, nullptr);
+    play->DragTo(block, 4, 4);
+    const TurnRecord* turn = play->WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->cells.front(), (std::array<int, 2>{4, 4}));
+
+    backend->SetWindowSize(1280, 720);
+    play->world.Step();
+    EXPECT_FALSE(Layout()->IsPortrait());
+    EXPECT_NEAR(
+        (play->world.scene().Find("Hand Area")->transform().Position() - MainSceneLayout::HandPosition).Length(), 0,
+        1e-4);
 }
 
 } // namespace
