@@ -85,8 +85,8 @@ GameObject* Place(const char* name, Vector3 position, Transform* parent = nullpt
     return go;
 }
 
-// 80 cells with colliders that reach 0.1 from their centres, so that a tile accepted by the
-// drop test always snaps onto a cell. Returns the top-left cell.
+// 80 cells with colliders that reach 0.1 from their centres: the lattice probes of the drop test
+// and the end check find a cell only at its own lattice point. Returns the top-left cell.
 Transform* BuildBoard() {
     GameObject* board = CreateGameObject("Board");
     Transform* first = nullptr;
