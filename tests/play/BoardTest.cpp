@@ -98,6 +98,22 @@ TEST(Board, AWordOfOneLengthIsTheLeftmostAndNeverShorterThanThree) {
     EXPECT_TRUE(Board::CanHoldWord(3));
 }
 
+TEST(Board, ADropLandsOnlyWhenEverySnappedCellIsFree) {
+    using enum PointState;
+    struct Case {
+        std::vector<PointState> snapped;
+        DropVerdict expected;
+    };
+    const Case cases[] = {
+        {{Free, Free, Free}, DropVerdict::Lands},
+        {{Free, Taken, Free}, DropVerdict::Refused},
+        {{Free, Free, OffBoard}, DropVerdict::Refused},
+        {{Taken, OffBoard}, DropVerdict::Refused},
+        {{OffBoard, OffBoard, OffBoard}, DropVerdict::OffBoard},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Board::JudgeDrop(c.snapped), c.expected) << c.snapped.size();
+}
+
 struct FitCase {
     const char* name;
     std::vector<Cell> taken;
