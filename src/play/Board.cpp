@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "play/Utf8.h"
+
 namespace zuno {
 
 void BoardGrid::Place(Cell c, char letter) {
@@ -43,15 +45,24 @@ Cell CellAt(Vector3 gridFirst, Vector3 p) { return {RoundToInt(p.x - gridFirst.x
 
 Cell OffsetCell(Vector3 offset) { return {RoundToInt(offset.x), -RoundToInt(offset.y)}; }
 
+DropVerdict JudgeDrop(std::span<const PointState> snapped) {
+    const auto count = [snapped](PointState state) { return std::count(snapped.begin(), snapped.end(), state); };
+    if (count(PointState::Free) == static_cast<std::ptrdiff_t>(snapped.size())) return DropVerdict::Lands;
+    if (count(PointState::OffBoard) == static_cast<std::ptrdiff_t>(snapped.size())) return DropVerdict::OffBoard;
+    return DropVerdict::Refused;
+}
+
 std::optional<std::size_t> WordOfLength(std::string_view text, std::size_t length, const WordTest& isWord) {
     if (!CanHoldWord(length)) return std::nullopt;
-    for (std::size_t start = 0; start + length <= text.size(); ++start)
-        if (isWord(text.substr(start, length))) return start;
+    const std::vector<std::size_t> starts = Utf8::CharacterStarts(text);
+    const std::size_t characters = starts.size() - 1;
+    for (std::size_t start = 0; start + length <= characters; ++start)
+        if (isWord(text.substr(starts[start], starts[start + length] - starts[start]))) return start;
     return std::nullopt;
 }
 
 std::optional<WordSpan> LongestWord(std::string_view text, const WordTest& isWord) {
-    for (std::size_t length = text.size(); CanHoldWord(length); --length)
+    for (std::size_t length = Utf8::CharacterCount(text); CanHoldWord(length); --length)
         if (const auto start = WordOfLength(text, length, isWord)) return WordSpan{*start, length};
     return std::nullopt;
 }

@@ -34,11 +34,25 @@ struct Cell {
     constexpr auto operator<=>(const Cell&) const = default;
 };
 
-// Where a word lies in a line's letters.
+// Where a word lies in a line's letters, counted in characters.
 struct WordSpan {
     std::size_t start = 0;
     std::size_t length = 0;
     constexpr bool operator==(const WordSpan&) const = default;
+};
+
+// What a lattice point holds for a tile that would land there.
+enum class PointState {
+    Free,    // a board cell without a placed tile
+    Taken,   // a board cell holding a placed tile
+    OffBoard // no board cell
+};
+
+// What releasing a block does.
+enum class DropVerdict {
+    Lands,   // every letter tile snaps onto a free cell
+    Refused, // some snap onto the board, but not all onto free cells
+    OffBoard // no letter tile would snap onto the board
 };
 
 // Answers whether a string is a word of the dictionary.
@@ -93,10 +107,14 @@ Cell CellAt(Vector3 gridFirst, Vector3 p);
 // A world offset of whole units as a cell offset (rows count downwards).
 Cell OffsetCell(Vector3 offset);
 
+// The verdict on a release whose letter tiles would snap to points in the states `snapped`.
+DropVerdict JudgeDrop(std::span<const PointState> snapped);
+
 // Whether a run of `letters` letters is long enough to hold a word.
 constexpr bool CanHoldWord(std::size_t letters) { return letters >= MinWordLength; }
 // The leftmost start of a word of exactly `length` letters in `text`; none for a length too
-// short to be a word.
+// short to be a word. Texts are UTF-8, and starts and lengths count characters, so a letter
+// beyond a-z is one letter, as it is one tile.
 std::optional<std::size_t> WordOfLength(std::string_view text, std::size_t length, const WordTest& isWord);
 // The word a line yields: the longest, and of those the leftmost (topmost).
 std::optional<WordSpan> LongestWord(std::string_view text, const WordTest& isWord);

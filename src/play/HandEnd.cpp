@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "play/Board.h"
 #include "play/Hand.h"
+#include "play/LatticeProbe.h"
 #include "play/Score.h"
 #include "play/Tile.h"
 #include "presentation/Appearer.h"
@@ -47,10 +48,7 @@ Routine Hand::CheckForEnd(Ref<TileBlock> block) {
 }
 
 // A board cell is there and no placed tile is.
-bool Hand::PointIsOk(Vector3 p) const {
-    return Physics2D::OverlapCircle(p.xy(), Board::LatticeRadius, gridMask) &&
-           !Physics2D::OverlapCircle(p.xy(), Board::LatticeRadius, blockMask);
-}
+bool Hand::PointIsOk(Vector3 p) const { return ProbeLatticePoint(p.xy(), gridMask, blockMask) == PointState::Free; }
 
 const char* Hand::GameRating(float seconds) {
     if (seconds < 120) return "Hard";

@@ -8,6 +8,7 @@
 #include "play/Board.h"
 #include "play/Hand.h"
 #include "play/Tile.h"
+#include "play/Utf8.h"
 #include "play/WordDictionary.h"
 
 namespace zuno {
@@ -70,18 +71,18 @@ std::vector<Ref<Tile>> Hand::CheckDirection(Tile* tile, Vector3 direction) const
     return list;
 }
 
-// One line scan: substrings from the longest down to the shortest word length, one length
-// every two frames, the leftmost (topmost) start first. Counts itself in `checks` while it runs.
+// One line scan: substrings, counted in characters as tiles are, from the longest down to the shortest word length, one
+// length every two frames, the leftmost (topmost) start first. Counts itself in `checks` while it runs.
 Routine Hand::CheckTrack(std::vector<Ref<Tile>> tiles) {
     std::string text;
     for (const Ref<Tile>& ref : tiles)
         if (Tile* tile = ref.Get()) text += tile->GetLetter();
-    if (!Board::CanHoldWord(text.size())) {
+    if (!Board::CanHoldWord(Utf8::CharacterCount(text))) {
         --checks;
         co_return;
     }
 
-    std::size_t len = text.size();
+    std::size_t len = Utf8::CharacterCount(text);
     std::optional<std::size_t> start;
     while (!start) {
         co_await NextFrame();
@@ -98,7 +99,7 @@ Routine Hand::CheckTrack(std::vector<Ref<Tile>> tiles) {
     }
 
     co_await NextFrame();
-    words.push_back(text.substr(*start, len));
+    words.emplace_back(Utf8::Characters(text, *start, len));
     // The word's tiles are taken by the same indices as its letters: one letter per tile.
     for (std::size_t i = *start; i < *start + len && i < tiles.size(); ++i) marked.push_back(tiles[i]);
     co_await NextFrame();

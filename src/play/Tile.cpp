@@ -1,20 +1,15 @@
 #include "play/Tile.h"
 
-#include <cctype>
-
 #include "audio/PlaySound.h"
 #include "platform/core/Random.h"
+#include "play/Utf8.h"
 #include "presentation/Pulsater.h"
 
 namespace zuno {
 
 void Tile::SetLetter(const std::string& l) {
     letter = l;
-    if (TextRenderer* text = letterText.Get()) {
-        std::string shown = l;
-        for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        text->text = shown;
-    }
+    if (TextRenderer* text = letterText.Get()) text->text = Utf8::ToUpper(l);
 }
 
 void Tile::Boom(Color color) {

@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "play/Hand.h"
+#include "play/LatticeProbe.h"
 #include "play/WordDictionary.h"
 #include "presentation/Appearer.h"
 #include "presentation/Tweener.h"
@@ -75,6 +76,12 @@ Vector3 TileBlock::GrabOffset() const {
     return {0, 1 - low, 0};
 }
 
+void TileBlock::MoveHome(Vector3 delta) {
+    const bool resting = !holding && (transform().Position() - prevPos).Length() < 1e-3f;
+    prevPos = prevPos + delta;
+    if (resting) transform().SetPosition(prevPos);
+}
+
 std::vector<Cell> TileBlock::LetterOffsets() const {
     std::vector<Cell> offsets;
     const Vector3 origin = transform().Position();
@@ -84,9 +91,11 @@ std::vector<Cell> TileBlock::LetterOffsets() const {
     return offsets;
 }
 
+// Either way the outline goes: a placed block is no longer the player's to pick, and a block sent
+// back lies away from the pointer (the picker lights it again if the pointer is over it).
 void TileBlock::Drop() {
     holding = false;
-    SetOutlineColor(Color::White());
+    SetOutlineColor(Color::Clear());
     if (!CheckValidity(false) || CheckBlocking(false)) {
         MoveTo(transform(), prevPos, 0.15f);
         WaitAndDo(0.15f, [this] { PlaySound(KeySounds, transform().Position(), 1); });
@@ -104,7 +113,10 @@ void TileBlock::Drop() {
     Invoke("AfterMouseUp", 0.12f, [this] { AfterMouseUp(); });
 }
 
-void TileBlock::HoverIn() { SetOutlineColor(Color::White()); }
+// While the block is held, the drag step's colour is the one that counts.
+void TileBlock::HoverIn() {
+    if (!holding) SetOutlineColor(Color::White());
+}
 
 void TileBlock::HoverOut() { SetOutlineColor(Color::Clear()); }
 
@@ -114,37 +126,37 @@ void TileBlock::SetOutlineColor(Color color) {
             if (SpriteRenderer* focus = tile->focus.Get()) focus->color = color;
 }
 
-// Every letter tile is over a board cell. All tiles are visited.
-bool TileBlock::CheckValidity(bool color) {
-    bool ok = true;
+// Where each letter tile would land if the block were released now: the block origin snaps to
+// its nearest lattice point and the tiles keep their whole-unit offsets from it. The drop and the
+// outline are both judged on these points, so the colour promises what a release does, and an
+// aim within half a cell of a free place always lands.
+std::vector<PointState> TileBlock::SnappedStates() const {
+    std::vector<PointState> states;
+    const Vector3 origin = transform().Position();
+    const Vector3 target = Board::NearestLatticePoint(origin);
     for (const Ref<Tile>& ref : tiles) {
-        Tile* tile = ref.Get();
+        const Tile* tile = ref.Get();
         if (!tile || tile->isDecoration) continue;
-        const Vector2 centre = tile->transform().Position().xy();
-        if (!Physics2D::OverlapCircle(centre, checkRadius, gridMask)) ok = false;
+        const Vector3 landing = target + (tile->transform().Position() - origin);
+        states.push_back(ProbeLatticePoint(landing.xy(), gridMask, hitMask));
     }
+    return states;
+}
+
+DropVerdict TileBlock::Verdict() const { return Board::JudgeDrop(SnappedStates()); }
+
+// Every letter tile would land on a free board cell.
+bool TileBlock::CheckValidity(bool color) {
+    const bool ok = Verdict() == DropVerdict::Lands;
     if (ok && color)
         if (Hand* hand = theHand.Get()) SetOutlineColor(hand->green);
     return ok;
 }
 
-// A letter tile touches a placed tile, or the block lies partly on and partly off the board.
+// Some letter tile would land on the board, but not every one on a free cell: a placed tile is
+// in the way, or the block would lie partly off the board.
 bool TileBlock::CheckBlocking(bool color) {
-    bool blocked = false;
-    int onGrid = 0;
-    int offGrid = 0;
-    for (const Ref<Tile>& ref : tiles) {
-        Tile* tile = ref.Get();
-        if (!tile || tile->isDecoration) continue;
-        const Vector2 centre = tile->transform().Position().xy();
-        const bool overGrid = Physics2D::OverlapCircle(centre, checkRadius, gridMask) != nullptr;
-        if (Physics2D::OverlapCircle(centre, checkRadius, hitMask)) blocked = true;
-        if (overGrid)
-            ++onGrid;
-        else
-            ++offGrid;
-    }
-    const bool result = blocked || (onGrid > 0 && offGrid > 0);
+    const bool result = Verdict() == DropVerdict::Refused;
     if (result && color)
         if (Hand* hand = theHand.Get()) SetOutlineColor(hand->red);
     return result;

@@ -17,7 +17,8 @@ class WordDictionary;
 // One playable piece: tiles shaped like a tetromino. It turns itself at spawn while keeping its
 // letters upright, follows the pointer while dragged with an outline that tells whether it may
 // be dropped, and on release either snaps onto the board or slides back into the hand.
-// Where things are is asked of 2D physics around each tile centre; there is no board array.
+// Whether it may be dropped is judged on the cells its tiles would snap to, asked of 2D physics
+// as the end check asks; there is no board array.
 class TileBlock : public Component {
 public:
     // The block's tiles, children of the block, in template order (the order letters are
@@ -33,7 +34,6 @@ public:
     std::vector<float> angles;
     // Where the block rests relative to the hand position; turned with the block in Setup.
     Vector3 handOffset{0, 0, 0};
-    float checkRadius = 0.4f;
 
     void Awake() override;
     void Update() override;
@@ -48,12 +48,18 @@ public:
     bool IsHeld() const { return holding; }
     // Where a rejected drop sends the block back to: the hand position plus the turned offset.
     Vector3 HomePosition() const { return prevPos; }
+    // The hand moved by `delta` (the screen changed shape): the block's home moves with it, and
+    // so does the block while it rests there.
+    void MoveHome(Vector3 delta);
     // What a grab adds to the pointer's world point: the lowest tile stays one unit above it.
     Vector3 GrabOffset() const;
+    // What a release at the block's present position would do.
+    DropVerdict Verdict() const;
     // The letter tiles' whole-cell offsets from the block origin, in tile order.
     std::vector<Cell> LetterOffsets() const;
 
 private:
+    std::vector<PointState> SnappedStates() const;
     void SetOutlineColor(Color color);
     bool CheckValidity(bool color);
     bool CheckBlocking(bool color);

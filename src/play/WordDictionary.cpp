@@ -1,8 +1,5 @@
 #include "play/WordDictionary.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,16 +7,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "play/Utf8.h"
 
 namespace zuno {
 
 namespace {
 
-// Unicode character classes without depending on the user's locale settings.
-locale_t UnicodeLocale() {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -27,43 +21,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
     return text;
-}
-
-// The length in bytes of the UTF-8 sequence at the start of `text`, and its code point. A byte
-// that does not start a valid sequence counts as one character of its own (code point -1).
-std::pair<std::size_t, char32_t> DecodeUtf8(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) return {1, lead};
-    std::size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (length == 0 || length > text.size()) return {1, static_cast<char32_t>(-1)};
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80) return {1, static_cast<char32_t>(-1)};
-        code = (code << 6) | (byte & 0x3F);
-    }
-    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    if (!valid) return {1, static_cast<char32_t>(-1)};
-    return {length, code};
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // Lower-cases ASCII text into `out` and returns true; false when the text holds other bytes.
@@ -75,37 +32,12 @@ bool AsciiToLower(std::string_view text, char* out) {
     return true;
 }
 
-// Calls `visit` with each character of UTF-8 text: one code point, or one stray byte.
-template <class Visit>
-void ForEachCharacter(std::string_view text, Visit visit) {
-    while (!text.empty()) {
-        const std::size_t length = DecodeUtf8(text).first;
-        visit(text.substr(0, length));
-        text.remove_prefix(length);
-    }
-}
-
 } // namespace
 
 std::string WordDictionary::ToLower(std::string_view text) {
     std::string lower(text.size(), '\0');
     if (AsciiToLower(text, lower.data())) return lower;
-
-    lower.clear();
-    while (!text.empty()) {
-        const auto [length, code] = DecodeUtf8(text);
-        if (length == 1) {
-            // ASCII, or a stray byte that is kept as it is.
-            const char c = text[0];
-            lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        } else if (UnicodeLocale()) {
-            AppendUtf8(lower, static_cast<char32_t>(towlower_l(static_cast<wint_t>(code), UnicodeLocale())));
-        } else {
-            lower.append(text.substr(0, length));
-        }
-        text.remove_prefix(length);
-    }
-    return lower;
+    return Utf8::ToLower(text);
 }
 
 void WordDictionary::Awake() {
@@ -117,7 +49,9 @@ void WordDictionary::Prep() {
     words.Clear();
     letterEntries.clear();
     if (dictionaryFile) {
-        const std::string_view text = dictionaryFile->text;
+        std::string_view text = dictionaryFile->text;
+        // Editors on some systems open a UTF-8 file with a byte-order mark; it is no letter.
+        if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
         words.Reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
 
         // Every line feed ends a piece, so a final line feed adds one empty piece (the empty word).
@@ -155,7 +89,7 @@ void WordDictionary::PopulateLetterPool() {
         Random::Shared().Range(0, static_cast<int>(letterEntries.size())))]];
 
     std::vector<std::pair<float, std::string>> keyed;
-    ForEachCharacter(word, [&](std::string_view character) {
+    Utf8::ForEachCharacter(word, [&](std::string_view character) {
         if (IsOk(character)) keyed.emplace_back(Random::Shared().Value(), std::string(character));
     });
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -164,17 +98,11 @@ void WordDictionary::PopulateLetterPool() {
 
 bool WordDictionary::HasLetter(std::string_view word) {
     bool found = false;
-    ForEachCharacter(word, [&](std::string_view character) { found = found || IsOk(character); });
+    Utf8::ForEachCharacter(word, [&](std::string_view character) { found = found || IsOk(character); });
     return found;
 }
 
-bool WordDictionary::IsOk(std::string_view letter) {
-    if (letter.empty()) return false;
-    const char32_t code = DecodeUtf8(letter).second;
-    if (code < 0x80) return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
-    if (code == static_cast<char32_t>(-1) || !UnicodeLocale()) return false;
-    return iswalpha_l(static_cast<wint_t>(code), UnicodeLocale()) != 0;
-}
+bool WordDictionary::IsOk(std::string_view letter) { return Utf8::IsLetter(letter); }
 
 std::string WordDictionary::GetRandomLetter(bool remove) {
     if (letterPool.empty()) PopulateLetterPool();

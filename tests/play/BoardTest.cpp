@@ -75,6 +75,11 @@ TEST(Board, TheWordOfALineIsItsLongestThenItsLeftmost) {
         {"ad", {"ad"}, std::nullopt},
         {"qad", {"ad"}, std::nullopt},
         {"xadx", {"ad", "adx"}, WordSpan{1, 3}},
+        // Letters beyond a-z count as one letter each, as they are one tile each.
+        {"xété", {"été"}, WordSpan{1, 3}},
+        {"étéx", {"été", "téx"}, WordSpan{0, 3}},
+        {"éé", {"éé"}, std::nullopt},
+        {"étés", {"été", "étés"}, WordSpan{0, 4}},
     };
     for (const WordCase& c : cases) {
         const std::set<std::string> words(c.words.begin(), c.words.end());
@@ -91,6 +96,22 @@ TEST(Board, AWordOfOneLengthIsTheLeftmostAndNeverShorterThanThree) {
     EXPECT_EQ(Board::WordOfLength("a", 1, words), std::nullopt);
     EXPECT_FALSE(Board::CanHoldWord(2));
     EXPECT_TRUE(Board::CanHoldWord(3));
+}
+
+TEST(Board, ADropLandsOnlyWhenEverySnappedCellIsFree) {
+    using enum PointState;
+    struct Case {
+        std::vector<PointState> snapped;
+        DropVerdict expected;
+    };
+    const Case cases[] = {
+        {{Free, Free, Free}, DropVerdict::Lands},
+        {{Free, Taken, Free}, DropVerdict::Refused},
+        {{Free, Free, OffBoard}, DropVerdict::Refused},
+        {{Taken, OffBoard}, DropVerdict::Refused},
+        {{OffBoard, OffBoard, OffBoard}, DropVerdict::OffBoard},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Board::JudgeDrop(c.snapped), c.expected) << c.snapped.size();
 }
 
 struct FitCase {

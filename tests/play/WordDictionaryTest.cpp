@@ -168,6 +168,18 @@ TEST(WordDictionary, NonAsciiLettersAreDealtWhole) {
     EXPECT_EQ(letters, (std::multiset<std::string>{"é", "é", "t"}));
 }
 
+TEST(WordDictionary, ALeadingByteOrderMarkIsNoPartOfTheFirstWord) {
+    TestWorld world;
+    WordDictionary* dictionary = MakeDictionary(world, "\xEF\xBB\xBF"
+                                                       "été\ncat\n");
+    EXPECT_EQ(Entries(*dictionary), (std::set<std::string>{"été", "cat", ""}));
+    EXPECT_TRUE(dictionary->IsWord("ÉTÉ"));
+    // Only at the very start is it a mark; elsewhere it stays part of its line.
+    WordDictionary* later = MakeDictionary(world, "cat\n\xEF\xBB\xBF"
+                                                  "dog\n");
+    EXPECT_FALSE(later->IsWord("dog"));
+}
+
 TEST(WordDictionary, ShippedListLoads) {
     std::string error;
     auto file = TextAsset::Load(ZUNO_BINARY_DIR "/bin/content/words.txt", &error);

@@ -48,6 +48,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"TwoLetterWordsNeverCount", "ad\nqa\n", "", false, "qad", 3, 3, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A line is read by characters: "été" is three tiles, and two tiles of "é" are never a word.
+TEST(WordTurn, LettersBeyondAToZAreOneTileEach) {
+    PlayFixture play("été\néé\n", {OneTile()});
+    play.PlaceLetter(2, 3, "é");
+    play.PlaceLetter(3, 3, "t");
+    play.PlaceLetter(5, 6, "é");
+    TileBlock* block = play.NextBlock("é");
+    EXPECT_EQ(block->tiles.front()->letterText->text, "É");
+    play.DragTo(block, 4, 3);
+    const TurnRecord* turn = play.WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->words, std::vector<std::string>{"été"});
+    EXPECT_EQ(turn->points, 9);
+
+    TileBlock* second = play.NextBlock("é", block);
+    ASSERT_NE(second, nullptr);
+    play.DragTo(second, 6, 6);
+    const TurnRecord* pair = play.WaitForTurn();
+    ASSERT_NE(pair, nullptr);
+    EXPECT_TRUE(pair->words.empty());
+    EXPECT_EQ(pair->points, 0);
+}
+
 TEST(WordTurn, ALineOfTwoLettersIsNeverAWord) {
     PlayFixture play("ad\nmd\n", {OneTile()});
     play.PlaceLetter(2, 3, "a");

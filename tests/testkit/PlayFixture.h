@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/scenes/Blocks.h"
@@ -14,6 +15,7 @@
 #include "play/Score.h"
 #include "play/Tile.h"
 #include "play/TileBlock.h"
+#include "play/Utf8.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno::testkit {
@@ -58,13 +60,13 @@ public:
         tile->SetLetter(letter);
         return tile;
     }
-    // One tile per letter, left to right (or top to bottom), from (column, row).
+    // One tile per letter (UTF-8 character), left to right (or top to bottom), from (column, row).
     std::vector<Tile*> PlaceWord(int column, int row, const std::string& letters, bool down = false) {
         std::vector<Tile*> made;
-        for (std::size_t i = 0; i < letters.size(); ++i) {
-            const int step = static_cast<int>(i);
-            made.push_back(PlaceLetter(down ? column : column + step, down ? row + step : row, letters.substr(i, 1)));
-        }
+        Utf8::ForEachCharacter(letters, [&](std::string_view letter) {
+            const int step = static_cast<int>(made.size());
+            made.push_back(PlaceLetter(down ? column : column + step, down ? row + step : row, std::string(letter)));
+        });
         return made;
     }
     // Every cell taken except those listed.
@@ -83,9 +85,11 @@ public:
         TileBlock* block = hand->Current();
         if (!block) return nullptr;
         world.StepSeconds(0.25f); // the slide-in
+        std::vector<std::string> dealt;
+        Utf8::ForEachCharacter(letters, [&](std::string_view letter) { dealt.emplace_back(letter); });
         std::size_t i = 0;
         for (const Ref<Tile>& tile : block->tiles)
-            if (!tile->isDecoration && i < letters.size()) tile->SetLetter(letters.substr(i++, 1));
+            if (!tile->isDecoration && i < dealt.size()) tile->SetLetter(dealt[i++]);
         return block;
     }
 

@@ -21,9 +21,12 @@ namespace {
 // The scene changer draws over every other canvas.
 constexpr int ChangerSortingOrder = 1000;
 constexpr int HintSortingOrder = 900;
-// The button art is a filled pill: a cream caption reads on it, and the cream tint of the
-// image lifts to full brightness (white) under the pointer.
+// The button art is a deep orange pill: a cream caption reads on it (better than 4.5:1), and
+// the cream tint of the image lifts to full brightness (white) under the pointer, with the
+// caption turning white with it.
 constexpr Color CaptionColor{1.0f, 0.93f, 0.8f, 1};
+// The hint's ink: dark, since it sits on the light art at the bottom of every scene.
+constexpr Color HintInk{0.13f, 0.11f, 0.26f, 1};
 
 RectTransform* AddRect(GameObject* go) { return go->AddComponent<RectTransform>(); }
 
@@ -85,11 +88,13 @@ HoldEscToQuit* AddHoldEscHint() {
     canvasGo->AddComponent<Canvas>()->sortingOrder = HintSortingOrder;
 
     GameObject* panel = CreateGameObject("HoldEscHint", &canvasGo->transform());
-    AddRect(panel)->Place({0.5f, 1}, {0.5f, 1}, {0, -24}, {460, 60});
+    // At the bottom edge, clear of the board's top row and of the score.
+    AddRect(panel)->Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {460, 60});
     auto* text = panel->AddComponent<TextRenderer>();
     text->text = "Hold Esc to quit";
-    text->fontSize = 34;
+    text->fontSize = 40;
     text->bold = true;
+    text->color = HintInk;
     return panel->AddComponent<HoldEscToQuit>();
 }
 
@@ -105,7 +110,7 @@ CustomButton* MakeLabelledButton(Transform& parent, const std::string& label, st
     AddRect(captionGo)->Stretch(8);
     auto* caption = captionGo->AddComponent<TextRenderer>();
     caption->text = label;
-    caption->fontSize = size.y * 0.45f;
+    caption->fontSize = size.y * 0.5f;
     caption->bold = true;
     caption->color = CaptionColor;
 

@@ -8,6 +8,7 @@
 #include "content/scenes/Blocks.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/Mascot.h"
+#include "content/scenes/PlayLayout.h"
 #include "input/HoverChecker.h"
 #include "online/ScoreManager.h"
 #include "online/WordDefiner.h"
@@ -40,7 +41,8 @@ namespace {
 
 using namespace MainSceneLayout;
 
-constexpr Color HudInk{0.96f, 0.95f, 0.9f, 1};
+// Dark ink reads on the light sky of the background at any size.
+constexpr Color HudInk{0.13f, 0.11f, 0.26f, 1};
 constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 
 // Keeps the game-over card's score and best-score lines in step; it runs only while the card
@@ -85,8 +87,8 @@ GameObject* Place(const char* name, Vector3 position, Transform* parent = nullpt
     return go;
 }
 
-// 80 cells with colliders that reach 0.1 from their centres, so that a tile accepted by the
-// drop test always snaps onto a cell. Returns the top-left cell.
+// 80 cells with colliders that reach 0.1 from their centres: the lattice probes of the drop test
+// and the end check find a cell only at its own lattice point. Returns the top-left cell.
 Transform* BuildBoard() {
     GameObject* board = CreateGameObject("Board");
     Transform* first = nullptr;
@@ -103,18 +105,22 @@ Transform* BuildBoard() {
 }
 
 Score* BuildScore() {
-    GameObject* root = Place("Score", HandPosition + Vector3{0, 5.1f, 0});
+    GameObject* root = Place("Score", HandPosition + Vector3{0, 4.9f, 0});
     auto* score = root->AddComponent<Score>();
 
-    GameObject* display = Place("Score Display", HandPosition + Vector3{0, 5.1f, 0}, &root->transform());
+    // A number alone does not say what it counts.
+    GameObject* label = Place("Score Label", HandPosition + Vector3{0, 5.6f, 0}, &root->transform());
+    AddText(label, "Score", 0.55f, HudInk, SortLayers::Hud);
+
+    GameObject* display = Place("Score Display", HandPosition + Vector3{0, 4.9f, 0}, &root->transform());
     score->display = Ref(AddText(display, "0", 0.9f, HudInk, SortLayers::Hud));
     score->pulsater = Ref(display->AddComponent<Pulsater>());
 
-    GameObject* multi = Place("Multiplier", HandPosition + Vector3{0, 4.1f, 0}, &root->transform());
+    GameObject* multi = Place("Multiplier", HandPosition + Vector3{0, 4.05f, 0}, &root->transform());
     score->multi = Ref(AddText(multi, "x1", 0.6f, HudInk, SortLayers::Hud));
     score->multiPulsater = Ref(multi->AddComponent<Pulsater>());
 
-    GameObject* points = Place("Points", HandPosition + Vector3{0, 3.3f, 0}, &root->transform());
+    GameObject* points = Place("Points", HandPosition + Vector3{0, 3.35f, 0}, &root->transform());
     score->addition = Ref(AddText(points, "+0", 0.6f, HudInk, SortLayers::Hud));
     score->additionAppearer = Ref(points->AddComponent<Appearer>());
 
@@ -188,26 +194,28 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
     visuals->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
     appearer->visuals = Ref(visuals);
 
+    // The title sits in the card's header band: the band is the top 84 of the art's 384 units
+    // below an 8-unit margin, so at 420 canvas units its middle is 155 above the card's centre.
     GameObject* title = CreateGameObject("Title", &visuals->transform());
-    AddRect(title, {0, 120}, {600, 90});
-    AddText(title, "Game over", 72, PanelInk, SortLayers::Hud);
+    AddRect(title, {0, 155}, {600, 90});
+    AddText(title, "Game over", 64, PanelInk, SortLayers::Hud);
 
     GameObject* line = CreateGameObject("Final Score", &visuals->transform());
-    AddRect(line, {0, 30}, {600, 60});
+    AddRect(line, {0, 50}, {600, 60});
     auto* echo = line->AddComponent<FinalScoreText>();
     echo->score = Ref(score);
     echo->text = Ref(AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud));
     GameObject* bestLine = CreateGameObject("Best Score", &visuals->transform());
-    AddRect(bestLine, {0, -28}, {600, 44});
-    echo->best = Ref(AddText(bestLine, "", 30, PanelInk.WithAlpha(0.7f), SortLayers::Hud));
+    AddRect(bestLine, {0, -12}, {600, 44});
+    echo->best = Ref(AddText(bestLine, "", 38, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
 
     Ref<Hand> driver(hand);
     MakeLabelledButton(visuals->transform(), "Play again",
                        [driver] {
                            if (Hand* h = driver.Get()) h->ToScene("Main");
                        },
-                       {-150, -120}, {270, 80});
-    MakeLabelledButton(visuals->transform(), "Quit", [] { Application::Quit(); }, {150, -120}, {270, 80});
+                       {-150, -125}, {270, 80});
+    MakeLabelledButton(visuals->transform(), "Quit", [] { Application::Quit(); }, {150, -125}, {270, 80});
     return appearer;
 }
 
@@ -226,7 +234,8 @@ void BuildMainScene(const MainSceneOptions& options) {
     camera->AddComponent<AudioLowPassFilter>();
     camera->AddComponent<AudioHighPassFilter>();
 
-    AddSprite(Place("Background", {0, 0, 0}), "background", {17.8f, 10}, SortLayers::Background);
+    GameObject* background = Place("Background", {0, 0, 0});
+    AddSprite(background, "background", {17.8f, 10}, SortLayers::Background);
     BuildDecorations(options.decorations);
 
     CreateGameObject("Tweener")->AddComponent<Tweener>();
@@ -240,7 +249,8 @@ void BuildMainScene(const MainSceneOptions& options) {
     // Made before the hand, so that the panel has taken its shown size when the hand shows it.
     WordDefiner* definer = BuildDefinitionPanel();
 
-    AddSprite(Place("Hand Area", HandPosition), "hand_area", {5.4f, 5.4f}, SortLayers::Board);
+    GameObject* handArea = Place("Hand Area", HandPosition);
+    AddSprite(handArea, "hand_area", {5.4f, 5.4f}, SortLayers::Board);
     GameObject* handObject = Place("Hand", HandPosition);
     auto* hand = handObject->AddComponent<Hand>();
     hand->blockTemplates = options.blockTemplates.empty() ? MakeBlockTemplates() : options.blockTemplates;
@@ -248,7 +258,8 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->blockMask = LayerBit(PlayLayers::Placed);
     hand->gridMask = LayerBit(PlayLayers::Board);
     hand->score = Ref(score);
-    hand->green = Color{0.3f, 0.85f, 0.4f, 1};
+    // Deep enough to read as the letter colour of a found word on the cream tiles.
+    hand->green = Color{0.05f, 0.5f, 0.2f, 1};
     hand->red = Color{0.95f, 0.3f, 0.3f, 1};
     hand->gridFirst = Ref(gridFirst);
     hand->gameOver = Ref(BuildGameOverPanel(score, hand));
@@ -267,6 +278,17 @@ void BuildMainScene(const MainSceneOptions& options) {
     picker->grabCursor = CursorImage::Make("cursor_grab");
 
     AddHoldEscHint();
+
+    // Last, so that the shape of the screen is taken into account before the first block comes.
+    auto* layout = CreateGameObject("Layout")->AddComponent<PlayLayout>();
+    layout->cam = Ref(cam);
+    layout->background = Ref(&background->transform());
+    layout->hud = Ref(&score->transform());
+    layout->handArea = Ref(&handArea->transform());
+    layout->hand = Ref(hand);
+    layout->landscapeHud = score->transform().Position();
+    layout->landscapeHand = HandPosition;
+    layout->Apply(Engine::Require().ScreenSize());
 }
 
 void RegisterMainScene(SceneManager& scenes, MainSceneOptions options) {

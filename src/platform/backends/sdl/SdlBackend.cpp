@@ -126,8 +126,8 @@ SdlBackend::SdlBackend(std::filesystem::path contentDir, SdlOptions opts)
         // costs more than drawing it (and offscreen shows nothing anyway).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    // Phones and tablets stay in landscape.
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // Phones and tablets may be held either way: the play scene has a layout for each.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return;
@@ -218,6 +218,9 @@ void SdlBackend::HandleEvent(const SDL_Event& event, InputState& input) {
     case SDL_QUIT: quit = true; break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+        // The frame is drawn at the renderer's output size, asked afresh every frame; a viewport
+        // left from the old size would crop or letterbox the new one.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer) SDL_RenderSetViewport(renderer, nullptr);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -267,7 +270,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event, InputState& input) {
 
 void SdlBackend::ToggleFullscreen() {
     if (!window) return;
-    SDL_SetWindowFullscreen(window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!IsFullscreen()) {
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        if (windowedWidth > 0 && windowedHeight > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    }
+    SDL_PumpEvents();
 }
 
 bool SdlBackend::IsFullscreen() const {

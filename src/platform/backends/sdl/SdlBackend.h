@@ -69,6 +69,7 @@ public:
     // Handles one SDL event as PollEvents does (tests feed events through SDL_PushEvent).
     void HandleEvent(const SDL_Event& event, InputState& input);
 
+    // Full screen on the desktop's resolution, and back to the window's earlier size.
     void ToggleFullscreen();
     bool IsFullscreen() const;
     // Resizes the window (logical pixels).
@@ -97,6 +98,9 @@ private:
     std::map<std::string, SDL_Cursor*> cursors; // by art name, size and hot spot
     std::int64_t activeFinger = 0;              // the touch that acts as the pointer, while hasFinger
     bool hasFinger = false;
+    // The window's size before it went full screen, to return to; some window systems (or none)
+    // leave the window at the full-screen size otherwise.
+    int windowedWidth = 0, windowedHeight = 0;
     bool quit = false;
     bool videoInit = false;
 };

@@ -1,0 +1,67 @@
+#include "content/scenes/PlayLayout.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace zuno {
+
+namespace {
+
+// The background art's size in world units, as the scene builds it.
+constexpr Vector2 BackgroundSize{17.8f, 10};
+
+} // namespace
+
+void PlayLayout::Update() {
+    const Vector2 size = Engine::Require().ScreenSize();
+    if (size.x != laidOutFor.x || size.y != laidOutFor.y) Apply(size);
+}
+
+void PlayLayout::Apply(Vector2 size) {
+    laidOutFor = size;
+    portrait = size.x > 0 && size.y > size.x;
+    Camera* camera = cam.Get();
+    if (!camera) return;
+    if (portrait) {
+        const float height = PortraitTop - PortraitBottom;
+        camera->transform().SetPosition({PortraitHud.x, (PortraitTop + PortraitBottom) / 2, -10});
+        camera->orthographicSize = height / 2;
+        camera->minVisibleAspect = PortraitWidth / height;
+        if (Transform* column = hud.Get()) column->SetPosition(PortraitHud);
+        MoveHand(PortraitHand);
+    } else {
+        camera->transform().SetPosition({0, 0, -10});
+        camera->orthographicSize = 5;
+        camera->minVisibleAspect = 16.0f / 9.0f;
+        if (Transform* column = hud.Get()) column->SetPosition(landscapeHud);
+        MoveHand(landscapeHand);
+    }
+    CoverView();
+}
+
+// The hand's frame, the hand and the block resting in it move together.
+void PlayLayout::MoveHand(Vector3 to) {
+    if (Transform* area = handArea.Get()) area->SetPosition(to);
+    Hand* driver = hand.Get();
+    if (!driver) return;
+    const Vector3 delta = to - driver->transform().Position();
+    if (delta.Length() < 1e-6f) return;
+    driver->transform().SetPosition(to);
+    if (TileBlock* block = driver->Current()) block->MoveHome(delta);
+}
+
+// Scaled evenly until it covers the view, so no bare bars show at any shape.
+void PlayLayout::CoverView() {
+    Transform* art = background.Get();
+    const Camera* camera = cam.Get();
+    if (!art || !camera) return;
+    const float halfHeight = camera->VisibleHalfHeight();
+    const float halfWidth = camera->HalfWidth();
+    const float scale = std::max({1.0f, 2 * halfWidth / BackgroundSize.x, 2 * halfHeight / BackgroundSize.y});
+    const Vector3 centre = camera->transform().Position();
+    art->SetPosition({centre.x, centre.y, art->Position().z});
+    art->SetLocalScale({scale, scale, 1});
+}
+
+} // namespace zuno
