@@ -85,6 +85,13 @@ BoardView AutoplayBot::ReadBoard() const {
     return board;
 }
 
+bool AutoplayBot::NextMove(Vector3& grab, Vector3& drop) {
+    if (!hand || !Plan()) return false;
+    grab = grabPoint;
+    drop = dropPoint;
+    return true;
+}
+
 bool AutoplayBot::Plan() {
     TileBlock* block = hand->current.Get();
     WordDictionary* dict = hand->dict.Get();

@@ -8,6 +8,9 @@
 #include "app/ExportSounds.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebGame.h"
+#endif
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
@@ -83,7 +86,7 @@ std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
 }
 
 // The game in a window: the first scene holds the long-lived services and goes on to "Main".
-int RunDesktop(const Options& options) {
+[[maybe_unused]] int RunDesktop(const Options& options) {
     std::string why;
     if (!SdlBackend::DisplayAvailable(&why))
         return Fail("zuno: the game needs a display (" + why +
@@ -170,7 +173,11 @@ int Run(int argc, char** argv) {
     case Options::Mode::ExportSounds: return ExportSounds(options->exportDir, error) ? 0 : Fail(error);
     case Options::Mode::Autoplay: return RunAutoplay(*options);
     case Options::Mode::Screenshot: return RunScreenshot(*options);
+#ifdef __EMSCRIPTEN__
+    case Options::Mode::Play: return RunWeb(*options);
+#else
     case Options::Mode::Play: return RunDesktop(*options);
+#endif
     }
     return 0;
 }

@@ -1,6 +1,16 @@
 #include "platform/backends/openal/OpenAlDevice.h"
 
+#if __has_include(<AL/efx.h>)
 #include <AL/efx.h>
+#else
+// A browser's OpenAL has no EFX and never reports ALC_EXT_EFX, so these only have to compile.
+using LPALGENFILTERS = void (*)(ALsizei, ALuint*);
+using LPALDELETEFILTERS = void (*)(ALsizei, const ALuint*);
+using LPALFILTERI = void (*)(ALuint, ALenum, ALint);
+using LPALFILTERF = void (*)(ALuint, ALenum, ALfloat);
+constexpr ALenum AL_DIRECT_FILTER = 0x20005, AL_FILTER_TYPE = 0x8001, AL_FILTER_BANDPASS = 0x0003;
+constexpr ALenum AL_BANDPASS_GAIN = 0x0001, AL_BANDPASS_GAINLF = 0x0002, AL_BANDPASS_GAINHF = 0x0003;
+#endif
 
 #include <algorithm>
 #include <cmath>
