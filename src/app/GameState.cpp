@@ -5,6 +5,7 @@
 #include "app/Autoplay.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/store/Preferences.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
@@ -51,6 +52,7 @@ std::string GameStateJson(Engine& engine) {
     state["scene"] = engine.scenes().ActiveSceneName();
     const Vector2 screen = engine.ScreenSize();
     state["screen"] = {screen.x, screen.y};
+    state["playerName"] = Preferences::GetString(PlayerNameKey);
     Hand* hand = FindPlayDriver(engine.scene());
     if (!hand || !hand->gridFirst) return state.dump();
     if (const Score* score = hand->score.Get()) {

@@ -1,6 +1,5 @@
 #include "app/WebGame.h"
 
-#include <emscripten.h>
 #include <emscripten/console.h>
 
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/web/WebHook.h"
 #include "platform/backends/web/WebMainLoop.h"
+#include "platform/backends/web/WebPage.h"
 #include "platform/backends/web/WebPreferences.h"
 #include "platform/backends/web/WebProfile.h"
 #include "platform/core/Log.h"
@@ -57,7 +57,7 @@ public:
         engine->Step();
         if (!firstFrameShown) {
             firstFrameShown = true;
-            EM_ASM(Module.zunoFirstFrameAt = performance.now());
+            WebPage::MarkFirstFrame();
         }
     }
 
@@ -73,13 +73,14 @@ private:
 
         engine = std::make_unique<Engine>(
             EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
-        // Every browser draws with WebGL; SDL's GPU renderer runs on it.
-        setenv("SDL_RENDER_DRIVER", "opengles2", 0);
+        // SDL's GPU renderer runs on WebGL; a browser without it gets SDL's software renderer.
+        if (WebPage::HasWebGl()) setenv("SDL_RENDER_DRIVER", "opengles2", 0);
         SdlOptions window;
         window.fontDir = FontDirOnPage;
         backend = std::make_unique<SdlBackend>(ContentDirOnPage, window);
         if (!backend->Ok()) return Fail("zuno: cannot draw on the page: " + backend->Error());
         engine->SetBackend(backend.get());
+        Log::Write("Drawing with " + backend->RendererName());
         OpenSound();
 
         sounds = std::make_unique<SoundSet>(SoundSet::Synthesize());
@@ -92,9 +93,14 @@ private:
         engine->scenes().LoadNow(BootScene::Name);
 
         Engine* e = engine.get();
-        WebHook::Expose("zunoState", [e] { return GameStateJson(*e); });
-        WebHook::Expose("zunoAutoplay", [this] {
+        WebHook::Expose("zunoState", [e](const std::string&) { return GameStateJson(*e); });
+        // The bot plays from the next frame on, through the same input path as a player.
+        WebHook::Expose("zunoAutoplay", [this](const std::string&) {
             if (!bot) bot = std::make_unique<AutoplayBot>(*engine);
+            return std::string("true");
+        });
+        WebHook::Expose("zunoSetPlayerName", [](const std::string& name) {
+            Preferences::SetString(PlayerNameKey, name);
             return std::string("true");
         });
         return true;

@@ -6,7 +6,17 @@
 
 // clang-format off
 EM_JS(void, zuno_web_hook_define, (const char* name, int index), {
-    Module[UTF8ToString(name)] = () => JSON.parse(UTF8ToString(Module._zuno_web_hook(index)));
+    Module[UTF8ToString(name)] = (argument) => {
+        const text = argument === undefined ? "" : String(argument);
+        const size = lengthBytesUTF8(text) + 1;
+        const buffer = _malloc(size);
+        stringToUTF8(text, buffer, size);
+        try {
+            return JSON.parse(UTF8ToString(Module._zuno_web_hook(index, buffer)));
+        } finally {
+            _free(buffer);
+        }
+    };
 });
 // clang-format on
 
@@ -27,10 +37,10 @@ void WebHook::Expose(const std::string& name, Json json) {
 } // namespace zuno
 
 // The text stays valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* zuno_web_hook(int index) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zuno_web_hook(int index, const char* argument) {
     static std::string text;
     auto& hooks = zuno::Hooks();
-    text = index >= 0 && static_cast<std::size_t>(index) < hooks.size() ? hooks[static_cast<std::size_t>(index)]()
-                                                                        : "null";
+    const bool known = index >= 0 && static_cast<std::size_t>(index) < hooks.size();
+    text = known ? hooks[static_cast<std::size_t>(index)](argument ? argument : "") : "null";
     return text.c_str();
 }
