@@ -33,11 +33,12 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${json_root})
 # zuno_web_page(TARGET): links TARGET as the page: index.html, the .js, the .wasm and the
 # packaged data (the content folder and the two fonts), mounted where the game looks for them.
 set(ZUNO_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the DejaVu fonts to package")
+# MINIFY_HTML is off: this emscripten would run an HTML minifier that Debian does not ship.
 function(zuno_web_page target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html")
   set(content ${CMAKE_BINARY_DIR}/bin/content)
   target_link_options(${target} PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0
     -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,FS] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free] -lidbfs.js -lopenal
     --shell-file ${CMAKE_SOURCE_DIR}/src/platform/backends/web/shell.html
     "SHELL:--preload-file ${content}@/content"

@@ -163,7 +163,7 @@ async function main() {
     page.on("pageerror", (e) => errors.push(String(e)));
 
     await page.goto(url);
-    const first = await waitForState(page, (s) => s.scene === "Main" && Array.isArray(s.board) && s.move, "the play scene");
+    await waitForState(page, (s) => s.scene === "Main" && Array.isArray(s.board) && s.move, "the play scene");
     check(true, "the play scene shows");
     const firstFrameMs = await page.evaluate(() => Module.zunoFirstFrameAt);
     console.log(`first frame drawn ${Math.round(firstFrameMs)} ms after the page started loading`);
@@ -183,7 +183,6 @@ async function main() {
     check(after !== null, "a touch drag places the block (moves went up)");
     check(after !== null && JSON.stringify(after.board) !== JSON.stringify(resting.board), "the board changed");
     if (after) console.log(`board after the drag:\n  ${after.board.join("\n  ")}`);
-    check(first.scene === "Main", "the first state names the play scene");
 
     await page.setViewportSize({ width: 1280, height: 720 });
     await page.waitForTimeout(1000);
