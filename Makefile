@@ -22,7 +22,7 @@ test: build
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done
 
-# The browser build: build-web/bin/index.html with its .js, .wasm and packaged data. The
+# The browser build: build-web/index.html with its .js, .wasm and packaged data. The
 # libraries it links are built once into build-web-cache/ and kept (scripts/setup-web).
 WEB_BUILD ?= build-web
 WEB_CACHE ?= build-web-cache

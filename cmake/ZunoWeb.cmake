@@ -30,12 +30,14 @@ endif()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${json_root})
 
-# zuno_web_page(TARGET): links TARGET as the page: index.html, the .js, the .wasm and the
-# packaged data (the content folder and the two fonts), mounted where the game looks for them.
+# zuno_web_page(TARGET): links TARGET as the page at the top of the build folder: index.html,
+# index.js, index.wasm and index.data, the packaged data (the content folder and the two
+# fonts) mounted where the game looks for them. The folder can be served as it is.
 set(ZUNO_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the DejaVu fonts to package")
 # MINIFY_HTML is off: this emscripten would run an HTML minifier that Debian does not ship.
 function(zuno_web_page target)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   set(content ${CMAKE_BINARY_DIR}/bin/content)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0

@@ -2,7 +2,7 @@
 // scene shows, a touch drag from the hand onto a free cell places the block, a stored player
 // name survives a reload, and screenshots of a phone and a desktop viewport are kept.
 //
-//   node browser.test.cjs --site build-web/bin --out DIR --modules DIR/node_modules [--frames SECONDS]
+//   node browser.test.cjs --site build-web --out DIR --modules DIR/node_modules [--frames SECONDS]
 //
 // --frames also lets the bot play for that long and prints the page's frame times.
 "use strict";
@@ -18,7 +18,7 @@ function argument(name, fallback) {
   return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
 }
 
-const site = path.resolve(argument("site", "build-web/bin"));
+const site = path.resolve(argument("site", "build-web"));
 const out = path.resolve(argument("out", "web-test-output"));
 const modules = path.resolve(argument("modules", path.join(__dirname, "node_modules")));
 const frameSeconds = Number(argument("frames", "0"));
