@@ -41,7 +41,7 @@ function(zuno_web_page target)
   set(content ${CMAKE_BINARY_DIR}/bin/content)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0
-    -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,FS] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free] -lidbfs.js -lopenal
+    -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,FS,ENV] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free] -lidbfs.js -lopenal
     --shell-file ${CMAKE_SOURCE_DIR}/src/platform/backends/web/shell.html
     "SHELL:--preload-file ${content}@/content"
     "SHELL:--preload-file ${ZUNO_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"

@@ -73,8 +73,8 @@ private:
 
         engine = std::make_unique<Engine>(
             EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
-        // SDL's GPU renderer runs on WebGL; a browser without it gets SDL's software renderer.
-        if (WebPage::HasWebGl()) setenv("SDL_RENDER_DRIVER", "opengles2", 0);
+        // SDL's GPU renderer runs on WebGL; without a GPU behind it, SDL draws in software.
+        setenv("SDL_RENDER_DRIVER", WebPage::HasGpu() ? "opengles2" : "software", 0);
         SdlOptions window;
         window.fontDir = FontDirOnPage;
         backend = std::make_unique<SdlBackend>(ContentDirOnPage, window);

@@ -198,6 +198,17 @@ async function main() {
 
     if (frameSeconds > 0) await measureFrames(page, frameSeconds);
 
+    // Without a GPU the game draws in software; SDL's WebGL renderer must work as well.
+    const drawing = [];
+    page.on("console", (m) => {
+      if (m.text().startsWith("Drawing with")) drawing.push(m.text());
+    });
+    await page.goto(url + "?renderer=opengles2");
+    const webgl = await waitForState(page, (s) => s.scene === "Main" && s.move, "the play scene in WebGL").catch(() => null);
+    check(webgl !== null && drawing.includes("Drawing with opengles2"), `the play scene shows in WebGL (${drawing})`);
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: path.join(out, "desktop-1280x720-webgl.png") });
+
     check(errors.length === 0, `no console error${errors.length ? ": " + errors.join(" | ") : ""}`);
   } finally {
     await context.close();
