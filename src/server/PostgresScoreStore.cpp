@@ -95,8 +95,10 @@ private:
         throw StoreError("postgresql: " + message);
     }
 
+    // libpq's messages span lines; the server logs one line per event.
     static std::string Trim(std::string text) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        for (char& c : text) c = c == '\n' || c == '\t' ? ' ' : c;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace zuno::server {
 
@@ -127,9 +128,19 @@ int ZunoServer::Bind() {
     return port;
 }
 
-void ZunoServer::Run() { http->listen_after_bind(); }
+void ZunoServer::Run() {
+    running = true;
+    if (!stopRequested) http->listen_after_bind();
+    finished = true;
+}
 
-void ZunoServer::Stop() { http->stop(); }
+void ZunoServer::Stop() {
+    stopRequested = true;
+    if (!running) return;
+    // httplib ignores a stop that comes before its loop has started; wait for the loop or its end.
+    while (!http->is_running() && !finished) std::this_thread::yield();
+    http->stop();
+}
 
 std::string ZunoServer::ClientAddress(const httplib::Request& request) const {
     return locales.ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"));

@@ -6,6 +6,7 @@
 #include "server/ServerOptions.h"
 #include "server/WordNetDictionary.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,9 @@ private:
     RateLimiter analyticsLimit;
     std::unique_ptr<httplib::Server> http;
     int port = 0;
+    std::atomic<bool> running{false};
+    std::atomic<bool> finished{false};
+    std::atomic<bool> stopRequested{false};
 };
 
 } // namespace zuno::server

@@ -1,0 +1,123 @@
+// zuno-server as a program: flags, exit codes, a graceful SIGTERM and a SIGKILL that loses nothing
+// it acknowledged.
+#include "ServerProcess.h"
+#include "TestSupport.h"
+#include "server/SelfSignedCertificate.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <set>
+
+using namespace zuno::server;
+using namespace zuno::server::test;
+
+namespace {
+
+TEST(ServerProgramTest, HelpBadFlagsAndAnUnreachableDatabase) {
+    ServerProcess help({"--help"});
+    EXPECT_EQ(help.Wait(), 0);
+
+    ServerProcess bogus({"--bogus"});
+    EXPECT_EQ(bogus.Wait(), 2);
+    EXPECT_EQ(bogus.Output(), "zuno-server: unknown option --bogus (see --help)\n");
+
+    TempFolder folder;
+    ServerProcess unreachable(
+        {"--plain-http", "--listen", "127.0.0.1:0", "--database", "postgresql://zuno@/none?host=" + folder.Path()});
+    EXPECT_EQ(unreachable.Wait(), 2);
+    const std::string output = unreachable.Output();
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("cannot connect to PostgreSQL"), std::string::npos) << output;
+}
+
+template <typename Kind>
+class ServerProcessTest : public testing::Test {
+protected:
+    void SetUp() override {
+        certificate = folder.Path() + "/test.pem";
+        std::ofstream(certificate) << SelfSignedCertificate::Generate();
+    }
+
+    std::unique_ptr<ServerProcess> Launch() {
+        auto process = std::make_unique<ServerProcess>(std::vector<std::string>{
+            "--listen", "127.0.0.1:0", "--cert", certificate, "--key", certificate, "--database", kind.url,
+            "--submit-rate", "0", "--wordnet", folder.Path() + "/no-wordnet", "--quiet"});
+        port = process->WaitForPort();
+        return process;
+    }
+
+    std::unique_ptr<httplib::SSLClient> Client() {
+        auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
+        client->set_ca_cert_path(certificate.c_str());
+        client->enable_server_certificate_verification(true);
+        client->set_connection_timeout(2);
+        client->set_read_timeout(2);
+        return client;
+    }
+
+    Kind kind;
+    TempFolder folder;
+    std::string certificate;
+    int port = 0;
+};
+
+using Kinds = testing::Types<SqliteKind, PostgresKind>;
+TYPED_TEST_SUITE(ServerProcessTest, Kinds, KindNames);
+
+TYPED_TEST(ServerProcessTest, SigtermStopsCleanlyWithExitZero) {
+    auto process = this->Launch();
+    ASSERT_GT(this->port, 0) << process->Output();
+    EXPECT_EQ(this->Client()->Get("/healthz")->status, 200);
+    process->Signal(SIGTERM);
+    EXPECT_EQ(process->Wait(), 0) << process->Output();
+    EXPECT_NE(process->Output().find("\"stopped\""), std::string::npos);
+}
+
+TYPED_TEST(ServerProcessTest, EveryAcknowledgedSubmissionSurvivesSigkill) {
+    auto process = this->Launch();
+    ASSERT_GT(this->port, 0) << process->Output();
+    std::vector<std::string> acknowledged;
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        process->Signal(SIGKILL);
+        killed = true;
+    });
+    auto client = this->Client();
+    for (int i = 0; i < 100000; ++i) {
+        Submission s;
+        s.pid = "pid-" + std::to_string(i);
+        s.score = std::to_string(1000 + i);
+        const httplib::Result result = client->Get(s.Path().c_str());
+        if (result && result->status == 200) {
+            acknowledged.push_back(s.pid);
+        } else if (killed) {
+            break;
+        }
+    }
+    killer.join();
+    EXPECT_EQ(process->Wait(), 128 + SIGKILL);
+    ASSERT_GT(acknowledged.size(), 20u) << "the stream should be well under way when the server dies";
+
+    auto restarted = this->Launch();
+    ASSERT_GT(this->port, 0) << restarted->Output();
+    client = this->Client();
+    std::set<std::string> stored;
+    for (int page = 0;; ++page) {
+        const httplib::Result result =
+            client->Get(("/leaderboards/load-scores.php?amt=50&p=" + std::to_string(page) + "&game=zuno").c_str());
+        ASSERT_TRUE(result);
+        const auto rows = nlohmann::json::parse(result->body)["scores"];
+        for (const auto& row : rows) stored.insert(row["pid"].get<std::string>());
+        if (rows.size() < 50) break;
+    }
+    for (const std::string& pid : acknowledged) EXPECT_TRUE(stored.contains(pid)) << pid;
+    EXPECT_LE(stored.size(), acknowledged.size() + 1); // at most the one in flight when it died
+}
+
+} // namespace
