@@ -1,5 +1,7 @@
 #include "server/PostgresScoreStore.h"
 
+#include "server/RankTree.h"
+
 #include <libpq-fe.h>
 
 #include <array>
@@ -19,8 +21,45 @@ CREATE TABLE IF NOT EXISTS scores(
   seq BIGINT NOT NULL DEFAULT nextval('scores_seq'),
   PRIMARY KEY(game, pid));
 CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(game, score DESC, seq);
+CREATE TABLE IF NOT EXISTS rank_counts(
+  game TEXT NOT NULL, level INT NOT NULL, prefix BIGINT NOT NULL, n BIGINT NOT NULL,
+  PRIMARY KEY(game, level, prefix));
+-- Counts for rows stored before the counts table existed (or written around it).
+INSERT INTO rank_counts(game, level, prefix, n)
+  SELECT game, l.level, score >> l.level, count(*) FROM scores,
+    (SELECT 56 AS level UNION ALL SELECT 48 UNION ALL SELECT 40 UNION ALL SELECT 32 UNION ALL SELECT 24
+     UNION ALL SELECT 16 UNION ALL SELECT 8 UNION ALL SELECT 0) l
+  WHERE NOT EXISTS (SELECT 1 FROM rank_counts) GROUP BY game, l.level, score >> l.level;
 CREATE TABLE IF NOT EXISTS analytics_events(
   id BIGSERIAL PRIMARY KEY, received_at_ms BIGINT NOT NULL, body TEXT NOT NULL);
+-- One round trip per submission. The advisory lock serialises submissions of one player, so the old
+-- score read here is the one replaced; counts are touched in (level, prefix) order, one order for
+-- every transaction, so concurrent submissions cannot deadlock.
+CREATE OR REPLACE FUNCTION zuno_submit(g TEXT, p TEXT, nm TEXT, sc BIGINT, lv BIGINT, lc TEXT)
+RETURNS BOOLEAN LANGUAGE plpgsql AS $fn$
+DECLARE
+  old BIGINT;
+  s INT;
+BEGIN
+  PERFORM pg_advisory_xact_lock(hashtextextended(g || ',' || p, 0));
+  SELECT score INTO old FROM scores WHERE game = g AND pid = p;
+  IF old IS NOT NULL AND old >= sc THEN
+    RETURN FALSE;
+  END IF;
+  INSERT INTO scores(game, pid, name, score, level, locale) VALUES(g, p, nm, sc, lv, lc)
+    ON CONFLICT(game, pid) DO UPDATE SET name = EXCLUDED.name, score = EXCLUDED.score,
+      level = EXCLUDED.level, locale = EXCLUDED.locale, seq = EXCLUDED.seq;
+  FOREACH s IN ARRAY ARRAY[56, 48, 40, 32, 24, 16, 8, 0] LOOP
+    CONTINUE WHEN old IS NOT NULL AND (old >> s) = (sc >> s);
+    IF old IS NOT NULL THEN
+      UPDATE rank_counts SET n = n - 1 WHERE game = g AND level = s AND prefix = old >> s;
+    END IF;
+    INSERT INTO rank_counts(game, level, prefix, n) VALUES(g, s, sc >> s, 1)
+      ON CONFLICT(game, level, prefix) DO UPDATE SET n = rank_counts.n + 1;
+  END LOOP;
+  RETURN TRUE;
+END
+$fn$;
 COMMIT;
 )sql";
 
@@ -29,14 +68,13 @@ struct Prepared {
     const char* sql;
 };
 
-constexpr std::array<Prepared, 5> statements = {{
-    {"upsert", "INSERT INTO scores(game, pid, name, score, level, locale) VALUES($1, $2, $3, $4, $5, $6) "
-               "ON CONFLICT(game, pid) DO UPDATE SET name = EXCLUDED.name, score = EXCLUDED.score, "
-               "level = EXCLUDED.level, locale = EXCLUDED.locale, seq = EXCLUDED.seq "
-               "WHERE EXCLUDED.score > scores.score"},
+const std::string rankSum = RankTree::SumQuery(true);
+
+const std::array<Prepared, 5> statements = {{
+    {"submit", "SELECT zuno_submit($1, $2, $3, $4, $5, $6)"},
     {"page", "SELECT name, pid, score, level, locale FROM scores WHERE game = $1 "
              "ORDER BY score DESC, seq LIMIT $2 OFFSET $3"},
-    {"count_above", "SELECT count(*) FROM scores WHERE game = $1 AND score > $2"},
+    {"rank_sum", nullptr},
     {"insert_event", "INSERT INTO analytics_events(received_at_ms, body) VALUES($1, $2)"},
     {"all_events", "SELECT received_at_ms, body FROM analytics_events ORDER BY id"},
 }};
@@ -58,7 +96,8 @@ public:
             Command("SET client_min_messages = warning");
             ExecuteScript(schema);
             for (const Prepared& p : statements) {
-                Check(Result(PQprepare(conn, p.name, p.sql, 0, nullptr), PQclear), PGRES_COMMAND_OK);
+                const char* sql = p.sql ? p.sql : rankSum.c_str();
+                Check(Result(PQprepare(conn, p.name, sql, 0, nullptr), PQclear), PGRES_COMMAND_OK);
             }
         } catch (...) {
             PQfinish(conn);
@@ -114,10 +153,10 @@ PostgresScoreStore::~PostgresScoreStore() = default;
 bool PostgresScoreStore::Submit(const ScoreEntry& entry) {
     return pool.With([&](Connection& c) {
         const Result result = c.Run(
-            "upsert",
+            "submit",
             {entry.game, entry.pid, entry.name, std::to_string(entry.score), std::to_string(entry.level), entry.locale},
-            PGRES_COMMAND_OK);
-        return std::string_view(PQcmdTuples(result.get())) == "1";
+            PGRES_TUPLES_OK);
+        return std::string_view(PQgetvalue(result.get(), 0, 0)) == "t";
     });
 }
 
@@ -140,8 +179,13 @@ std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, i
 }
 
 std::int64_t PostgresScoreStore::Rank(const std::string& game, std::int64_t score) {
+    std::vector<std::string> params = {game};
+    for (const RankTree::Range& range : RankTree::RangesAbove(score)) {
+        params.push_back(std::to_string(range.low));
+        params.push_back(std::to_string(range.high));
+    }
     return pool.With([&](Connection& c) {
-        const Result result = c.Run("count_above", {game, std::to_string(score)}, PGRES_TUPLES_OK);
+        const Result result = c.Run("rank_sum", params, PGRES_TUPLES_OK);
         return std::stoll(PQgetvalue(result.get(), 0, 0)) + 1;
     });
 }

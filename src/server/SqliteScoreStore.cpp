@@ -1,5 +1,7 @@
 #include "server/SqliteScoreStore.h"
 
+#include "server/RankTree.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -16,6 +18,15 @@ CREATE TABLE IF NOT EXISTS scores(
 CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(game, score DESC, seq);
 CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 INSERT OR IGNORE INTO counters VALUES('seq', 0);
+CREATE TABLE IF NOT EXISTS rank_counts(
+  game TEXT NOT NULL, level INTEGER NOT NULL, prefix INTEGER NOT NULL, n INTEGER NOT NULL,
+  PRIMARY KEY(game, level, prefix)) WITHOUT ROWID;
+-- Counts for rows stored before the counts table existed (or written around it).
+INSERT INTO rank_counts(game, level, prefix, n)
+  SELECT game, l.level, score >> l.level, count(*) FROM scores,
+    (SELECT 56 AS level UNION ALL SELECT 48 UNION ALL SELECT 40 UNION ALL SELECT 32 UNION ALL SELECT 24
+     UNION ALL SELECT 16 UNION ALL SELECT 8 UNION ALL SELECT 0) l
+  WHERE NOT EXISTS (SELECT 1 FROM rank_counts) GROUP BY game, l.level, score >> l.level;
 CREATE TABLE IF NOT EXISTS analytics_events(
   id INTEGER PRIMARY KEY, received_at_ms INTEGER NOT NULL, body TEXT NOT NULL);
 )sql";
@@ -24,27 +35,36 @@ enum Statement {
     Begin,
     Commit,
     Rollback,
+    OldScore,
     NextSeq,
     Upsert,
+    Decrement,
+    Increment,
     Page,
-    CountAbove,
     InsertEvent,
     AllEvents,
+    RankSum,
     StatementCount
 };
 
-constexpr std::array<const char*, StatementCount> statementTexts = {
+const std::string rankSum = RankTree::SumQuery(false);
+
+const std::array<const char*, StatementCount> statementTexts = {
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
+    "SELECT score FROM scores WHERE game = ?1 AND pid = ?2",
     "UPDATE counters SET value = value + 1 WHERE name = 'seq' RETURNING value",
     "INSERT INTO scores(game, pid, name, score, level, locale, seq) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) "
     "ON CONFLICT(game, pid) DO UPDATE SET name = excluded.name, score = excluded.score, level = excluded.level, "
     "locale = excluded.locale, seq = excluded.seq WHERE excluded.score > scores.score",
+    "UPDATE rank_counts SET n = n - 1 WHERE game = ?1 AND level = ?2 AND prefix = ?3",
+    "INSERT INTO rank_counts(game, level, prefix, n) VALUES(?1, ?2, ?3, 1) "
+    "ON CONFLICT(game, level, prefix) DO UPDATE SET n = n + 1",
     "SELECT name, pid, score, level, locale FROM scores WHERE game = ?1 ORDER BY score DESC, seq LIMIT ?2 OFFSET ?3",
-    "SELECT count(*) FROM scores WHERE game = ?1 AND score > ?2",
     "INSERT INTO analytics_events(received_at_ms, body) VALUES(?1, ?2)",
     "SELECT received_at_ms, body FROM analytics_events ORDER BY id",
+    rankSum.c_str(),
 };
 
 std::string Text(sqlite3_stmt* statement, int column) {
@@ -167,6 +187,14 @@ SqliteScoreStore::~SqliteScoreStore() = default;
 bool SqliteScoreStore::Submit(const ScoreEntry& entry) {
     return pool.With([&](Connection& c) {
         return c.Transaction([&] {
+            sqlite3_stmt* previous = c.Use(OldScore);
+            c.BindText(previous, 1, entry.game);
+            c.BindText(previous, 2, entry.pid);
+            const bool hadRow = c.Step(previous);
+            const std::int64_t old = hadRow ? sqlite3_column_int64(previous, 0) : 0;
+            sqlite3_reset(previous);
+            if (hadRow && old >= entry.score) return false;
+
             sqlite3_stmt* next = c.Use(NextSeq);
             if (!c.Step(next)) throw StoreError("sqlite: the submission counter is missing");
             const std::int64_t seq = sqlite3_column_int64(next, 0);
@@ -180,7 +208,19 @@ bool SqliteScoreStore::Submit(const ScoreEntry& entry) {
             c.BindText(upsert, 6, entry.locale);
             c.BindInt(upsert, 7, seq);
             c.Step(upsert);
-            return c.Changes() > 0;
+            for (const int level : RankTree::levels) {
+                if (hadRow && (old >> level) == (entry.score >> level)) continue;
+                const auto count = [&](Statement which, std::int64_t score) {
+                    sqlite3_stmt* statement = c.Use(which);
+                    c.BindText(statement, 1, entry.game);
+                    c.BindInt(statement, 2, level);
+                    c.BindInt(statement, 3, score >> level);
+                    c.Step(statement);
+                };
+                if (hadRow) count(Decrement, old);
+                count(Increment, entry.score);
+            }
+            return true;
         });
     });
 }
@@ -212,9 +252,13 @@ std::vector<RankedScore> SqliteScoreStore::LoadPage(const std::string& game, int
 
 std::int64_t SqliteScoreStore::Rank(const std::string& game, std::int64_t score) {
     return pool.With([&](Connection& c) {
-        sqlite3_stmt* statement = c.Use(CountAbove);
+        sqlite3_stmt* statement = c.Use(RankSum);
         c.BindText(statement, 1, game);
-        c.BindInt(statement, 2, score);
+        int parameter = 2;
+        for (const RankTree::Range& range : RankTree::RangesAbove(score)) {
+            c.BindInt(statement, parameter++, range.low);
+            c.BindInt(statement, parameter++, range.high);
+        }
         const std::int64_t above = c.Step(statement) ? sqlite3_column_int64(statement, 0) : 0;
         sqlite3_reset(statement);
         return above + 1;

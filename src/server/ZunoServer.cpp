@@ -63,7 +63,11 @@ ZunoServer::ZunoServer(const ServerOptions& options, std::unique_ptr<ScoreStore>
     const int threads = options.threads;
     http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http->set_payload_max_length(maxRequestBody);
+    // Small answers on kept-alive connections would otherwise wait out delayed acknowledgements.
+    http->set_tcp_nodelay(true);
     http->set_keep_alive_timeout(3);
+    // A client that keeps its connection open should not pay a new TLS handshake every few requests.
+    http->set_keep_alive_max_count(10000);
     http->set_read_timeout(10);
     http->set_write_timeout(10);
     Route();

@@ -11,7 +11,8 @@ using namespace zuno::server::test;
 
 namespace {
 
-const char* rankQuery = "SELECT count(*) FROM scores WHERE game = 'zuno' AND score > 500";
+const char* rankQuery = "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game = 'zuno' AND level = 0 "
+                        "AND prefix BETWEEN 501 AND 511";
 const char* pageQuery = "SELECT name, pid, score, level, locale FROM scores WHERE game = 'zuno' "
                         "ORDER BY score DESC, seq LIMIT 50 OFFSET 100";
 
@@ -42,7 +43,9 @@ TEST(QueryPlanTest, SqliteUsesTheRankIndex) {
     const std::string rank = SqlitePlan(db, rankQuery);
     const std::string page = SqlitePlan(db, pageQuery);
     sqlite3_close(db);
-    EXPECT_NE(rank.find("USING COVERING INDEX scores_by_rank"), std::string::npos) << rank;
+    EXPECT_NE(rank.find("SEARCH rank_counts USING PRIMARY KEY (game=? AND level=? AND prefix>? AND prefix<?)"),
+              std::string::npos)
+        << rank;
     EXPECT_NE(page.find("USING INDEX scores_by_rank"), std::string::npos) << page;
     EXPECT_EQ(page.find("TEMP B-TREE"), std::string::npos) << page;
 }
@@ -50,18 +53,20 @@ TEST(QueryPlanTest, SqliteUsesTheRankIndex) {
 TEST(QueryPlanTest, PostgresUsesTheRankIndex) {
     PostgresKind kind;
     {
-        auto store = StoreFactory::Open(kind.url, 1);
+        StoreFactory::Open(kind.url, 1); // makes the schema
         PGconn* conn = PQconnectdb(kind.url.c_str());
         ASSERT_EQ(PQstatus(conn), CONNECTION_OK);
         PQclear(PQexec(conn,
                        "INSERT INTO scores(game, pid, name, score, level, locale) "
                        "SELECT CASE WHEN g % 10 = 0 THEN 'other' ELSE 'zuno' END, 'p' || g, 'n', g % 1000, 1, 'us' "
                        "FROM generate_series(1, 20000) g"));
+        StoreFactory::Open(kind.url, 1); // counts the rows written around the store
         PQclear(PQexec(conn, "VACUUM ANALYZE scores"));
+        PQclear(PQexec(conn, "VACUUM ANALYZE rank_counts"));
         const std::string rank = PostgresPlan(conn, rankQuery);
         const std::string page = PostgresPlan(conn, pageQuery);
         PQfinish(conn);
-        EXPECT_NE(rank.find("Index Only Scan using scores_by_rank"), std::string::npos) << rank;
+        EXPECT_NE(rank.find("rank_counts_pkey"), std::string::npos) << rank; // index or bitmap index scan
         EXPECT_NE(page.find("Index Scan using scores_by_rank"), std::string::npos) << page;
         EXPECT_EQ(rank.find("Seq Scan"), std::string::npos) << rank;
         EXPECT_EQ(page.find("Seq Scan"), std::string::npos) << page;

@@ -50,6 +50,33 @@ TYPED_TEST(ScoreStoreTest, RanksShareTiesAndCountOnlyStrictlyHigherScores) {
     EXPECT_EQ(this->store->Rank("empty-game", 10), 1);
 }
 
+TYPED_TEST(ScoreStoreTest, RanksHoldAcrossTheWholeRangeOfScoresAndAfterImprovements) {
+    // Scores that differ in one byte each, at every byte of the 64 bits, and their neighbours.
+    std::vector<std::int64_t> scores = {0, 1, 255, 256, 257, 65535, 65536, INT64_MAX, INT64_MAX - 1};
+    for (int shift = 8; shift < 63; shift += 8) {
+        scores.push_back(std::int64_t{1} << shift);
+        scores.push_back((std::int64_t{1} << shift) - 1);
+        scores.push_back((std::int64_t{3} << shift) + 5);
+    }
+    int n = 0;
+    for (const std::int64_t score : scores) this->store->Submit(this->Entry("p" + std::to_string(n++), score));
+    // Improvements move a row between prefixes at several levels at once.
+    for (int i = 0; i < n; i += 3)
+        this->store->Submit(this->Entry("p" + std::to_string(i), scores[static_cast<std::size_t>(i)] | 0x10101));
+    std::vector<std::int64_t> stored;
+    for (const RankedScore& row : this->store->LoadPage("zuno", 50, 0)) stored.push_back(row.entry.score);
+    ASSERT_EQ(stored.size(), scores.size());
+    for (const std::int64_t probe : {std::int64_t{0}, std::int64_t{1}, std::int64_t{256}, std::int64_t{65537},
+                                     std::int64_t{1} << 40, (std::int64_t{3} << 24) + 6, INT64_MAX - 1, INT64_MAX}) {
+        const auto higher = std::count_if(stored.begin(), stored.end(), [&](std::int64_t s) { return s > probe; });
+        EXPECT_EQ(this->store->Rank("zuno", probe), higher + 1) << probe;
+    }
+    for (const std::int64_t s : stored) {
+        const auto higher = std::count_if(stored.begin(), stored.end(), [&](std::int64_t o) { return o > s; });
+        EXPECT_EQ(this->store->Rank("zuno", s), higher + 1) << s;
+    }
+}
+
 TYPED_TEST(ScoreStoreTest, PagesCrossTiesInSubmissionOrderAndEndEmpty) {
     // Three rows tie at 50; the one submitted first leads them whatever its name.
     for (auto [pid, score] : {std::pair{"t1", 50}, {"top", 70}, {"t2", 50}, {"low", 10}, {"t3", 50}}) {
@@ -135,7 +162,10 @@ TYPED_TEST(ScoreStoreTest, ConcurrentSubmissionsLoseNoneAndRankCorrectly) {
     std::set<std::string> pids;
     for (const RankedScore& row : all) {
         pids.insert(row.entry.pid);
-        EXPECT_EQ(row.position, this->store->Rank("zuno", row.entry.score)) << row.entry.pid;
+        const auto higher = std::count_if(
+            all.begin(), all.end(), [&](const RankedScore& other) { return other.entry.score > row.entry.score; });
+        EXPECT_EQ(row.position, higher + 1) << row.entry.pid;
+        EXPECT_EQ(this->store->Rank("zuno", row.entry.score), higher + 1) << row.entry.pid;
     }
     EXPECT_EQ(pids.size(), all.size());
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const RankedScore& a, const RankedScore& b) {
