@@ -8,6 +8,7 @@
 #include "server/ZunoServer.h"
 
 #include <httplib.h>
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <atomic>
@@ -79,6 +80,8 @@ void Run(const Phase& phase, int port, const std::string& certificate, const Set
             client.enable_server_certificate_verification(true);
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
+            // As the game's libcurl client: no Accept-Encoding, so answers come uncompressed.
+            client.set_decompress(false);
             std::mt19937_64 random(static_cast<std::uint64_t>(c) * 7919 + 17);
             for (int n; (n = issued++) < s.requests && Clock::now() < deadline;) {
                 const std::string path = phase.path(random, n);
@@ -103,6 +106,18 @@ void Run(const Phase& phase, int port, const std::string& certificate, const Set
     std::printf("%-12s %7zu requests %6.2f s %8.0f req/s  p50 %.3f ms  p99 %.3f ms  max %.3f ms  errors %d\n",
                 phase.name, all.size(), elapsed, static_cast<double>(all.size()) / elapsed, at(0.5), at(0.99),
                 all.empty() ? 0.0 : all.back(), errors.load());
+}
+
+// A long-running PostgreSQL has vacuumed its tables; measure that state, not the one straight after
+// a bulk fill.
+void Vacuum(const std::string& url) {
+    PGconn* conn = PQconnectdb(url.c_str());
+    if (PQstatus(conn) == CONNECTION_OK) {
+        PQclear(PQexec(conn, "VACUUM ANALYZE scores"));
+        PQclear(PQexec(conn, "VACUUM ANALYZE rank_counts"));
+        std::printf("vacuumed after the fill\n");
+    }
+    PQfinish(conn);
 }
 
 bool ParseArguments(int argc, char** argv, Settings& s) {
@@ -153,6 +168,7 @@ int main(int argc, char** argv) {
     try {
         auto store = StoreFactory::Open(url, options.databaseConnections);
         Fill(*store, s.rows);
+        if (!url.starts_with("sqlite:")) Vacuum(url);
         const auto loadStart = Clock::now();
         auto dictionary = ZunoServer::LoadDictionary(options.wordnetDir, RequestLog::StandardError());
         std::printf("WordNet index loaded in %.1f ms\n",

@@ -20,10 +20,15 @@ CREATE TABLE IF NOT EXISTS scores(
   score BIGINT NOT NULL, level BIGINT NOT NULL, locale TEXT NOT NULL,
   seq BIGINT NOT NULL DEFAULT nextval('scores_seq'),
   PRIMARY KEY(game, pid));
-CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(game, score DESC, seq);
+-- With pid in the index a page skips the rows before it without visiting the table.
+CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(game, score DESC, seq) INCLUDE (pid);
+-- The count rides in the key's index so a rank sum reads only the index; frequent vacuuming keeps the
+-- visibility map fresh for that on a table whose counts change with every submission.
 CREATE TABLE IF NOT EXISTS rank_counts(
   game TEXT NOT NULL, level INT NOT NULL, prefix BIGINT NOT NULL, n BIGINT NOT NULL,
-  PRIMARY KEY(game, level, prefix));
+  PRIMARY KEY(game, level, prefix) INCLUDE (n))
+  WITH (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000,
+        autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000);
 -- Counts for rows stored before the counts table existed (or written around it).
 INSERT INTO rank_counts(game, level, prefix, n)
   SELECT game, l.level, score >> l.level, count(*) FROM scores,
@@ -72,8 +77,9 @@ const std::string rankSum = RankTree::SumQuery(true);
 
 const std::array<Prepared, 5> statements = {{
     {"submit", "SELECT zuno_submit($1, $2, $3, $4, $5, $6)"},
-    {"page", "SELECT name, pid, score, level, locale FROM scores WHERE game = $1 "
-             "ORDER BY score DESC, seq LIMIT $2 OFFSET $3"},
+    {"page", "SELECT s.name, s.pid, s.score, s.level, s.locale FROM "
+             "(SELECT pid, score, seq FROM scores WHERE game = $1 ORDER BY score DESC, seq LIMIT $2 OFFSET $3) k "
+             "JOIN scores s ON s.game = $1 AND s.pid = k.pid ORDER BY k.score DESC, k.seq"},
     {"rank_sum", nullptr},
     {"insert_event", "INSERT INTO analytics_events(received_at_ms, body) VALUES($1, $2)"},
     {"all_events", "SELECT received_at_ms, body FROM analytics_events ORDER BY id"},
@@ -163,7 +169,9 @@ bool PostgresScoreStore::Submit(const ScoreEntry& entry) {
 std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, int amount, std::int64_t page) {
     const std::int64_t offset = page * amount;
     std::vector<RankedScore> rows = pool.With([&](Connection& c) {
-        const Result result = c.Run("page", {game, std::to_string(amount), std::to_string(offset)}, PGRES_TUPLES_OK);
+        const Result result = c.Run(
+            "page", {game, std::to_string(amount + (offset > 0 ? 1 : 0)), std::to_string(offset > 0 ? offset - 1 : 0)},
+            PGRES_TUPLES_OK);
         std::vector<RankedScore> found;
         for (int r = 0; r < PQntuples(result.get()); ++r) {
             const auto text = [&](int column) { return std::string(PQgetvalue(result.get(), r, column)); };
@@ -173,9 +181,7 @@ std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, i
         }
         return found;
     });
-    if (rows.empty()) return rows;
-    NumberRows(rows, offset, offset == 0 ? 1 : Rank(game, rows.front().entry.score));
-    return rows;
+    return NumberPage(std::move(rows), offset, [&](std::int64_t score) { return Rank(game, score); });
 }
 
 std::int64_t PostgresScoreStore::Rank(const std::string& game, std::int64_t score) {

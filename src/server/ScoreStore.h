@@ -34,14 +34,24 @@ public:
 
 protected:
     // Rows come best first, so a row whose score differs from the one before it has exactly the rows
-    // before it above it: only the page's first row needs a count (firstRank).
-    static void NumberRows(std::vector<RankedScore>& rows, std::int64_t offset, std::int64_t firstRank) {
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const bool tiesPrevious = i > 0 && rows[i].entry.score == rows[i - 1].entry.score;
-            rows[i].position = i == 0         ? firstRank
-                               : tiesPrevious ? rows[i - 1].position
-                                              : offset + static_cast<std::int64_t>(i) + 1;
+    // before it above it: only a page that begins inside a tie needs a count. The store fetches the
+    // page with the row just before it (when there is one), which tells whether it does.
+    template <typename RankOf>
+    static std::vector<RankedScore> NumberPage(std::vector<RankedScore> fetched, std::int64_t offset, RankOf&& rankOf) {
+        if (offset > 0) {
+            if (fetched.empty()) return fetched;
+            const std::int64_t before = fetched.front().entry.score;
+            fetched.erase(fetched.begin());
+            if (fetched.empty()) return fetched;
+            fetched.front().position = before == fetched.front().entry.score ? rankOf(before) : offset + 1;
+        } else if (!fetched.empty()) {
+            fetched.front().position = 1;
         }
+        for (std::size_t i = 1; i < fetched.size(); ++i) {
+            const bool tiesPrevious = fetched[i].entry.score == fetched[i - 1].entry.score;
+            fetched[i].position = tiesPrevious ? fetched[i - 1].position : offset + static_cast<std::int64_t>(i) + 1;
+        }
+        return fetched;
     }
 };
 

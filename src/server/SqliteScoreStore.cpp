@@ -231,8 +231,8 @@ std::vector<RankedScore> SqliteScoreStore::LoadPage(const std::string& game, int
         std::vector<RankedScore> found;
         sqlite3_stmt* statement = c.Use(Page);
         c.BindText(statement, 1, game);
-        c.BindInt(statement, 2, amount);
-        c.BindInt(statement, 3, offset);
+        c.BindInt(statement, 2, amount + (offset > 0 ? 1 : 0));
+        c.BindInt(statement, 3, offset > 0 ? offset - 1 : 0);
         while (c.Step(statement)) {
             RankedScore row;
             row.entry = ScoreEntry{game,
@@ -245,9 +245,7 @@ std::vector<RankedScore> SqliteScoreStore::LoadPage(const std::string& game, int
         }
         return found;
     });
-    if (rows.empty()) return rows;
-    NumberRows(rows, offset, offset == 0 ? 1 : Rank(game, rows.front().entry.score));
-    return rows;
+    return NumberPage(std::move(rows), offset, [&](std::int64_t score) { return Rank(game, score); });
 }
 
 std::int64_t SqliteScoreStore::Rank(const std::string& game, std::int64_t score) {
