@@ -75,6 +75,7 @@ TYPED_TEST(LeaderboardHttpsTest, RefusesEveryBadRequestAndStoresNothing) {
         {"comma in name", With([](Submission& s) { s.name = "An,n"; }).Path(), 400},
         {"bad UTF-8", With([](Submission& s) { s.name = "A\xff"; }).Path(), 400},
         {"overlong UTF-8", With([](Submission& s) { s.name = "A\xc0\xaf"; }).Path(), 400},
+        {"overlong 3-byte UTF-8", With([](Submission& s) { s.name = "A\xe0\x80\xaf"; }).Path(), 400},
         {"surrogate", With([](Submission& s) { s.name = "A\xed\xa0\x80"; }).Path(), 400},
         {"long name", With([](Submission& s) { s.name = std::string(25, 'x'); }).Path(), 400},
         {"empty name", With([](Submission& s) { s.name = ""; }).Path(), 400},

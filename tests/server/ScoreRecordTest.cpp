@@ -47,6 +47,7 @@ TEST(ScoreRecordTest, NamesCountCharactersNotBytes) {
     EXPECT_FALSE(FieldRules::IsValidName("a\x7f"));
     EXPECT_FALSE(FieldRules::IsValidName("\xf4\x90\x80\x80")); // past U+10FFFF
     EXPECT_FALSE(FieldRules::IsValidName("\xe2\x82"));         // cut short
+    EXPECT_FALSE(FieldRules::IsValidName("\xf0\x8f\xbf\xbf")); // overlong four-byte form
 }
 
 } // namespace
