@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace zuno::server;
 using namespace zuno::server::test;
 
@@ -202,6 +205,26 @@ TYPED_TEST(RateLimitTest, AnswersTooManyRequestsOnceTheBucketIsEmpty) {
     EXPECT_EQ(this->server->Store().LoadPage("zuno", 50, 0).size(), 3u);
     // Page loads are not limited.
     EXPECT_EQ(this->Get("/leaderboards/load-scores.php?amt=5&p=0&game=zuno").first, 200);
+}
+
+} // namespace
+
+namespace {
+
+class StaticFilesTest : public HttpsFixture<SqliteKind> {};
+
+TEST_F(StaticFilesTest, ServesAFolderFromTheSameOriginBesideTheEndpoints) {
+    const std::string web = folder.Path() + "/web";
+    std::filesystem::create_directories(web);
+    std::ofstream(web + "/index.html") << "<title>Zuno</title>";
+    ServerOptions options;
+    options.staticDir = web;
+    Start(options);
+    EXPECT_EQ(Get("/index.html"), (std::pair<int, std::string>{200, "<title>Zuno</title>"}));
+    EXPECT_EQ(Get("/").second, "<title>Zuno</title>");
+    EXPECT_EQ(Get("/missing.js").first, 404);
+    EXPECT_EQ(Get("/../../etc/passwd").first, 404) << "nothing outside the folder";
+    EXPECT_EQ(Get("/healthz").first, 200);
 }
 
 } // namespace
