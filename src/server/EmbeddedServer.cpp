@@ -23,7 +23,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const Options& options) {
     settings.geoipDir = options.geoipDirectory;
     settings.defaultLocale = options.defaultLocale;
     settings.check = options.check;
-    settings.threads = 4;
+    settings.threads = 8;
     settings.databaseConnections = 2;
     settings.logRequests = options.logRequests;
 

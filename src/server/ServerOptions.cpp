@@ -197,7 +197,7 @@ The Zuno leaderboard, word definitions and analytics service over HTTPS.
   --trusted-proxy ADDRESS    believe X-Forwarded-For from this peer only
   --submit-rate R            submissions per second per address (default 2; 0 = no limit)
   --submit-burst N           submissions an address may send at once (default 20)
-  --threads N                request threads (default 8)
+  --threads N                request threads (default 32)
   --check-score-modulus N, --check-multiplier N, --check-modulus N
                              the check-number constants shared with the game
   --quiet                    no request log lines

@@ -27,7 +27,8 @@ struct ServerOptions {
     double submitRate = 2.0;
     double submitBurst = 20.0;
     CheckConstants check;
-    int threads = 8;
+    // A kept-alive connection holds a thread while it lasts (up to 3 s idle), so allow plenty.
+    int threads = 32;
     int databaseConnections = 4;
     bool logRequests = true;
 
