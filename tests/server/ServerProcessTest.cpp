@@ -3,6 +3,7 @@
 #include "ServerProcess.h"
 #include "TestSupport.h"
 #include "server/SelfSignedCertificate.h"
+#include "server/StoreFactory.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -76,6 +77,37 @@ TYPED_TEST(ServerProcessTest, SigtermStopsCleanlyWithExitZero) {
     process->Signal(SIGTERM);
     EXPECT_EQ(process->Wait(), 0) << process->Output();
     EXPECT_NE(process->Output().find("\"stopped\""), std::string::npos);
+}
+
+TYPED_TEST(ServerProcessTest, SigtermFinishesTheRequestInFlight) {
+    auto process = this->Launch();
+    ASSERT_GT(this->port, 0) << process->Output();
+    const std::string half = "{\"event\":\"Easy\"}\n";
+    const std::string rest = "{\"event\":\"Hard\"}\n";
+    std::atomic<bool> signalled{false};
+    std::thread stopper([&] {
+        // The batch is half sent when the stop comes.
+        while (!signalled) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        process->Signal(SIGTERM);
+    });
+    const httplib::Result result = this->Client()->Post(
+        "/analytics/events", half.size() + rest.size(),
+        [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset == 0) {
+                sink.write(half.data(), half.size());
+                signalled = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            } else {
+                sink.write(rest.data(), rest.size());
+            }
+            return true;
+        },
+        "application/x-ndjson");
+    stopper.join();
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
+    EXPECT_EQ(result->status, 200) << result->body;
+    EXPECT_EQ(process->Wait(), 0) << process->Output();
+    EXPECT_EQ(StoreFactory::Open(this->kind.url, 1)->LoadEvents().size(), 2u);
 }
 
 TYPED_TEST(ServerProcessTest, EveryAcknowledgedSubmissionSurvivesSigkill) {
