@@ -228,3 +228,34 @@ TEST_F(StaticFilesTest, ServesAFolderFromTheSameOriginBesideTheEndpoints) {
 }
 
 } // namespace
+
+namespace {
+
+class ForwardedLocaleTest : public HttpsFixture<SqliteKind> {
+protected:
+    std::string LocaleAfterSubmitting(const std::string& forwardedFor, const std::string& pid) {
+        Submission s;
+        s.pid = pid;
+        client->set_default_headers({{"X-Forwarded-For", forwardedFor}});
+        EXPECT_EQ(Get(s.Path()).first, 200);
+        for (const RankedScore& row : server->Store().LoadPage("zuno", 50, 0)) {
+            if (row.entry.pid == pid) return row.entry.locale;
+        }
+        return "missing";
+    }
+};
+
+TEST_F(ForwardedLocaleTest, TheTrustedProxysForwardedAddressGivesTheCountry) {
+    ServerOptions options;
+    options.trustedProxy = "127.0.0.1";
+    Start(options);
+    EXPECT_EQ(LocaleAfterSubmitting("203.0.113.9, 8.8.8.8", "a"), "us");
+    EXPECT_EQ(LocaleAfterSubmitting("10.1.1.1", "b"), "zz"); // private behind the proxy: the default
+}
+
+TEST_F(ForwardedLocaleTest, AnUntrustedPeerCannotClaimAnAddress) {
+    Start();
+    EXPECT_EQ(LocaleAfterSubmitting("8.8.8.8", "a"), "zz");
+}
+
+} // namespace
