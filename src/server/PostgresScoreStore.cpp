@@ -1,7 +1,5 @@
 #include "server/PostgresScoreStore.h"
 
-#include "server/RankTree.h"
-
 #include <libpq-fe.h>
 
 #include <array>
@@ -65,6 +63,26 @@ BEGIN
   RETURN TRUE;
 END
 $fn$;
+-- The rank sum of RankTree: eight index range sums. Their plans are kept generic (the key's index is
+-- the only sensible one), so a lookup does not pay for planning eight queries every time.
+CREATE OR REPLACE FUNCTION zuno_rank(g TEXT, sc BIGINT) RETURNS BIGINT LANGUAGE plpgsql STABLE
+SET plan_cache_mode = force_generic_plan AS $fn$
+DECLARE
+  total BIGINT := 0;
+  part BIGINT;
+  s INT;
+  p BIGINT;
+BEGIN
+  FOREACH s IN ARRAY ARRAY[56, 48, 40, 32, 24, 16, 8, 0] LOOP
+    p := sc >> s;
+    CONTINUE WHEN (p | 255) = p;
+    SELECT COALESCE(SUM(n), 0) INTO part FROM rank_counts
+      WHERE game = g AND level = s AND prefix BETWEEN p + 1 AND (p | 255);
+    total := total + part;
+  END LOOP;
+  RETURN total + 1;
+END
+$fn$;
 COMMIT;
 )sql";
 
@@ -73,14 +91,12 @@ struct Prepared {
     const char* sql;
 };
 
-const std::string rankSum = RankTree::SumQuery(true);
-
-const std::array<Prepared, 5> statements = {{
+constexpr std::array<Prepared, 5> statements = {{
     {"submit", "SELECT zuno_submit($1, $2, $3, $4, $5, $6)"},
     {"page", "SELECT s.name, s.pid, s.score, s.level, s.locale FROM "
              "(SELECT pid, score, seq FROM scores WHERE game = $1 ORDER BY score DESC, seq LIMIT $2 OFFSET $3) k "
              "JOIN scores s ON s.game = $1 AND s.pid = k.pid ORDER BY k.score DESC, k.seq"},
-    {"rank_sum", nullptr},
+    {"rank", "SELECT zuno_rank($1, $2)"},
     {"insert_event", "INSERT INTO analytics_events(received_at_ms, body) VALUES($1, $2)"},
     {"all_events", "SELECT received_at_ms, body FROM analytics_events ORDER BY id"},
 }};
@@ -102,8 +118,7 @@ public:
             Command("SET client_min_messages = warning");
             ExecuteScript(schema);
             for (const Prepared& p : statements) {
-                const char* sql = p.sql ? p.sql : rankSum.c_str();
-                Check(Result(PQprepare(conn, p.name, sql, 0, nullptr), PQclear), PGRES_COMMAND_OK);
+                Check(Result(PQprepare(conn, p.name, p.sql, 0, nullptr), PQclear), PGRES_COMMAND_OK);
             }
         } catch (...) {
             PQfinish(conn);
@@ -185,14 +200,9 @@ std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, i
 }
 
 std::int64_t PostgresScoreStore::Rank(const std::string& game, std::int64_t score) {
-    std::vector<std::string> params = {game};
-    for (const RankTree::Range& range : RankTree::RangesAbove(score)) {
-        params.push_back(std::to_string(range.low));
-        params.push_back(std::to_string(range.high));
-    }
     return pool.With([&](Connection& c) {
-        const Result result = c.Run("rank_sum", params, PGRES_TUPLES_OK);
-        return std::stoll(PQgetvalue(result.get(), 0, 0)) + 1;
+        const Result result = c.Run("rank", {game, std::to_string(score)}, PGRES_TUPLES_OK);
+        return std::stoll(PQgetvalue(result.get(), 0, 0));
     });
 }
 

@@ -32,17 +32,17 @@ public:
     }
 
     // One statement summing the eight ranges: parameter 1 is the game, then low and high per level.
-    // The text is built from constants only; every value arrives as a parameter.
-    static std::string SumQuery(bool dollarParameters) {
+    // The text is built from constants only; every value arrives as a parameter. (PostgreSQL runs the
+    // same sums in its zuno_rank function.)
+    static std::string SumQuery() {
         std::string sql = "SELECT 0";
         int parameter = 2;
-        const auto next = [&] { return (dollarParameters ? "$" : "?") + std::to_string(parameter++); };
         for (const int level : levels) {
-            const std::string low = next();
-            const std::string high = next();
-            sql += " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game = " +
-                   std::string(dollarParameters ? "$1" : "?1") + " AND level = " + std::to_string(level) +
-                   " AND prefix BETWEEN " + low + " AND " + high + ")";
+            const std::string low = "?" + std::to_string(parameter++);
+            const std::string high = "?" + std::to_string(parameter++);
+            sql +=
+                " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game = ?1 AND level = " + std::to_string(level) +
+                " AND prefix BETWEEN " + low + " AND " + high + ")";
         }
         return sql;
     }

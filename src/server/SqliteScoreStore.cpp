@@ -47,7 +47,7 @@ enum Statement {
     StatementCount
 };
 
-const std::string rankSum = RankTree::SumQuery(false);
+const std::string rankSum = RankTree::SumQuery();
 
 const std::array<const char*, StatementCount> statementTexts = {
     "BEGIN IMMEDIATE",
