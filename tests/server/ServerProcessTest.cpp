@@ -90,7 +90,14 @@ TYPED_TEST(ServerProcessTest, SigtermFinishesTheRequestInFlight) {
         while (!signalled) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         process->Signal(SIGTERM);
     });
-    const httplib::Result result = this->Client()->Post(
+    // httplib drops a connection whose first request has not begun when the stop comes; a request
+    // that has begun is in flight. So the connection serves one request first, and the batch is the
+    // second request on it.
+    auto client = this->Client();
+    client->set_keep_alive(true);
+    ASSERT_EQ(client->Get("/healthz")->status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const httplib::Result result = client->Post(
         "/analytics/events", half.size() + rest.size(),
         [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
             if (offset == 0) {
@@ -114,9 +121,12 @@ TYPED_TEST(ServerProcessTest, EveryAcknowledgedSubmissionSurvivesSigkill) {
     auto process = this->Launch();
     ASSERT_GT(this->port, 0) << process->Output();
     std::vector<std::string> acknowledged;
+    std::atomic<std::size_t> acknowledgedCount{0};
     std::atomic<bool> killed{false};
+    std::atomic<bool> streamEnded{false};
+    // Killed mid-stream once it is well under way, however fast this machine is.
     std::thread killer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        while (acknowledgedCount < 150 && !streamEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         process->Signal(SIGKILL);
         killed = true;
     });
@@ -128,13 +138,15 @@ TYPED_TEST(ServerProcessTest, EveryAcknowledgedSubmissionSurvivesSigkill) {
         const httplib::Result result = client->Get(s.Path().c_str());
         if (result && result->status == 200) {
             acknowledged.push_back(s.pid);
+            ++acknowledgedCount;
         } else if (killed) {
             break;
         }
     }
+    streamEnded = true;
     killer.join();
     EXPECT_EQ(process->Wait(), 128 + SIGKILL);
-    ASSERT_GT(acknowledged.size(), 20u) << "the stream should be well under way when the server dies";
+    ASSERT_GE(acknowledged.size(), 150u);
 
     auto restarted = this->Launch();
     ASSERT_GT(this->port, 0) << restarted->Output();
