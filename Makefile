@@ -16,7 +16,9 @@ build: setup
 play: build
 	$(BUILD)/bin/zuno $(ARGS)
 
-test: build
+# Every test, the browser test of the web build included.
+test: web
+	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) -DZUNO_WEB_TESTS=ON -DZUNO_WEB_BUILD=$(abspath $(WEB_BUILD))"
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -26,6 +28,7 @@ bench: build
 # libraries it links are built once into build-web-cache/ and kept (scripts/setup-web).
 WEB_BUILD ?= build-web
 WEB_CACHE ?= build-web-cache
+WEB_CMAKE_FLAGS ?=
 # Emscripten's optimizer finds Debian's acorn only through NODE_PATH.
 WEB_ENV = NODE_PATH=$$(dirname $$(dpkg -L node-acorn | awk '/\/acorn$$/ && !f { print; f = 1 }'))
 
@@ -34,7 +37,7 @@ setup-web:
 
 web: setup-web
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DZUNO_WEB_PREFIX=$(abspath $(WEB_CACHE))/prefix $(CMAKE_FLAGS)
+	  -DZUNO_WEB_PREFIX=$(abspath $(WEB_CACHE))/prefix $(WEB_CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 clean:
