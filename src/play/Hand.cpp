@@ -59,6 +59,8 @@ void Hand::Start() {
 }
 
 void Hand::Spawn() {
+    // A mis-wired hand has said so once and switched off; the mascot may still ask it to deal.
+    if (!enabled || blockTemplates.empty()) return;
     const Vector3 handPos = transform().Position();
     const Vector3 spawnPos = canAct ? handPos + Vector3{5, 0, 0} : handPos;
     const int pick = Random::Shared().Range(0, static_cast<int>(blockTemplates.size()));
