@@ -35,7 +35,7 @@ WEB_ENV = NODE_PATH=$$(dirname $$(dpkg -L node-acorn | awk '/\/acorn$$/ && !f { 
 setup-web:
 	@JOBS=$(JOBS) bash scripts/setup-web $(WEB_CACHE)
 
-web: setup-web
+web: setup setup-web
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DZUNO_WEB_PREFIX=$(abspath $(WEB_CACHE))/prefix $(WEB_CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
