@@ -8,6 +8,8 @@
 #include "content/scenes/Blocks.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/Mascot.h"
+#include "content/scenes/PlayMenu.h"
+#include "content/scenes/StartScene.h"
 #include "input/HoverChecker.h"
 #include "online/ScoreManager.h"
 #include "online/WordDefiner.h"
@@ -207,7 +209,11 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
                            if (Hand* h = driver.Get()) h->ToScene("Main");
                        },
                        {-150, -120}, {270, 80});
-    MakeLabelledButton(visuals->transform(), "Quit", [] { Application::Quit(); }, {150, -120}, {270, 80});
+    MakeLabelledButton(visuals->transform(), "Menu",
+                       [driver] {
+                           if (Hand* h = driver.Get()) h->ToScene(StartScene::Name);
+                       },
+                       {150, -120}, {270, 80});
     return appearer;
 }
 
@@ -267,6 +273,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     picker->grabCursor = CursorImage::Make("cursor_grab");
 
     AddHoldEscHint();
+    if (options.menus) BuildPlayMenu(hand);
 }
 
 void RegisterMainScene(SceneManager& scenes, MainSceneOptions options) {
