@@ -20,7 +20,10 @@ void OptionsView::Start() {
     // Setting the sliders runs their handlers when the values change, as a drag would.
     if (AudioManager* audio = AudioManager::Instance.Get()) {
         soundSlider->SetValue(audio->volume);
-        if (AudioSource* music = audio->curMusic.Get()) musicSlider->SetValue(music->volume);
+        // The slider shows the level the music is set to, not the track's volume of the moment:
+        // that is the level times the manager's music gain, and part of it while a track fades
+        // in, so feeding it back through the handler would raise the music on every scene load.
+        if (audio->curMusic) musicSlider->SetValue(audio->musVolume / AudioManager::MusicGain);
     }
     if (Canvas* canvas = GetComponentInParent<Canvas>()) {
         canvas->camera = Ref(Camera::Main());

@@ -11,11 +11,13 @@
 
 namespace zuno::testkit {
 
-// The live, shown game button with this caption in the current scene, or nullptr.
+// The live, shown game button with this caption (or, for a switch whose caption is a pair of
+// icons, this name) in the current scene, or nullptr.
 inline CustomButton* FindButton(Scene& scene, const std::string& caption) {
     for (const auto& o : scene.Objects())
         if (auto* b = o->GetComponent<CustomButton>();
-            b && b->text && b->text->text == caption && o->ActiveInHierarchy())
+            b && b->text && (b->text->text == caption || (b->text->text.empty() && o->name == caption)) &&
+            o->ActiveInHierarchy())
             return b;
     return nullptr;
 }
