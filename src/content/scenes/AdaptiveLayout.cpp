@@ -1,6 +1,9 @@
 #include "content/scenes/AdaptiveLayout.h"
 
 #include "platform/core/Engine.h"
+#include <algorithm>
+
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zuno {
@@ -14,6 +17,13 @@ void AdaptiveLayout::Add(RectTransform* rect, Placement wide, Placement tall) {
 
 void AdaptiveLayout::Apply() {
     const bool tall = ScreenIsTall();
+    if (RectTransform* area = frame.Get())
+        if (const Canvas* canvas = area->RootCanvas()) {
+            const float units = canvas->ScaleFactor();
+            const Vector2 need = tall ? tallArea : wideArea;
+            const float fit = std::min({1.0f, Screen::Width() / units / need.x, Screen::Height() / units / need.y});
+            area->transform().SetLocalScale({fit, fit, 1});
+        }
     for (const Entry& entry : entries)
         if (RectTransform* rect = entry.rect.Get()) {
             const Placement& p = tall ? entry.tall : entry.wide;

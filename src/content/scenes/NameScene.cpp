@@ -59,11 +59,15 @@ void NameScene::Build() {
     canvasGo->AddComponent<RectTransform>()->Stretch();
     auto* layout = canvasGo->AddComponent<AdaptiveLayout>();
     auto* entry = canvasGo->AddComponent<NameInput>();
-    Transform& canvas = canvasGo->transform();
+    GameObject* frame = CreateGameObject("Name Frame", &canvasGo->transform());
+    auto* frameRect = frame->AddComponent<RectTransform>();
+    frameRect->Stretch();
+    layout->frame = Ref(frameRect);
+    Transform& canvas = frame->transform();
 
     GameObject* prompt = CreateGameObject("Prompt", &canvas);
-    layout->Add(CentreRect(prompt), {{0, 150}, {900, 70}}, {{0, 260}, {600, 70}});
-    Text(prompt, "Your name for the leaderboard", 46, Ink)->maxWidth = 600;
+    layout->Add(CentreRect(prompt), {{0, 150}, {900, 100}}, {{0, 260}, {600, 110}});
+    Text(prompt, "Your name for the leaderboard", 42, Ink)->maxWidth = 560;
 
     GameObject* fieldGo = CreateGameObject("Name Field", &canvas);
     layout->Add(CentreRect(fieldGo), {{0, 30}, {600, 96}}, {{0, 120}, {560, 96}});

@@ -120,12 +120,13 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
     const Vector2 inset{corner.x > 0.5f ? -OptionsButtonMargin : OptionsButtonMargin,
                         corner.y > 0.5f ? -OptionsButtonMargin : OptionsButtonMargin};
     buttonRow->AddComponent<RectTransform>()->Place(corner, corner, inset, OptionsButtonSize);
-    MakeLabelledButton(
+    CustomButton* toggle = MakeLabelledButton(
         buttonRow->transform(), "Options",
         [v = Ref(view)] {
             if (OptionsView* o = v.Get()) o->ToggleOptions();
         },
         {0, 0}, OptionsButtonSize);
+    toggle->GetComponent<RectTransform>()->Stretch(); // the button takes the size its place is given
 
     // The slide frame: a strip at the right edge, scaled so that its units slide the whole panel.
     GameObject* frame = CreateGameObject("Options Slide", &canvasGo->transform());
@@ -152,10 +153,10 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
                        },
                        {130, 205}, {140, 76});
 
-    Label(inside, "Music volume", {0, 140}, {360, 36}, 28);
-    view->musicSlider = Ref(MakeSlider(inside, "Music Slider", {0, 92}));
-    Label(inside, "Sound volume", {0, 40}, {360, 36}, 28);
-    view->soundSlider = Ref(MakeSlider(inside, "Sound Slider", {0, -8}));
+    Label(inside, "Music volume", {0, 145}, {360, 30}, 26);
+    view->musicSlider = Ref(MakeSlider(inside, "Music Slider", {0, 88}));
+    Label(inside, "Sound volume", {0, 30}, {360, 30}, 26);
+    view->soundSlider = Ref(MakeSlider(inside, "Sound Slider", {0, -27}));
     view->musicSlider->onValueChanged.push_back([v = Ref(view)](float) {
         if (OptionsView* o = v.Get()) o->ChangeMusicVolume();
     });
@@ -166,10 +167,10 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
     auto* switches = content->AddComponent<UIManager>();
     GameObject *musicOn = nullptr, *musicOff = nullptr, *soundOn = nullptr, *soundOff = nullptr;
     Ref<UIManager> ui(switches);
-    MakeSwitch(inside, "Music", {-105, -100}, musicOn, musicOff, [ui] {
+    MakeSwitch(inside, "Music", {-105, -112}, musicOn, musicOff, [ui] {
         if (UIManager* u = ui.Get()) u->ChangeMusic();
     });
-    MakeSwitch(inside, "Sounds", {105, -100}, soundOn, soundOff, [ui] {
+    MakeSwitch(inside, "Sounds", {105, -112}, soundOn, soundOff, [ui] {
         if (UIManager* u = ui.Get()) u->ChangeSoundFX();
     });
     switches->musicOn = Ref(musicOn);
@@ -179,9 +180,9 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
 
     // "Reset progress" asks once more before it erases everything the game has stored.
     GameObject* resetRow = CreateGameObject("Reset Row", &inside);
-    PlaceRect(resetRow, {0, -200}, {400, 80});
+    PlaceRect(resetRow, {0, -205}, {400, 80});
     GameObject* confirmRow = CreateGameObject("Confirm Row", &inside);
-    PlaceRect(confirmRow, {0, -200}, {400, 80});
+    PlaceRect(confirmRow, {0, -205}, {400, 80});
     Ref<GameObject> resetRef(resetRow), confirmRef(confirmRow);
     MakeLabelledButton(resetRow->transform(), "Reset progress",
                        [resetRef, confirmRef] {
@@ -204,7 +205,7 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
                        },
                        {110, 0}, {170, 76});
     confirmRow->SetActive(false);
-    return {view, switches};
+    return {view, switches, buttonRow->GetComponent<RectTransform>()};
 }
 
 } // namespace zuno

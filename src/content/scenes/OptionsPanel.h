@@ -4,11 +4,14 @@
 namespace zuno {
 
 class OptionsView;
+class RectTransform;
 class UIManager;
 
 struct OptionsPanelParts {
     OptionsView* view = nullptr;
     UIManager* switches = nullptr;
+    // Where the options button sits, for a scene that sizes it to the screen.
+    RectTransform* button = nullptr;
 };
 
 // Adds to the scene being built the options: a small "Options" button in the corner of the

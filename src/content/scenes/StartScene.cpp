@@ -30,8 +30,8 @@ namespace {
 constexpr Color Ink{0.96f, 0.95f, 0.9f, 1};
 constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 constexpr int Rows = 5;
-constexpr float RowHeight = 50;
-constexpr Vector2 BoardSize{580, 430};
+constexpr float RowHeight = 46;
+constexpr Vector2 BoardSize{580, 410};
 
 RectTransform* PlaceRect(GameObject* go, Vector2 position, Vector2 size) {
     auto* rect = go->AddComponent<RectTransform>();
@@ -58,22 +58,22 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags) {
     Transform& inside = card->transform();
 
     GameObject* title = CreateGameObject("Title", &inside);
-    PlaceRect(title, {-40, 175}, {360, 56});
+    PlaceRect(title, {-50, 165}, {340, 56});
     Text(title, "Leaderboard", 40, PanelInk);
 
     GameObject* note = CreateGameObject("Offline Note", &inside);
-    PlaceRect(note, {200, 175}, {140, 40});
+    PlaceRect(note, {200, 165}, {140, 40});
     Text(note, "offline", 26, PanelInk.WithAlpha(0.6f));
     note->SetActive(false);
     view->offlineNote = Ref(note);
 
     const float columnHeight = Rows * RowHeight;
-    const float top = 125;
+    const float top = 108;
     GameObject* names = CreateGameObject("Names", &inside);
-    PlaceRect(names, {-20, top - columnHeight / 2}, {330, columnHeight});
+    PlaceRect(names, {-25, top - columnHeight / 2}, {310, columnHeight});
     view->leaderboardNames = Ref(Text(names, StartScene::LoadingText, RowHeight * 0.8f, PanelInk, TextAlign::Left));
     GameObject* scores = CreateGameObject("Scores", &inside);
-    PlaceRect(scores, {200, top - columnHeight / 2}, {140, columnHeight});
+    PlaceRect(scores, {205, top - columnHeight / 2}, {130, columnHeight});
     view->leaderboardScores = Ref(Text(scores, "", RowHeight * 0.8f, PanelInk, TextAlign::Right));
 
     for (int i = 0; i < Rows; ++i) {
@@ -87,8 +87,8 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags) {
     }
 
     Ref<StartView> v(view);
-    MakeLabelledButton(inside, "<", [v] { v->ChangePage(-1); }, {-120, -160}, {100, 76});
-    MakeLabelledButton(inside, ">", [v] { v->ChangePage(1); }, {120, -160}, {100, 76});
+    MakeLabelledButton(inside, "<", [v] { v->ChangePage(-1); }, {-120, -163}, {100, 76});
+    MakeLabelledButton(inside, ">", [v] { v->ChangePage(1); }, {120, -163}, {100, 76});
     return card;
 }
 
@@ -128,27 +128,31 @@ void StartScene::Build(const StartSceneOptions& options) {
     auto* view = canvasGo->AddComponent<StartView>();
     view->scoreManager = Ref(scores);
     view->dict = Ref(dict);
-    Transform& canvas = canvasGo->transform();
+    GameObject* frame = CreateGameObject("Menu Frame", &canvasGo->transform());
+    auto* frameRect = frame->AddComponent<RectTransform>();
+    frameRect->Stretch();
+    layout->frame = Ref(frameRect);
+    Transform& canvas = frame->transform();
     Ref<StartView> v(view);
 
     GameObject* title = CreateGameObject("Title", &canvas);
-    layout->Add(PlaceRect(title, {}, {}), {{-330, 210}, {520, 120}}, {{0, 560}, {560, 120}});
+    layout->Add(PlaceRect(title, {}, {}), {{-330, 210}, {520, 120}}, {{0, 440}, {560, 120}});
     Text(title, "ZUNO", 110, Ink);
 
     GameObject* wordLabel = CreateGameObject("Word Of The Day Label", &canvas);
-    layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 110}, {520, 44}}, {{0, 465}, {560, 44}});
+    layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 110}, {520, 44}}, {{0, 355}, {560, 44}});
     Text(wordLabel, "Word of the day", 32, Ink.WithAlpha(0.8f));
     GameObject* word = CreateGameObject("Word Of The Day", &canvas);
-    layout->Add(PlaceRect(word, {}, {}), {{-330, 55}, {520, 64}}, {{0, 410}, {560, 64}});
+    layout->Add(PlaceRect(word, {}, {}), {{-330, 55}, {520, 64}}, {{0, 300}, {560, 64}});
     view->wotd = Ref(Text(word, "", 52, Ink));
 
     GameObject* board = BuildBoard(canvas, view, flags);
-    layout->Add(board->GetComponent<RectTransform>(), {{290, 10}, BoardSize}, {{0, 100}, BoardSize});
+    layout->Add(board->GetComponent<RectTransform>(), {{290, -5}, BoardSize}, {{0, 30}, BoardSize});
 
     CustomButton* start = MakeLabelledButton(canvas, "Start", [v] { v->StartGame(); });
-    layout->Add(start->GetComponent<RectTransform>(), {{-330, -70}, {320, 96}}, {{0, -230}, {380, 96}});
+    layout->Add(start->GetComponent<RectTransform>(), {{-330, -70}, {320, 96}}, {{0, -290}, {380, 96}});
     CustomButton* quit = MakeLabelledButton(canvas, "Quit", [v] { v->QuitGame(); });
-    layout->Add(quit->GetComponent<RectTransform>(), {{-330, -185}, {260, 80}}, {{0, -350}, {300, 80}});
+    layout->Add(quit->GetComponent<RectTransform>(), {{-330, -185}, {260, 80}}, {{0, -400}, {300, 80}});
 
     if (options.mascot) {
         MascotOptions mascot;
