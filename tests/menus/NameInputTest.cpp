@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MenuFixture.h"
+#include "content/scenes/BootScene.h"
 #include "content/scenes/NameScene.h"
 #include "menus/NameInput.h"
 #include "platform/store/Preferences.h"
@@ -26,6 +27,9 @@ struct NameWorld {
             CreateGameObject("Play");
         });
         NameScene::Register(world.engine().scenes());
+        // The scene changer of the first scene, which waits 0.3 s before it loads "Main".
+        BootScene::Register(world.engine().scenes(), {}, "");
+        world.engine().scenes().LoadNow(BootScene::Name);
         world.engine().scenes().LoadNow(NameScene::Name);
         entry = testkit::FindComponent<NameInput>(world.scene());
     }
@@ -36,7 +40,7 @@ struct NameWorld {
         world.Type(text);
         world.Step();
     }
-    void Finish() { world.Step(2); }
+    void Finish() { world.StepSeconds(1); }
 };
 
 TEST(NameInput, TheFieldIsFocusedAfterSixTenthsOfASecondAndTakesTyping) {
@@ -89,12 +93,14 @@ TEST(NameInput, AHeldReturnSavesOnlyInTheFrameItWentDown) {
     n.world.KeyDown(Key::Return);
     n.world.Step();
     ASSERT_EQ(Preferences::GetString("PlayerName"), "Bo");
-    // Change the stored name behind its back: a second save while the key is held would undo it.
+    // Change the stored name behind its back: a second save while the key is held (the scene
+    // changer loads "Main" only 0.3 s later) would undo it.
     Preferences::SetString("PlayerName", "changed");
     n.world.Step(10);
     EXPECT_EQ(Preferences::GetString("PlayerName"), "changed");
     n.world.KeyUp(Key::Return);
-    n.world.Step();
+    n.Finish();
+    EXPECT_EQ(n.mainLoads, 1);
 }
 
 TEST(NameInput, TheFieldRefusesCommasAndStopsAtTheServersLimit) {
