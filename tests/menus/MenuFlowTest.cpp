@@ -5,10 +5,13 @@
 
 #include "MenuFixture.h"
 #include "app/Autoplay.h"
+#include "audio/AudioManager.h"
+#include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/NameScene.h"
 #include "content/scenes/StartScene.h"
+#include "content/sounds/SoundSet.h"
 #include "platform/core/Time.h"
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
@@ -25,7 +28,8 @@ using testkit::TestWorld;
 const char* const Words = "cat\ndog\nbird\nfish\nant\nbee\nowl\nemu\nyak\nelk\n";
 
 // Every scene of the game, as the desktop registers them, behind the first scene's services.
-void RegisterGame(TestWorld& world) {
+void RegisterGame(
+    TestWorld& world, std::function<void()> addAudio = [] { testkit::AddTestAudio(); }) {
     auto& scenes = world.engine().scenes();
     MainSceneOptions main;
     main.wordList = TextAsset::FromString(Words);
@@ -37,8 +41,7 @@ void RegisterGame(TestWorld& world) {
     start.wordList = main.wordList;
     StartScene::Register(scenes, start);
     NameScene::Register(scenes);
-    BootScene::Register(
-        scenes, [] { testkit::AddTestAudio(); }, StartScene::Name);
+    BootScene::Register(scenes, std::move(addAudio), StartScene::Name);
 }
 
 // The game-over card's button with `caption` (the play scene has a "Menu" button of its own too).
@@ -105,6 +108,26 @@ TEST(MenuFlow, ThePlaySceneMenuButtonLeadsBackToTheStartMenu) {
     world.StepSeconds(1);
     testkit::ClickButton(world, "Menu");
     EXPECT_TRUE(StepUntilScene(world, StartScene::Name));
+}
+
+TEST(MenuFlow, TheMenusPlayTheMenuTrackAndThePlaySceneThePlayTrack) {
+    TestWorld world(4);
+    const SoundSet sounds = SoundSet::Synthesize();
+    RegisterGame(world, [&sounds] { AddAudioManager(sounds); });
+    Preferences::SetString("PlayerName", "Cy");
+    world.engine().scenes().LoadNow(BootScene::Name);
+    ASSERT_TRUE(StepUntilScene(world, StartScene::Name));
+    world.StepSeconds(1);
+    AudioManager* audio = AudioManager::Instance.Get();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_EQ(audio->musics.size(), 2u);
+    EXPECT_EQ(audio->curMusic.Get(), audio->musics[1].Get());
+    EXPECT_TRUE(audio->curMusic->IsPlaying());
+    testkit::ClickButton(world, "Start");
+    ASSERT_TRUE(StepUntilScene(world, "Main"));
+    world.StepSeconds(1);
+    EXPECT_EQ(audio->curMusic.Get(), audio->musics[0].Get());
+    EXPECT_TRUE(audio->curMusic->IsPlaying());
 }
 
 class HoldEscape : public ::testing::TestWithParam<const char*> {};

@@ -2,6 +2,7 @@
 
 #include "content/scenes/AdaptiveLayout.h"
 #include "content/scenes/BootScene.h"
+#include "content/scenes/SceneMusic.h"
 #include "menus/NameInput.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
@@ -53,6 +54,7 @@ void NameScene::Build() {
     background->AddComponent<SpriteRenderer>()->sprite = Sprite::Make("background", {17.8f, 10});
     background->transform().SetLocalScale({1.4f, 4.5f, 1}); // covers 21:9 and a tall phone alike
     CreateGameObject("Tweener")->AddComponent<Tweener>();
+    CreateGameObject("Scene Music")->AddComponent<SceneMusic>();
 
     GameObject* canvasGo = CreateGameObject("Name Canvas");
     canvasGo->AddComponent<Canvas>();

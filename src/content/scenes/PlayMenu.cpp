@@ -3,6 +3,7 @@
 #include "content/scenes/AdaptiveLayout.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/OptionsPanel.h"
+#include "content/scenes/SceneMusic.h"
 #include "content/scenes/StartScene.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -29,6 +30,7 @@ AdaptiveLayout::Placement Corner(float fromRight, float width, float height, flo
 void BuildPlayMenu(Hand* hand) {
     constexpr Vector2 corner{1, 0};
     const OptionsPanelParts options = BuildOptionsPanel(corner);
+    CreateGameObject("Scene Music")->AddComponent<SceneMusic>()->menu = false;
 
     GameObject* canvasGo = CreateGameObject("Play Menu Canvas");
     canvasGo->AddComponent<Canvas>()->sortingOrder = 5;

@@ -7,6 +7,7 @@
 #include "content/scenes/BootScene.h"
 #include "content/scenes/Mascot.h"
 #include "content/scenes/OptionsPanel.h"
+#include "content/scenes/SceneMusic.h"
 #include "mascot/Dude.h"
 #include "mascot/DudeDemoer.h"
 #include "menus/StartView.h"
@@ -113,6 +114,7 @@ void StartScene::Build(const StartSceneOptions& options) {
     background->transform().SetLocalScale({1.4f, 4.5f, 1}); // covers 21:9 and a tall phone alike
 
     CreateGameObject("Tweener")->AddComponent<Tweener>();
+    CreateGameObject("Scene Music")->AddComponent<SceneMusic>();
     auto* dict = CreateGameObject("Dictionary")->AddComponent<WordDictionary>();
     dict->dictionaryFile = options.wordList;
 
