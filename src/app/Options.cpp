@@ -42,13 +42,15 @@ std::string UsageText() {
     return "usage: zuno [--content DIR] [--profile DIR] [--words FILE] [--size WxH] [--frames N] [--debug]\n"
            "       zuno --headless --autoplay [--games N] [--seed S] [--words FILE] [--profile DIR] [--trace FILE]\n"
            "            [--no-decorations]\n"
-           "       zuno --screenshot FILE [--size WxH] [--autoplay-turns N] [--seconds S] [--seed S]\n"
+           "       zuno --screenshot FILE [--scene Start|Name|Main] [--size WxH] [--autoplay-turns N] [--seconds S]\n"
+           "            [--seed S]\n"
            "       zuno --export-sounds DIR\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
     Options o;
     bool autoplay = false;
+    bool sceneGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         // Options that take a value read it from the next argument.
@@ -117,6 +119,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 error = "zuno: --seconds needs a number of seconds from 0 to 600, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (v != "Start" && v != "Name" && v != "Main") {
+                error = "zuno: --scene needs Start, Name or Main, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.screenshotScene = v;
+            sceneGiven = true;
         } else if (arg == "--debug") {
             o.debug = true;
         } else if (arg == "--export-sounds") {
@@ -144,6 +154,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
     if (o.screenshotSeconds >= 0 && o.mode != Options::Mode::Screenshot) {
         error = "zuno: --seconds only works with --screenshot";
+        return std::nullopt;
+    }
+    if (sceneGiven && o.mode != Options::Mode::Screenshot) {
+        error = "zuno: --scene only works with --screenshot";
         return std::nullopt;
     }
     if (!o.traceFile.empty() && o.mode != Options::Mode::Autoplay) {

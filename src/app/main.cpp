@@ -18,6 +18,8 @@
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
+#include "content/scenes/NameScene.h"
+#include "content/scenes/StartScene.h"
 #include "content/sounds/SoundSet.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backends/headless/HeadlessBackend.h"
@@ -94,6 +96,14 @@ std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
     return device;
 }
 
+// The start menu and the name entry, which lead to "Main".
+void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> words) {
+    StartSceneOptions start;
+    start.wordList = std::move(words);
+    StartScene::Register(scenes, start);
+    NameScene::Register(scenes);
+}
+
 // The game in a window: the first scene holds the long-lived services and goes on to "Main".
 [[maybe_unused]] int RunDesktop(const Options& options, const OnlineCommandLine& online) {
     std::string why;
@@ -124,9 +134,11 @@ std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
     if (!options.decorations) scene.decorations = 0;
     scene.mascot = true;
     scene.mascotMoodKeys = options.debug;
+    scene.menus = true;
     RegisterMainScene(engine.scenes(), scene);
+    RegisterMenuScenes(engine.scenes(), words);
     BootScene::Register(
-        engine.scenes(), [&sounds] { AddAudioManager(sounds); }, "Main");
+        engine.scenes(), [&sounds] { AddAudioManager(sounds); }, StartScene::Name);
     engine.scenes().LoadNow(BootScene::Name);
     if (options.quitAfterFrames > 0)
         engine.Step(options.quitAfterFrames);
@@ -134,6 +146,19 @@ std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
         engine.Run();
     engine.scene().DestroyAllButPersistent();
     AudioDevice::SetCurrent(nullptr);
+    return 0;
+}
+
+// Shows a menu scene as it stands `--seconds` (2 by default) after it was loaded.
+int ShootMenu(const Options& options, Engine& engine, SdlBackend& backend, std::shared_ptr<const TextAsset> words) {
+    RegisterMenuScenes(engine.scenes(), std::move(words));
+    engine.scenes().LoadNow(options.screenshotScene);
+    const float seconds = options.screenshotSeconds >= 0 ? options.screenshotSeconds : 2;
+    engine.Step(static_cast<int>(std::ceil(seconds * 60 - 1e-3)));
+    engine.SetBackend(&backend);
+    engine.Step();
+    if (!backend.SaveScreenshot(options.screenshotFile))
+        return Fail("zuno: cannot write the screenshot " + options.screenshotFile);
     return 0;
 }
 
@@ -161,10 +186,13 @@ int RunScreenshot(const Options& options, const OnlineCommandLine& online) {
     engine.SetBackend(&quiet);
     services.Start(engine);
 
+    if (options.screenshotScene != "Main") return ShootMenu(options, engine, backend, words);
+
     MainSceneOptions scene;
     scene.wordList = words;
     if (!options.decorations) scene.decorations = 0;
     scene.mascot = true;
+    scene.menus = true;
     RegisterMainScene(engine.scenes(), scene);
     engine.scenes().LoadNow("Main");
     Hand* hand = FindPlayDriver(engine.scene());

@@ -84,7 +84,7 @@ void AudioManager::PlayEffectAt(int effect, Vector3 pos, float volume, bool pitc
 }
 
 void AudioManager::ChangeMusicVolume(float vol) {
-    musVolume = vol * 1.5f;
+    musVolume = vol * MusicGain;
     if (AudioSource* current = curMusic.Get()) current->volume = musVolume;
 }
 

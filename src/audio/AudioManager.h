@@ -34,6 +34,8 @@ public:
     float targetPitch = 1;
 
     static Ref<AudioManager> Instance;
+    // The music plays at the volume set with ChangeMusicVolume times this.
+    static constexpr float MusicGain = 1.5f;
 
     void Awake() override;
     void Start() override;

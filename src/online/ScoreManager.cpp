@@ -75,14 +75,29 @@ void ScoreManager::LoadLeaderBoards(std::int32_t p) { StartRoutine(LoadPage(p));
 
 Routine ScoreManager::LoadPage(std::int32_t p) {
     if (FlagManager* flags = FlagManager::Instance.Get()) flags->HideAllFlags();
-    if (baseUrl.empty()) co_return;
+    if (baseUrl.empty()) {
+        PageFailed();
+        co_return;
+    }
     const HttpRequest request = Get(PageUrl(p));
     const HttpResponse response = co_await Fetch(request);
-    if (!response.ok) co_return;
+    if (!response.ok) {
+        PageFailed();
+        co_return;
+    }
     std::optional<LeaderBoard> page = ReadJsonRecord<LeaderBoard>(response.body);
-    if (!page) co_return;
+    if (!page) {
+        PageFailed();
+        co_return;
+    }
     data = std::move(*page);
     ShowPage();
+}
+
+void ScoreManager::PageFailed() {
+    const auto handlers = onFailed;
+    for (const auto& handler : handlers)
+        if (handler) handler();
 }
 
 void ScoreManager::ShowPage() {

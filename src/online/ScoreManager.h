@@ -29,6 +29,9 @@ public:
     std::string gameName;
     std::int32_t perPage = 5;
     std::vector<std::function<void()>> onLoaded;
+    // Raised when a page load ends without a page (offline, no answer, a body that cannot be
+    // read); the start menu then tells the player the board is out of reach.
+    std::vector<std::function<void()>> onFailed;
     std::string playerName;
     std::int32_t check = 0;
     std::int64_t score = 0;
@@ -75,6 +78,7 @@ private:
     Routine Submit();
     Routine LookUpRank();
     void ShowPage();
+    void PageFailed();
     HttpRequest Get(std::string url) const;
 
     int submissionsInFlight = 0;

@@ -39,6 +39,12 @@ TEST(Options, ReadsTheAutoplayCommandLine) {
     o = Parse({"--screenshot", "a.png", "--autoplay-turns", "0", "--seconds", "2.5"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_FLOAT_EQ(o->screenshotSeconds, 2.5f);
+    EXPECT_EQ(o->screenshotScene, "Main") << "the play scene unless another is named";
+    for (const char* scene : {"Start", "Name", "Main"}) {
+        o = Parse({"--screenshot", "a.png", "--scene", scene}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->screenshotScene, scene);
+    }
     o = Parse({"--debug"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->debug);
@@ -58,6 +64,10 @@ TEST(Options, RejectsBadInputWithOneClearLine) {
         {"--screenshot", "a.png", "--seconds", "-1"},
         {"--screenshot", "a.png", "--seconds", "soon"},
         {"--seconds", "3"},
+        {"--screenshot", "a.png", "--scene", "Boot"},
+        {"--screenshot", "a.png", "--scene", "start"},
+        {"--screenshot", "a.png", "--scene"},
+        {"--scene", "Start"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -122,6 +122,19 @@ TEST_F(SdlInputTest, MouseEventsMadeFromTouchesAreIgnored) {
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_TOUCH_EVENTS), "0");
 }
 
+// The name entry saves on Return and on the keypad's Enter alike: both reach the game as Return.
+TEST_F(SdlInputTest, TheKeypadEnterIsReturnForTheGame) {
+    KeyEvent(SDL_KEYDOWN, SDLK_KP_ENTER);
+    Frame();
+    EXPECT_TRUE(input.KeyDown(Key::Return));
+    Frame();
+    EXPECT_FALSE(input.KeyDown(Key::Return)) << "held, it went down only once";
+    EXPECT_TRUE(input.KeyHeld(Key::Return));
+    KeyEvent(SDL_KEYUP, SDLK_KP_ENTER);
+    Frame();
+    EXPECT_TRUE(input.KeyUp(Key::Return));
+}
+
 TEST_F(SdlInputTest, KeysTextAndWindowCloseReachTheGame) {
     KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
     KeyEvent(SDL_KEYDOWN, SDLK_q);

@@ -279,7 +279,7 @@ TEST_F(PlaySceneLook, EveryTextOfThePlaySceneReadsAgainstWhatIsBehindIt) {
                   {"final score", TextOf("Final Score"), 3},
                   {"best score", TextOf("Best Score"), 3},
                   {"Play again label", TextOf("Play again"), 4.5f},
-                  {"Quit label", TextOf("Quit"), 4.5f}},
+                  {"Menu label", TextOf("Menu"), 4.5f}},
                  size, look, minHeight);
         // The title lies wholly on the card's header band.
         const TextLook title = Look(TextOf("Title"));

@@ -9,11 +9,12 @@
 #include "content/scenes/BootScene.h"
 #include "content/scenes/Mascot.h"
 #include "content/scenes/PlayLayout.h"
+#include "content/scenes/PlayMenu.h"
+#include "content/scenes/StartScene.h"
 #include "input/HoverChecker.h"
 #include "online/ScoreManager.h"
 #include "online/WordDefiner.h"
 #include "platform/audio/AudioHighPassFilter.h"
-#include "platform/core/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLowPassFilter.h"
 #include "platform/physics/Physics2D.h"
@@ -215,8 +216,12 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
                        [driver] {
                            if (Hand* h = driver.Get()) h->ToScene("Main");
                        },
-                       {-150, -125}, {270, 80});
-    MakeLabelledButton(visuals->transform(), "Quit", [] { Application::Quit(); }, {150, -125}, {270, 80});
+                       {-150, -120}, {270, 80});
+    MakeLabelledButton(visuals->transform(), "Menu",
+                       [driver] {
+                           if (Hand* h = driver.Get()) h->ToScene(StartScene::Name);
+                       },
+                       {150, -120}, {270, 80});
     return appearer;
 }
 
@@ -279,6 +284,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     picker->grabCursor = CursorImage::Make("cursor_grab");
 
     AddHoldEscHint();
+    if (options.menus) BuildPlayMenu(hand);
 
     // Last, so that the shape of the screen is taken into account before the first block comes.
     auto* layout = CreateGameObject("Layout")->AddComponent<PlayLayout>();

@@ -23,6 +23,8 @@ struct MainSceneOptions {
     bool mascot = false;
     // The number keys 1 to 7 try the mascot's moods (a development aid).
     bool mascotMoodKeys = false;
+    // The "Menu" button back to the start menu and the options panel.
+    bool menus = false;
 };
 
 // Where the play scene puts things, for code that needs to aim at the board or the hand.

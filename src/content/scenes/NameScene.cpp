@@ -1,0 +1,101 @@
+#include "content/scenes/NameScene.h"
+
+#include "content/scenes/AdaptiveLayout.h"
+#include "content/scenes/BootScene.h"
+#include "content/scenes/SceneMusic.h"
+#include "menus/NameInput.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/Tweener.h"
+#include "sceneflow/CustomButton.h"
+
+namespace zuno {
+
+namespace {
+
+constexpr Color Ink{0.96f, 0.95f, 0.9f, 1};
+constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
+
+TextRenderer* Text(GameObject* go, const std::string& text, float size, Color color) {
+    auto* label = go->AddComponent<TextRenderer>();
+    label->text = text;
+    label->fontSize = size;
+    label->bold = true;
+    label->color = color;
+    return label;
+}
+
+RectTransform* CentreRect(GameObject* go) {
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {}, {});
+    return rect;
+}
+
+} // namespace
+
+void NameScene::Build() {
+    Scene& scene = Engine::Require().scene();
+    ConstructionScope scope(scene);
+
+    GameObject* camera = CreateGameObject("Main Camera");
+    camera->transform().SetPosition({0, 0, -10});
+    auto* cam = camera->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    cam->isMain = true;
+    // A menu keeps its height on every screen; a tall one shows a narrower strip of the world.
+    cam->minVisibleAspect = 0;
+    camera->AddComponent<AudioListener>();
+    GameObject* background = CreateGameObject("Background");
+    background->AddComponent<SpriteRenderer>()->sprite = Sprite::Make("background", {17.8f, 10});
+    background->transform().SetLocalScale({1.4f, 4.5f, 1}); // covers 21:9 and a tall phone alike
+    CreateGameObject("Tweener")->AddComponent<Tweener>();
+    CreateGameObject("Scene Music")->AddComponent<SceneMusic>();
+
+    GameObject* canvasGo = CreateGameObject("Name Canvas");
+    canvasGo->AddComponent<Canvas>();
+    canvasGo->AddComponent<RectTransform>()->Stretch();
+    auto* layout = canvasGo->AddComponent<AdaptiveLayout>();
+    auto* entry = canvasGo->AddComponent<NameInput>();
+    GameObject* frame = CreateGameObject("Name Frame", &canvasGo->transform());
+    auto* frameRect = frame->AddComponent<RectTransform>();
+    frameRect->Stretch();
+    layout->frame = Ref(frameRect);
+    Transform& canvas = frame->transform();
+
+    GameObject* prompt = CreateGameObject("Prompt", &canvas);
+    layout->Add(CentreRect(prompt), {{0, 150}, {900, 100}}, {{0, 260}, {600, 110}});
+    Text(prompt, "Your name for the leaderboard", 42, Ink)->maxWidth = 560;
+
+    GameObject* fieldGo = CreateGameObject("Name Field", &canvas);
+    layout->Add(CentreRect(fieldGo), {{0, 30}, {600, 96}}, {{0, 120}, {560, 96}});
+    auto* back = fieldGo->AddComponent<Image>();
+    back->sprite = Sprite::Make("panel", {8, 5});
+    auto* field = fieldGo->AddComponent<InputField>();
+    field->targetGraphic = Ref(back);
+    field->characterLimit = NameInput::MaxNameLength;
+    field->characterValidation = &NameInput::Accepts;
+    GameObject* typed = CreateGameObject("Text", &fieldGo->transform());
+    typed->AddComponent<RectTransform>()->Stretch(16);
+    field->textComponent = Ref(Text(typed, "", 48, PanelInk));
+    GameObject* hint = CreateGameObject("Placeholder", &fieldGo->transform());
+    hint->AddComponent<RectTransform>()->Stretch(16);
+    field->placeholder = Ref(Text(hint, "Type a name", 40, PanelInk.WithAlpha(0.45f)));
+    entry->field = Ref(field);
+
+    Ref<NameInput> e(entry);
+    CustomButton* ok = MakeLabelledButton(canvas, "Play", [e] { e->Save(); });
+    layout->Add(ok->GetComponent<RectTransform>(), {{0, -110}, {300, 96}}, {{0, -30}, {340, 96}});
+
+    AddHoldEscHint();
+}
+
+void NameScene::Register(SceneManager& scenes) {
+    scenes.Register(Name, [](Scene&) { Build(); });
+}
+
+} // namespace zuno

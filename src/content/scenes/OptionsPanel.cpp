@@ -1,0 +1,211 @@
+#include "content/scenes/OptionsPanel.h"
+
+#include <string>
+
+#include "content/scenes/BootScene.h"
+#include "menus/OptionsView.h"
+#include "menus/UIManager.h"
+#include "online/ScoreManager.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "sceneflow/CustomButton.h"
+
+namespace zuno {
+
+namespace {
+
+constexpr int OptionsSortingOrder = 20;
+constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
+// The panel slides by OptionsView::ClosedPosition.x of its own units; the slide frame is
+// scaled so that this is the panel's whole width.
+constexpr Vector2 PanelSize{440, 520};
+constexpr float SlideUnits = OptionsView::ClosedPosition.x;
+constexpr float SlideScale = PanelSize.x / SlideUnits;
+
+RectTransform* PlaceRect(GameObject* go, Vector2 position, Vector2 size) {
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    return rect;
+}
+
+TextRenderer* Label(Transform& parent, const std::string& text, Vector2 position, Vector2 size, float fontSize) {
+    GameObject* go = CreateGameObject(text, &parent);
+    PlaceRect(go, position, size);
+    auto* label = go->AddComponent<TextRenderer>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->bold = true;
+    label->color = PanelInk;
+    return label;
+}
+
+Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position) {
+    GameObject* go = CreateGameObject(name, &parent);
+    PlaceRect(go, position, {360, 76});
+    auto* slider = go->AddComponent<Slider>();
+
+    GameObject* track = CreateGameObject("Track", &go->transform());
+    auto* trackRect = track->AddComponent<RectTransform>();
+    trackRect->anchorMin = {0, 0.5f};
+    trackRect->anchorMax = {1, 0.5f};
+    trackRect->sizeDelta = {0, 18};
+    trackRect->raycastTarget = false;
+    auto* trackImage = track->AddComponent<Image>();
+    trackImage->sprite = Sprite::Make("button");
+    trackImage->color = PanelInk.WithAlpha(0.35f);
+
+    GameObject* fill = CreateGameObject("Fill", &go->transform());
+    auto* fillRect = fill->AddComponent<RectTransform>();
+    fillRect->anchorMin = {0, 0.5f};
+    fillRect->anchorMax = {0, 0.5f};
+    fillRect->pivot = {0, 0.5f};
+    fillRect->sizeDelta = {0, 18};
+    fillRect->raycastTarget = false;
+    fill->AddComponent<Image>()->sprite = Sprite::Make("button");
+    slider->fillRect = Ref(fillRect);
+
+    GameObject* handle = CreateGameObject("Handle", &go->transform());
+    auto* handleRect = handle->AddComponent<RectTransform>();
+    handleRect->anchorMin = {0, 0.5f};
+    handleRect->anchorMax = {0, 0.5f};
+    handleRect->sizeDelta = {44, 60};
+    handleRect->raycastTarget = false;
+    auto* handleImage = handle->AddComponent<Image>();
+    handleImage->sprite = Sprite::Make("button");
+    handleImage->color = Color{1.0f, 0.93f, 0.8f, 1};
+
+    // The whole row takes the pointer, so the control is as tall as a finger needs.
+    auto* hit = go->AddComponent<Image>();
+    hit->sprite = Sprite::Make("button");
+    hit->color = Color{1, 1, 1, 0};
+    slider->targetGraphic = Ref(hit);
+    slider->transition = SelectableTransition::None;
+    return slider;
+}
+
+// A switch: one button whose caption is one of two objects, shown by the UI manager.
+CustomButton* MakeSwitch(Transform& parent, const std::string& name, Vector2 position, GameObject*& on,
+                         GameObject*& off, std::function<void()> action) {
+    CustomButton* button = MakeLabelledButton(parent, name, std::move(action), position, {200, 76});
+    Transform& tf = button->transform();
+    button->text->text = "";
+    auto make = [&](const std::string& caption) {
+        GameObject* go = CreateGameObject(caption, &tf);
+        go->AddComponent<RectTransform>()->Stretch(8);
+        auto* text = go->AddComponent<TextRenderer>();
+        text->text = caption;
+        text->fontSize = 30;
+        text->bold = true;
+        text->color = button->text->color;
+        return go;
+    };
+    on = make(name + " on");
+    off = make(name + " off");
+    return button;
+}
+
+} // namespace
+
+OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
+    GameObject* canvasGo = CreateGameObject("Options Canvas");
+    canvasGo->AddComponent<Canvas>()->sortingOrder = OptionsSortingOrder;
+    canvasGo->AddComponent<RectTransform>()->Stretch();
+    auto* view = canvasGo->AddComponent<OptionsView>();
+
+    GameObject* buttonRow = CreateGameObject("Options Button Place", &canvasGo->transform());
+    const Vector2 inset{corner.x > 0.5f ? -OptionsButtonMargin : OptionsButtonMargin,
+                        corner.y > 0.5f ? -OptionsButtonMargin : OptionsButtonMargin};
+    buttonRow->AddComponent<RectTransform>()->Place(corner, corner, inset, OptionsButtonSize);
+    CustomButton* toggle = MakeLabelledButton(
+        buttonRow->transform(), "Options",
+        [v = Ref(view)] {
+            if (OptionsView* o = v.Get()) o->ToggleOptions();
+        },
+        {0, 0}, OptionsButtonSize);
+    toggle->GetComponent<RectTransform>()->Stretch(); // the button takes the size its place is given
+
+    // The slide frame: a strip at the right edge, scaled so that its units slide the whole panel.
+    GameObject* frame = CreateGameObject("Options Slide", &canvasGo->transform());
+    auto* frameRect = frame->AddComponent<RectTransform>();
+    frameRect->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {SlideUnits, PanelSize.y / SlideScale});
+    frame->transform().SetLocalScale({SlideScale, SlideScale, 1});
+
+    GameObject* panel = CreateGameObject("Options Panel", &frame->transform());
+    auto* panelRect = panel->AddComponent<RectTransform>();
+    panelRect->Stretch();
+    panelRect->anchoredPosition = OptionsView::ClosedPosition;
+    view->options = Ref(panelRect);
+
+    GameObject* content = CreateGameObject("Content", &panel->transform());
+    PlaceRect(content, {0, 0}, PanelSize);
+    content->transform().SetLocalScale({1 / SlideScale, 1 / SlideScale, 1});
+    content->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
+    Transform& inside = content->transform();
+
+    Label(inside, "Options", {-70, 205}, {240, 60}, 44);
+    MakeLabelledButton(inside, "Close",
+                       [v = Ref(view)] {
+                           if (OptionsView* o = v.Get()) o->ToggleOptions(false);
+                       },
+                       {130, 205}, {140, 76});
+
+    Label(inside, "Music volume", {0, 145}, {360, 30}, 26);
+    view->musicSlider = Ref(MakeSlider(inside, "Music Slider", {0, 88}));
+    Label(inside, "Sound volume", {0, 30}, {360, 30}, 26);
+    view->soundSlider = Ref(MakeSlider(inside, "Sound Slider", {0, -27}));
+    view->musicSlider->onValueChanged.push_back([v = Ref(view)](float) {
+        if (OptionsView* o = v.Get()) o->ChangeMusicVolume();
+    });
+    view->soundSlider->onValueChanged.push_back([v = Ref(view)](float) {
+        if (OptionsView* o = v.Get()) o->ChangeSoundVolume();
+    });
+
+    auto* switches = content->AddComponent<UIManager>();
+    GameObject *musicOn = nullptr, *musicOff = nullptr, *soundOn = nullptr, *soundOff = nullptr;
+    Ref<UIManager> ui(switches);
+    MakeSwitch(inside, "Music", {-105, -112}, musicOn, musicOff, [ui] {
+        if (UIManager* u = ui.Get()) u->ChangeMusic();
+    });
+    MakeSwitch(inside, "Sounds", {105, -112}, soundOn, soundOff, [ui] {
+        if (UIManager* u = ui.Get()) u->ChangeSoundFX();
+    });
+    switches->musicOn = Ref(musicOn);
+    switches->musicOff = Ref(musicOff);
+    switches->soundOn = Ref(soundOn);
+    switches->soundOff = Ref(soundOff);
+
+    // "Reset progress" asks once more before it erases everything the game has stored.
+    GameObject* resetRow = CreateGameObject("Reset Row", &inside);
+    PlaceRect(resetRow, {0, -205}, {400, 80});
+    GameObject* confirmRow = CreateGameObject("Confirm Row", &inside);
+    PlaceRect(confirmRow, {0, -205}, {400, 80});
+    Ref<GameObject> resetRef(resetRow), confirmRef(confirmRow);
+    MakeLabelledButton(resetRow->transform(), "Reset progress",
+                       [resetRef, confirmRef] {
+                           resetRef->SetActive(false);
+                           confirmRef->SetActive(true);
+                       },
+                       {0, 0}, {320, 76});
+    MakeLabelledButton(confirmRow->transform(), "Yes, reset",
+                       [resetRef, confirmRef, ui] {
+                           if (ScoreManager* scores = ScoreManager::Instance.Get()) scores->ResetScores();
+                           if (UIManager* u = ui.Get()) u->ShowSwitches();
+                           confirmRef->SetActive(false);
+                           resetRef->SetActive(true);
+                       },
+                       {-95, 0}, {200, 76});
+    MakeLabelledButton(confirmRow->transform(), "Keep",
+                       [resetRef, confirmRef] {
+                           confirmRef->SetActive(false);
+                           resetRef->SetActive(true);
+                       },
+                       {110, 0}, {170, 76});
+    confirmRow->SetActive(false);
+    return {view, switches, buttonRow->GetComponent<RectTransform>()};
+}
+
+} // namespace zuno

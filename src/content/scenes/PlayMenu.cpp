@@ -1,0 +1,56 @@
+#include "content/scenes/PlayMenu.h"
+
+#include "content/scenes/AdaptiveLayout.h"
+#include "content/scenes/BootScene.h"
+#include "content/scenes/OptionsPanel.h"
+#include "content/scenes/SceneMusic.h"
+#include "content/scenes/StartScene.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "play/Hand.h"
+#include "sceneflow/CustomButton.h"
+
+namespace zuno {
+
+namespace {
+
+// On a wide screen the buttons fit in the strip below the hand; a tall screen has room to spare
+// and small pixels, so there they are larger.
+constexpr float WideHeight = 70, WideMargin = 8;
+constexpr float TallHeight = 84, TallMargin = 16;
+constexpr float MenuWidth = 160, OptionsWidth = 200;
+
+AdaptiveLayout::Placement Corner(float fromRight, float width, float height, float margin) {
+    return {{-(margin + fromRight), margin}, {width, height}};
+}
+
+} // namespace
+
+void BuildPlayMenu(Hand* hand) {
+    constexpr Vector2 corner{1, 0};
+    const OptionsPanelParts options = BuildOptionsPanel(corner);
+    CreateGameObject("Scene Music")->AddComponent<SceneMusic>()->menu = false;
+
+    GameObject* canvasGo = CreateGameObject("Play Menu Canvas");
+    canvasGo->AddComponent<Canvas>()->sortingOrder = 5;
+    canvasGo->AddComponent<RectTransform>()->Stretch();
+    auto* layout = canvasGo->AddComponent<AdaptiveLayout>();
+    layout->Add(options.button, Corner(0, OptionsWidth, WideHeight, WideMargin),
+                Corner(0, OptionsWidth, TallHeight, TallMargin));
+
+    GameObject* place = CreateGameObject("Menu Button Place", &canvasGo->transform());
+    auto* rect = place->AddComponent<RectTransform>();
+    rect->Place(corner, corner, {}, {});
+    layout->Add(rect, Corner(OptionsWidth + WideMargin, MenuWidth, WideHeight, WideMargin),
+                Corner(OptionsWidth + TallMargin, MenuWidth, TallHeight, TallMargin));
+    Ref<Hand> driver(hand);
+    CustomButton* menu = MakeLabelledButton(place->transform(), "Menu",
+                                            [driver] {
+                                                if (Hand* h = driver.Get()) h->ToScene(StartScene::Name);
+                                            },
+                                            {0, 0}, {MenuWidth, WideHeight});
+    menu->GetComponent<RectTransform>()->Stretch();
+}
+
+} // namespace zuno

@@ -1,0 +1,180 @@
+#include "content/scenes/StartScene.h"
+
+#include <string>
+#include <utility>
+
+#include "content/scenes/AdaptiveLayout.h"
+#include "content/scenes/BootScene.h"
+#include "content/scenes/Mascot.h"
+#include "content/scenes/OptionsPanel.h"
+#include "content/scenes/SceneMusic.h"
+#include "mascot/Dude.h"
+#include "mascot/DudeDemoer.h"
+#include "menus/StartView.h"
+#include "online/FlagManager.h"
+#include "online/ScoreManager.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "play/Score.h"
+#include "play/WordDictionary.h"
+#include "presentation/Tweener.h"
+#include "sceneflow/CustomButton.h"
+
+namespace zuno {
+
+namespace {
+
+constexpr Color Ink{0.96f, 0.95f, 0.9f, 1};
+constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
+constexpr int Rows = 5;
+constexpr float RowHeight = 46;
+constexpr Vector2 BoardSize{580, 410};
+
+RectTransform* PlaceRect(GameObject* go, Vector2 position, Vector2 size) {
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    return rect;
+}
+
+TextRenderer* Text(GameObject* go, const std::string& text, float size, Color color,
+                   TextAlign align = TextAlign::Center) {
+    auto* label = go->AddComponent<TextRenderer>();
+    label->text = text;
+    label->fontSize = size;
+    label->bold = true;
+    label->color = color;
+    label->align = align;
+    return label;
+}
+
+// The leaderboard card: a title, the flag slots, the name and score columns, the page buttons.
+GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags) {
+    GameObject* card = CreateGameObject("Leaderboard", &canvas);
+    PlaceRect(card, {0, 0}, BoardSize);
+    card->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
+    Transform& inside = card->transform();
+
+    GameObject* title = CreateGameObject("Title", &inside);
+    PlaceRect(title, {-50, 165}, {340, 56});
+    Text(title, "Leaderboard", 40, PanelInk);
+
+    GameObject* note = CreateGameObject("Offline Note", &inside);
+    PlaceRect(note, {200, 165}, {140, 40});
+    Text(note, "offline", 26, PanelInk.WithAlpha(0.6f));
+    note->SetActive(false);
+    view->offlineNote = Ref(note);
+
+    const float columnHeight = Rows * RowHeight;
+    const float top = 108;
+    GameObject* names = CreateGameObject("Names", &inside);
+    PlaceRect(names, {-25, top - columnHeight / 2}, {310, columnHeight});
+    view->leaderboardNames = Ref(Text(names, StartScene::LoadingText, RowHeight * 0.8f, PanelInk, TextAlign::Left));
+    GameObject* scores = CreateGameObject("Scores", &inside);
+    PlaceRect(scores, {205, top - columnHeight / 2}, {130, columnHeight});
+    view->leaderboardScores = Ref(Text(scores, "", RowHeight * 0.8f, PanelInk, TextAlign::Right));
+
+    for (int i = 0; i < Rows; ++i) {
+        GameObject* slot = CreateGameObject("Flag " + std::to_string(i), &inside);
+        PlaceRect(slot, {-230, top - RowHeight * (static_cast<float>(i) + 0.5f)}, {48, 36});
+        auto* image = slot->AddComponent<RawImage>();
+        image->texture = Sprite::Make("flags");
+        image->uvRect = {0, 0, 1.0f / 15, 1.0f / 15};
+        image->enabled = false;
+        flags->flags.emplace_back(image);
+    }
+
+    Ref<StartView> v(view);
+    MakeLabelledButton(inside, "<", [v] { v->ChangePage(-1); }, {-120, -163}, {100, 76});
+    MakeLabelledButton(inside, ">", [v] { v->ChangePage(1); }, {120, -163}, {100, 76});
+    return card;
+}
+
+} // namespace
+
+void StartScene::Build(const StartSceneOptions& options) {
+    Scene& scene = Engine::Require().scene();
+    ConstructionScope scope(scene);
+
+    GameObject* camera = CreateGameObject("Main Camera");
+    camera->transform().SetPosition({0, 0, -10});
+    auto* cam = camera->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    cam->isMain = true;
+    // A menu keeps its height on every screen; a tall one shows a narrower strip of the world.
+    cam->minVisibleAspect = 0;
+    camera->AddComponent<AudioListener>();
+
+    GameObject* background = CreateGameObject("Background");
+    auto* backdrop = background->AddComponent<SpriteRenderer>();
+    backdrop->sprite = Sprite::Make("background", {17.8f, 10});
+    background->transform().SetLocalScale({1.4f, 4.5f, 1}); // covers 21:9 and a tall phone alike
+
+    CreateGameObject("Tweener")->AddComponent<Tweener>();
+    CreateGameObject("Scene Music")->AddComponent<SceneMusic>();
+    auto* dict = CreateGameObject("Dictionary")->AddComponent<WordDictionary>();
+    dict->dictionaryFile = options.wordList;
+
+    GameObject* services = CreateGameObject("Leaderboard Client");
+    auto* flags = services->AddComponent<FlagManager>();
+    auto* scores = services->AddComponent<ScoreManager>();
+    scores->scoreString = &Score::ScoreString;
+
+    GameObject* canvasGo = CreateGameObject("Menu Canvas");
+    canvasGo->AddComponent<Canvas>();
+    canvasGo->AddComponent<RectTransform>()->Stretch();
+    auto* layout = canvasGo->AddComponent<AdaptiveLayout>();
+    auto* view = canvasGo->AddComponent<StartView>();
+    view->scoreManager = Ref(scores);
+    view->dict = Ref(dict);
+    GameObject* frame = CreateGameObject("Menu Frame", &canvasGo->transform());
+    auto* frameRect = frame->AddComponent<RectTransform>();
+    frameRect->Stretch();
+    layout->frame = Ref(frameRect);
+    Transform& canvas = frame->transform();
+    Ref<StartView> v(view);
+
+    GameObject* title = CreateGameObject("Title", &canvas);
+    layout->Add(PlaceRect(title, {}, {}), {{-330, 210}, {520, 120}}, {{0, 440}, {560, 120}});
+    Text(title, "ZUNO", 110, Ink);
+
+    GameObject* wordLabel = CreateGameObject("Word Of The Day Label", &canvas);
+    layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 110}, {520, 44}}, {{0, 355}, {560, 44}});
+    Text(wordLabel, "Word of the day", 32, Ink.WithAlpha(0.8f));
+    GameObject* word = CreateGameObject("Word Of The Day", &canvas);
+    layout->Add(PlaceRect(word, {}, {}), {{-330, 55}, {520, 64}}, {{0, 300}, {560, 64}});
+    view->wotd = Ref(Text(word, "", 52, Ink));
+
+    GameObject* board = BuildBoard(canvas, view, flags);
+    layout->Add(board->GetComponent<RectTransform>(), {{290, -5}, BoardSize}, {{0, 30}, BoardSize});
+
+    CustomButton* start = MakeLabelledButton(canvas, "Start", [v] { v->StartGame(); });
+    layout->Add(start->GetComponent<RectTransform>(), {{-330, -70}, {320, 96}}, {{0, -290}, {380, 96}});
+    CustomButton* quit = MakeLabelledButton(canvas, "Quit", [v] { v->QuitGame(); });
+    layout->Add(quit->GetComponent<RectTransform>(), {{-330, -185}, {260, 80}}, {{0, -400}, {300, 80}});
+
+    if (options.mascot) {
+        MascotOptions mascot;
+        mascot.main = false;
+        MascotParts parts = BuildMascot(mascot);
+        auto* demo = CreateGameObject("Mascot Demo")->AddComponent<DudeDemoer>();
+        demo->dude = Ref(parts.dude);
+        // On a tall screen the world is a narrow strip: keep the pop-ups inside it.
+        if (AdaptiveLayout::ScreenIsTall()) {
+            demo->min = 0.2f;
+            demo->max = 1.2f;
+        }
+    }
+
+    BuildOptionsPanel();
+    AddHoldEscHint();
+}
+
+void StartScene::Register(SceneManager& scenes, StartSceneOptions options) {
+    scenes.Register(Name, [options = std::move(options)](Scene&) { Build(options); });
+}
+
+} // namespace zuno

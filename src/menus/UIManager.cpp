@@ -1,0 +1,44 @@
+#include "menus/UIManager.h"
+
+#include "audio/AudioManager.h"
+#include "platform/store/Preferences.h"
+
+namespace zuno {
+
+void UIManager::Start() {
+    if (!RequireFields({{"musicOn", musicOn}, {"musicOff", musicOff}, {"soundOn", soundOn}, {"soundOff", soundOff}}))
+        return;
+    ShowSwitches();
+}
+
+void UIManager::ShowSwitches() {
+    ShowPair(musicOn, musicOff, Preferences::GetInt(MusicKey) == 0);
+    ShowPair(soundOn, soundOff, Preferences::GetInt(SoundFXKey) == 0);
+}
+
+void UIManager::ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) {
+    on->SetActive(isOn);
+    off->SetActive(!isOn);
+}
+
+void UIManager::ChangeMusic() {
+    AudioSource* track = nullptr;
+    if (AudioManager* audio = AudioManager::Instance.Get()) track = audio->curMusic.Get();
+    const bool turnOn = Preferences::GetInt(MusicKey) != 0;
+    Preferences::SetInt(MusicKey, turnOn ? 0 : 1);
+    if (track) {
+        if (turnOn)
+            track->Play();
+        else
+            track->Stop();
+    }
+    ShowPair(musicOn, musicOff, turnOn);
+}
+
+void UIManager::ChangeSoundFX() {
+    const bool turnOn = Preferences::GetInt(SoundFXKey) != 0;
+    Preferences::SetInt(SoundFXKey, turnOn ? 0 : 1);
+    ShowPair(soundOn, soundOff, turnOn);
+}
+
+} // namespace zuno

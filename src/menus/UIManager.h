@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace zuno {
+
+// The music and sound-effect switches, each shown as a pair of icons. The switches are the
+// preferences "Music" and "SoundFX" (0 or absent: on); the audio manager reads them.
+class UIManager : public Component {
+public:
+    Ref<GameObject> musicOn;
+    Ref<GameObject> musicOff;
+    Ref<GameObject> soundOn;
+    Ref<GameObject> soundOff;
+
+    static constexpr const char* MusicKey = "Music";
+    static constexpr const char* SoundFXKey = "SoundFX";
+
+    void Start() override;
+
+    void ChangeMusic();
+    void ChangeSoundFX();
+    // Shows the icons that match the stored switches (after the store was reset, say).
+    void ShowSwitches();
+
+private:
+    static void ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn);
+};
+
+} // namespace zuno

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MenuFixture.h"
+#include "content/scenes/BootScene.h"
+#include "content/scenes/NameScene.h"
+#include "menus/NameInput.h"
+#include "platform/store/Preferences.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+
+namespace zuno {
+namespace {
+
+using testkit::TestWorld;
+
+// The name entry on its own, with a "Main" that counts its loads.
+struct NameWorld {
+    TestWorld world;
+    int mainLoads = 0;
+    NameInput* entry = nullptr;
+
+    NameWorld() {
+        world.engine().scenes().Register("Main", [this](Scene&) {
+            ++mainLoads;
+            CreateGameObject("Play");
+        });
+        NameScene::Register(world.engine().scenes());
+        // The scene changer of the first scene, which waits 0.3 s before it loads "Main".
+        BootScene::Register(world.engine().scenes(), {}, "");
+        world.engine().scenes().LoadNow(BootScene::Name);
+        world.engine().scenes().LoadNow(NameScene::Name);
+        entry = testkit::FindComponent<NameInput>(world.scene());
+    }
+    InputField& Field() { return *entry->field; }
+    // Past the focus delay, with `text` typed into the field.
+    void TypeName(const std::string& text) {
+        world.StepSeconds(0.7f);
+        world.Type(text);
+        world.Step();
+    }
+    void Finish() { world.StepSeconds(1); }
+};
+
+TEST(NameInput, TheFieldIsFocusedAfterSixTenthsOfASecondAndTakesTyping) {
+    NameWorld n;
+    ASSERT_NE(n.entry, nullptr);
+    n.world.StepSeconds(0.55f);
+    EXPECT_FALSE(n.Field().IsFocused());
+    n.world.Type("early");
+    n.world.Step();
+    EXPECT_EQ(n.Field().Text(), "") << "typing before the focus goes nowhere";
+    n.world.StepSeconds(0.1f);
+    EXPECT_TRUE(n.Field().IsFocused());
+    EXPECT_EQ(EventSystem::Selected(), &n.Field().gameObject());
+    n.world.Type("Ada");
+    n.world.Step();
+    EXPECT_EQ(n.Field().Text(), "Ada");
+}
+
+TEST(NameInput, ReturnSavesTheNameAndGoesToThePlayScene) {
+    NameWorld n;
+    n.TypeName("Ada Lovelace");
+    n.world.KeyDown(Key::Return);
+    n.world.Step();
+    EXPECT_EQ(Preferences::GetString("PlayerName"), "Ada Lovelace");
+    n.Finish();
+    EXPECT_EQ(n.mainLoads, 1);
+}
+
+TEST(NameInput, ReturnOnAnEmptyFieldWritesNothingAndStays) {
+    NameWorld n;
+    n.world.StepSeconds(0.7f);
+    testkit::Tap(n.world, Key::Return);
+    n.Finish();
+    EXPECT_FALSE(Preferences::HasKey("PlayerName"));
+    EXPECT_EQ(n.mainLoads, 0);
+    EXPECT_EQ(n.world.engine().scenes().ActiveSceneName(), NameScene::Name);
+}
+
+TEST(NameInput, ANameOfSpacesIsStoredAsTyped) {
+    NameWorld n;
+    n.TypeName("   ");
+    testkit::Tap(n.world, Key::Return);
+    EXPECT_TRUE(Preferences::HasKey("PlayerName"));
+    EXPECT_EQ(Preferences::GetString("PlayerName"), "   ");
+}
+
+TEST(NameInput, AHeldReturnSavesOnlyInTheFrameItWentDown) {
+    NameWorld n;
+    n.TypeName("Bo");
+    n.world.KeyDown(Key::Return);
+    n.world.Step();
+    ASSERT_EQ(Preferences::GetString("PlayerName"), "Bo");
+    // Change the stored name behind its back: a second save while the key is held (the scene
+    // changer loads "Main" only 0.3 s later) would undo it.
+    Preferences::SetString("PlayerName", "changed");
+    n.world.Step(10);
+    EXPECT_EQ(Preferences::GetString("PlayerName"), "changed");
+    n.world.KeyUp(Key::Return);
+    n.Finish();
+    EXPECT_EQ(n.mainLoads, 1);
+}
+
+TEST(NameInput, TheFieldRefusesCommasAndStopsAtTheServersLimit) {
+    NameWorld n;
+    n.TypeName("a,b,c");
+    EXPECT_EQ(n.Field().Text(), "abc");
+    n.world.Type(std::string(40, 'x'));
+    n.world.Step();
+    EXPECT_EQ(n.Field().Text().size(), static_cast<std::size_t>(NameInput::MaxNameLength));
+    EXPECT_FALSE(NameInput::Accepts(","));
+    EXPECT_TRUE(NameInput::Accepts(" "));
+    EXPECT_TRUE(NameInput::Accepts("é"));
+}
+
+TEST(NameInput, TheConfirmButtonSavesLikeReturn) {
+    NameWorld n;
+    testkit::ClickButton(n.world, "Play");
+    EXPECT_FALSE(Preferences::HasKey("PlayerName")) << "an empty field saves nothing";
+    n.TypeName("Cy");
+    testkit::ClickButton(n.world, "Play");
+    EXPECT_EQ(Preferences::GetString("PlayerName"), "Cy");
+    n.Finish();
+    EXPECT_EQ(n.mainLoads, 1);
+}
+
+} // namespace
+} // namespace zuno
