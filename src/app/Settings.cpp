@@ -190,9 +190,10 @@ bool Settings::Apply(const OnlineCommandLine& line, OnlineSettings& settings, st
 std::string Settings::Check(const OnlineSettings& settings) { return BadKey(settings); }
 
 std::string Settings::UsageText() {
-    return "online: [--leaderboard URL] [--dictionary URL] [--analytics URL] [--game-name NAME]\n"
+    return "online: [--leaderboard URL|embedded] [--dictionary URL] [--analytics URL] [--game-name NAME]\n"
            "        [--pin sha256//KEY] [--ca-file FILE] [--offline] [--player-name NAME]\n"
-           "        (defaults from settings.ini in the config folder)\n";
+           "        (defaults from settings.ini in the config folder; without a leaderboard the game\n"
+           "        runs its own, except for the bot, which asks with --leaderboard embedded)\n";
 }
 
 } // namespace zuno
