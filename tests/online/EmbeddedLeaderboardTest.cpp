@@ -14,6 +14,7 @@
 
 #include "HttpsFixture.h"
 #include "app/EmbeddedLeaderboard.h"
+#include "online/AnalyticsSdk.h"
 #include "online/CustomCertificateHandler.h"
 #include "online/OnlineSettings.h"
 #include "online/ScoreManager.h"
@@ -125,6 +126,20 @@ struct EmbeddedWorld {
     bool Settle() {
         return StepUntil([this] { return client->InFlight() == 0; });
     }
+    // Two usage events through a reporter of its own with the game's certificate rule for the
+    // collector; the bytes of the events file the collector acknowledged.
+    std::size_t DeliverEvents(const std::string& pin) {
+        AnalyticsSdk reporter;
+        reporter.Configure(dataDir / "analytics", board->AnalyticsUrl(), {pin, board->CertificateFile()});
+        reporter.SetAnalyticsCollectionEnabled(true);
+        reporter.LogEvent(AnalyticsSdk::EventAppOpen);
+        reporter.LogEvent("game_over");
+        reporter.Poll();
+        EXPECT_TRUE(Settle());
+        reporter.Poll();
+        return reporter.DeliveredBytes();
+    }
+    std::size_t EventsFileSize() const { return std::filesystem::file_size(dataDir / "analytics" / "events.jsonl"); }
 };
 
 TEST(EmbeddedLeaderboard, TheGamesClientSubmitsLoadsRanksAndDefinesOverPinnedHttps) {
@@ -163,6 +178,10 @@ TEST(EmbeddedLeaderboard, TheGamesClientSubmitsLoadsRanksAndDefinesOverPinnedHtt
     EXPECT_TRUE(shown.starts_with("dog, ")) << shown;
     EXPECT_TRUE(shown.find(", noun, ") != std::string::npos || shown.find(", verb, ") != std::string::npos) << shown;
     EXPECT_GT(shown.size(), std::string("dog, noun, ").size()) << shown;
+
+    const std::size_t delivered = w.DeliverEvents(w.board->PublicKeyPin());
+    EXPECT_GT(delivered, 0u);
+    EXPECT_EQ(delivered, w.EventsFileSize());
 }
 
 TEST(EmbeddedLeaderboard, AnotherPinnedKeyIsRefusedSilentlyAndNothingIsStored) {
@@ -180,6 +199,8 @@ TEST(EmbeddedLeaderboard, AnotherPinnedKeyIsRefusedSilentlyAndNothingIsStored) {
     EXPECT_EQ(w.loaded, 0);
     EXPECT_TRUE(w.manager->data.scores.empty());
     EXPECT_EQ(w.definer->field->text, "before");
+    EXPECT_EQ(w.DeliverEvents(CustomCertificateHandler::PUB_KEY), 0u);
+    EXPECT_GT(w.EventsFileSize(), 0u) << "the refused events stay in the file";
 
     // With the right key the server answers, and it never stored the refused submission.
     CustomCertificateHandler::PUB_KEY = rightPin;
