@@ -61,8 +61,6 @@ void OnlineServices::StartEmbedded(OnlineSettings& settings, CertificatePolicy& 
     embedded->Apply(settings);
     if (!ownCollector) analyticsPolicy = {settings.pinnedKey, settings.caFile};
 }
-#else
-void OnlineServices::StartEmbedded(OnlineSettings&, CertificatePolicy&) {}
 #endif
 
 void OnlineServices::Start(Engine& engine) {

@@ -42,14 +42,20 @@ public:
     // survives scene loads) and stores --player-name as the player's name.
     void Start(Engine& engine);
 
-    // The game's own server when this run uses it, else nullptr.
+    // The game's own server when this run uses it, else nullptr (always in the browser).
+#ifndef __EMSCRIPTEN__
     const EmbeddedLeaderboard* Embedded() const { return embedded.get(); }
+#else
+    const EmbeddedLeaderboard* Embedded() const { return nullptr; }
+#endif
 
 private:
+#ifndef __EMSCRIPTEN__
     void StartEmbedded(OnlineSettings& settings, CertificatePolicy& analyticsPolicy);
 
     // Declared first so that it stops after the client that talks to it.
     std::unique_ptr<EmbeddedLeaderboard> embedded;
+#endif
     std::unique_ptr<HttpClient> client;
     bool lockstep = false;
     std::string error;
