@@ -121,6 +121,24 @@ TEST(EmbeddedLeaderboardAddress, IsAcceptedAsTheLeaderboardInTheSettingsFile) {
     EXPECT_NE(services.Embedded(), nullptr);
 }
 
+// A data folder that cannot hold the server costs the leaderboard, not the game.
+TEST(EmbeddedLeaderboardAddress, AFolderThatCannotHoldItLeavesTheRunWithoutALeaderboard) {
+    const Folders folders;
+    std::filesystem::create_directories(folders.root / "data");
+    std::FILE* file = std::fopen((folders.root / "data" / "server").c_str(), "w");
+    ASSERT_TRUE(file);
+    std::fclose(file);
+    std::string error;
+    EXPECT_EQ(EmbeddedLeaderboard::Start(EmbeddedLeaderboard::DefaultFolder(), CheckConstants{}, error), nullptr);
+    EXPECT_NE(error.find((folders.root / "data" / "server").string()), std::string::npos) << error;
+
+    OnlineServices services(OnlineCommandLine{}, Window);
+    EXPECT_TRUE(services.Ok()) << services.Error();
+    EXPECT_EQ(services.Embedded(), nullptr);
+    EXPECT_EQ(OnlineSettings::Current().leaderboardUrl, "");
+    EXPECT_EQ(CustomCertificateHandler::PUB_KEY, "");
+}
+
 // The stdout of a command, read to its end.
 class Pipe {
 public:
