@@ -56,6 +56,12 @@ void OnlineServices::StartEmbedded(OnlineSettings& settings, CertificatePolicy& 
         std::fprintf(stderr, "%s\n", problem.c_str());
         return;
     }
+    // Leaderboard and definitions share one certificate rule, and now it is the embedded server's.
+    if (!settings.dictionaryUrl.empty())
+        std::fprintf(stderr,
+                     "zuno: the dictionary at %s is checked against the game's own leaderboard certificate; "
+                     "set a leaderboard address to use it\n",
+                     settings.dictionaryUrl.c_str());
     // A collector of the player's own keeps the certificate rule it was set up with.
     const bool ownCollector = !settings.analyticsUrl.empty();
     embedded->Apply(settings);
