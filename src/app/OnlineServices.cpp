@@ -1,7 +1,10 @@
 #include "app/OnlineServices.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
+#include "app/EmbeddedLeaderboard.h"
 #include "online/AnalyticsManager.h"
 #include "online/AnalyticsSdk.h"
 #include "online/CustomCertificateHandler.h"
@@ -16,16 +19,22 @@
 
 namespace zuno {
 
-OnlineServices::OnlineServices(const OnlineCommandLine& line) : playerName(line.playerName.value_or("")) {
+OnlineServices::OnlineServices(const OnlineCommandLine& line, Mode mode)
+    : lockstep(mode.lockstep), playerName(line.playerName.value_or("")) {
     std::string problem;
     OnlineSettings settings = Settings::Load(Settings::DefaultFile(), &problem);
     if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
     if (!Settings::Apply(line, settings, error)) return;
+    CertificatePolicy analyticsPolicy{"", settings.caFile};
+#ifndef __EMSCRIPTEN__
+    if (EmbeddedLeaderboard::Wanted(settings, mode.embeddedByDefault)) StartEmbedded(settings, analyticsPolicy);
+#endif
+    if (settings.leaderboardUrl == EmbeddedLeaderboard::Address) settings.leaderboardUrl.clear();
     OnlineSettings::Current() = settings;
     CustomCertificateHandler::PUB_KEY = settings.pinnedKey;
     CustomCertificateHandler::CA_FILE = settings.caFile;
     AnalyticsSdk::Shared().Configure(Paths::DataDir() / "analytics", settings.offline ? "" : settings.analyticsUrl,
-                                     {"", settings.caFile});
+                                     analyticsPolicy);
 #ifndef __EMSCRIPTEN__
     // The web build has no HTTP client yet: there every request fails at once, quietly.
     if (!settings.offline) {
@@ -39,8 +48,38 @@ OnlineServices::~OnlineServices() {
     if (HttpClient::Current() == client.get()) HttpClient::Use(nullptr);
 }
 
+#ifndef __EMSCRIPTEN__
+void OnlineServices::StartEmbedded(OnlineSettings& settings, CertificatePolicy& analyticsPolicy) {
+    std::string problem;
+    embedded = EmbeddedLeaderboard::Start(EmbeddedLeaderboard::DefaultFolder(), settings.check, problem);
+    if (!embedded) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return;
+    }
+    // Leaderboard and definitions share one certificate rule, and now it is the embedded server's.
+    if (!settings.dictionaryUrl.empty())
+        std::fprintf(stderr,
+                     "zuno: the dictionary at %s is checked against the game's own leaderboard certificate; "
+                     "set a leaderboard address to use it\n",
+                     settings.dictionaryUrl.c_str());
+    // A collector of the player's own keeps the certificate rule it was set up with.
+    const bool ownCollector = !settings.analyticsUrl.empty();
+    embedded->Apply(settings);
+    if (!ownCollector) analyticsPolicy = {settings.pinnedKey, settings.caFile};
+}
+#endif
+
 void OnlineServices::Start(Engine& engine) {
     HttpClient::PollEachFrame(engine);
+    // After the frame's own poll: waits out what this frame sent. The request time-outs bound it.
+    if (lockstep)
+        engine.AddFrameHook([client = client.get()] {
+            if (!client || HttpClient::Current() != client) return;
+            while (client->InFlight() > 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                client->Poll();
+            }
+        });
     ConstructionScope scope(engine.scene());
     CreateGameObject("Analytics")->AddComponent<AnalyticsManager>();
     if (!playerName.empty()) Preferences::SetString("PlayerName", playerName);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/EmbeddedLeaderboard.h"
 #include "online/AnalyticsSdk.h"
 #include "platform/core/Paths.h"
 
@@ -52,7 +53,7 @@ bool SetKey(OnlineSettings& s, const std::string& key, const std::string& value)
 // The key whose value is wrong, or "".
 std::string BadKey(const OnlineSettings& s) {
     auto badUrl = [](const std::string& url) { return !url.empty() && !AnalyticsSdk::AddressParses(url); };
-    if (badUrl(s.leaderboardUrl)) return "leaderboard";
+    if (badUrl(s.leaderboardUrl) && s.leaderboardUrl != EmbeddedLeaderboard::Address) return "leaderboard";
     if (badUrl(s.dictionaryUrl)) return "dictionary";
     if (badUrl(s.analyticsUrl)) return "analytics";
     // The name travels inside the comma-separated score record.
@@ -74,7 +75,10 @@ std::string Settings::Template() {
     return "# Zuno's online settings. Remove the '#' before a key to set it; the command line\n"
            "# (zuno --help) overrides this file for one run.\n"
            "#\n"
-           "# The leaderboard server's base address (https only); without it no score is sent.\n"
+           "# The leaderboard server's base address (https only). Without it the game runs its own\n"
+           "# leaderboard on this machine (in the data folder), which also answers the definitions\n"
+           "# and keeps the usage events when those have no address of their own; \"embedded\" asks\n"
+           "# for it by name (the bot plays without one unless asked).\n"
            "# leaderboard = https://localhost:8443\n"
            "# This game's name on the leaderboard server.\n"
            "# game-name = " +
@@ -186,9 +190,10 @@ bool Settings::Apply(const OnlineCommandLine& line, OnlineSettings& settings, st
 std::string Settings::Check(const OnlineSettings& settings) { return BadKey(settings); }
 
 std::string Settings::UsageText() {
-    return "online: [--leaderboard URL] [--dictionary URL] [--analytics URL] [--game-name NAME]\n"
+    return "online: [--leaderboard URL|embedded] [--dictionary URL] [--analytics URL] [--game-name NAME]\n"
            "        [--pin sha256//KEY] [--ca-file FILE] [--offline] [--player-name NAME]\n"
-           "        (defaults from settings.ini in the config folder)\n";
+           "        (defaults from settings.ini in the config folder; without a leaderboard the game\n"
+           "        runs its own, except for the bot, which asks with --leaderboard embedded)\n";
 }
 
 } // namespace zuno

@@ -58,7 +58,8 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
         if (!traceFile) return Fail("zuno: cannot write the trace file " + options.traceFile);
     }
     PreferencesInUse preferences(OpenPreferences(options));
-    OnlineServices services(online);
+    // Bot games reach the game's own leaderboard only when asked (--leaderboard embedded).
+    OnlineServices services(online, {.embeddedByDefault = false, .lockstep = true});
     if (!services.Ok()) return Fail(services.Error());
     // The game's own log lines would only interleave with the results.
     Log::SetSink([](std::string_view) {});
@@ -168,7 +169,7 @@ int RunScreenshot(const Options& options, const OnlineCommandLine& online) {
     auto words = LoadWordList(options, error);
     if (!words) return Fail(error);
     PreferencesInUse preferences(std::make_unique<MemoryPreferences>());
-    OnlineServices services(online);
+    OnlineServices services(online, {.lockstep = true});
     if (!services.Ok()) return Fail(services.Error());
     Log::SetSink([](std::string_view) {});
 
