@@ -6,7 +6,10 @@
 #include "online/AnalyticsSdk.h"
 #include "online/CustomCertificateHandler.h"
 #include "online/OnlineSettings.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/WebHttpClient.h"
+#include "platform/backends/web/WebPage.h"
+#else
 #include "platform/backends/curl/CurlHttpClient.h"
 #endif
 #include "platform/core/Engine.h"
@@ -16,18 +19,39 @@
 
 namespace zuno {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// The server that sent the page answers for every service the settings leave unnamed, so one
+// `zuno-server --static` serves the page and its leaderboard, definitions and analytics.
+void UsePageOrigin(OnlineSettings& settings) {
+    const std::string origin = WebPage::Origin();
+    if (origin.empty()) return;
+    if (settings.leaderboardUrl.empty()) settings.leaderboardUrl = origin;
+    if (settings.dictionaryUrl.empty()) settings.dictionaryUrl = origin;
+    if (settings.analyticsUrl.empty()) settings.analyticsUrl = origin + "/analytics/events";
+}
+} // namespace
+#endif
+
 OnlineServices::OnlineServices(const OnlineCommandLine& line) : playerName(line.playerName.value_or("")) {
     std::string problem;
     OnlineSettings settings = Settings::Load(Settings::DefaultFile(), &problem);
     if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
     if (!Settings::Apply(line, settings, error)) return;
+#ifdef __EMSCRIPTEN__
+    if (!settings.offline) UsePageOrigin(settings);
+#endif
     OnlineSettings::Current() = settings;
     CustomCertificateHandler::PUB_KEY = settings.pinnedKey;
     CustomCertificateHandler::CA_FILE = settings.caFile;
     AnalyticsSdk::Shared().Configure(Paths::DataDir() / "analytics", settings.offline ? "" : settings.analyticsUrl,
                                      {"", settings.caFile});
-#ifndef __EMSCRIPTEN__
-    // The web build has no HTTP client yet: there every request fails at once, quietly.
+#ifdef __EMSCRIPTEN__
+    if (!settings.offline) {
+        client = std::make_unique<WebHttpClient>();
+        HttpClient::Use(client.get());
+    }
+#else
     if (!settings.offline) {
         client = std::make_unique<CurlHttpClient>();
         HttpClient::Use(client.get());
