@@ -57,7 +57,9 @@ std::string GameStateJson(Engine& engine) {
     const Vector2 screen = engine.ScreenSize();
     state["screen"] = {screen.x, screen.y};
     state["playerName"] = Preferences::GetString(PlayerNameKey);
-    state["analyticsDelivered"] = AnalyticsSdk::Shared().DeliveredBytes();
+    // Without a folder the reporter keeps nothing, so nothing can have been delivered.
+    const AnalyticsSdk& analytics = AnalyticsSdk::Shared();
+    state["analyticsDelivered"] = analytics.EventsFile().has_parent_path() ? analytics.DeliveredBytes() : 0;
     Hand* hand = FindPlayDriver(engine.scene());
     if (!hand || !hand->gridFirst) return state.dump();
     if (const Score* score = hand->score.Get()) {
