@@ -3,8 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
+#include "online/AnalyticsSdk.h"
+#include "online/ScoreManager.h"
+#include "online/WordDefiner.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
 #include "play/Score.h"
@@ -53,13 +57,25 @@ std::string GameStateJson(Engine& engine) {
     const Vector2 screen = engine.ScreenSize();
     state["screen"] = {screen.x, screen.y};
     state["playerName"] = Preferences::GetString(PlayerNameKey);
+    // Without a folder the reporter keeps nothing, so nothing can have been delivered.
+    const AnalyticsSdk& analytics = AnalyticsSdk::Shared();
+    state["analyticsDelivered"] = analytics.EventsFile().has_parent_path() ? analytics.DeliveredBytes() : 0;
     Hand* hand = FindPlayDriver(engine.scene());
     if (!hand || !hand->gridFirst) return state.dump();
     if (const Score* score = hand->score.Get()) {
         state["score"] = score->score;
         state["multiplier"] = score->multiplier;
         state["moves"] = score->moves;
+        if (const ScoreManager* manager = score->scoreManager.Get()) {
+            state["submissions"] = manager->submissions.size();
+            if (!manager->submissions.empty()) state["submittedScore"] = manager->submissions.back().scoreSub;
+            state["submissionPending"] = manager->SubmissionPending();
+            state["rank"] = manager->localRank;
+        }
     }
+    // The word panel's text: the last definition the dictionary sent.
+    if (const WordDefiner* definer = hand->definer.Get())
+        if (const TextRenderer* text = definer->field.Get()) state["definition"] = text->text;
     state["gameOver"] = hand->IsGameOver();
     state["board"] = BoardRows(*hand);
     AutoplayBot bot(engine);

@@ -9,10 +9,13 @@ namespace zuno {
 inline constexpr const char* PlayerNameKey = "PlayerName";
 
 // The game as a browser test sees it, one JSON object: the scene's name, the stored player name
-// and the screen size in pixels; in the play scene also the
+// and the screen size in pixels, the bytes of usage events the collector has taken; in the play
+// scene also the
 // score, multiplier, moves, whether the game is over, the board's letters (one string per row,
 // '.' for a free cell, '#' for no cell) and the next placement the bot would make, as screen
-// points from the top-left (`grab` and `drop`).
+// points from the top-left (`grab` and `drop`). The online side shows as the leaderboard
+// client's submissions so far and the last one's score, whether one is still being sent, the rank the server gave the
+// last one (-1 before any) and the word panel's last definition.
 std::string GameStateJson(Engine& engine);
 
 } // namespace zuno

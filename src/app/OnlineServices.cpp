@@ -9,7 +9,10 @@
 #include "online/AnalyticsSdk.h"
 #include "online/CustomCertificateHandler.h"
 #include "online/OnlineSettings.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/WebHttpClient.h"
+#include "platform/backends/web/WebPage.h"
+#else
 #include "platform/backends/curl/CurlHttpClient.h"
 #endif
 #include "platform/core/Engine.h"
@@ -18,6 +21,20 @@
 #include "platform/store/Preferences.h"
 
 namespace zuno {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The server that sent the page answers for every service the settings leave unnamed, so one
+// `zuno-server --static` serves the page and its leaderboard, definitions and analytics.
+void UsePageOrigin(OnlineSettings& settings) {
+    const std::string origin = WebPage::Origin();
+    if (origin.empty()) return;
+    if (settings.leaderboardUrl.empty()) settings.leaderboardUrl = origin;
+    if (settings.dictionaryUrl.empty()) settings.dictionaryUrl = origin;
+    if (settings.analyticsUrl.empty()) settings.analyticsUrl = origin + "/analytics/events";
+}
+} // namespace
+#endif
 
 OnlineServices::OnlineServices(const OnlineCommandLine& line, Mode mode)
     : lockstep(mode.lockstep), playerName(line.playerName.value_or("")) {
@@ -30,13 +47,20 @@ OnlineServices::OnlineServices(const OnlineCommandLine& line, Mode mode)
     if (EmbeddedLeaderboard::Wanted(settings, mode.embeddedByDefault)) StartEmbedded(settings, analyticsPolicy);
 #endif
     if (settings.leaderboardUrl == EmbeddedLeaderboard::Address) settings.leaderboardUrl.clear();
+#ifdef __EMSCRIPTEN__
+    if (!settings.offline) UsePageOrigin(settings);
+#endif
     OnlineSettings::Current() = settings;
     CustomCertificateHandler::PUB_KEY = settings.pinnedKey;
     CustomCertificateHandler::CA_FILE = settings.caFile;
     AnalyticsSdk::Shared().Configure(Paths::DataDir() / "analytics", settings.offline ? "" : settings.analyticsUrl,
                                      analyticsPolicy);
-#ifndef __EMSCRIPTEN__
-    // The web build has no HTTP client yet: there every request fails at once, quietly.
+#ifdef __EMSCRIPTEN__
+    if (!settings.offline) {
+        client = std::make_unique<WebHttpClient>();
+        HttpClient::Use(client.get());
+    }
+#else
     if (!settings.offline) {
         client = std::make_unique<CurlHttpClient>();
         HttpClient::Use(client.get());

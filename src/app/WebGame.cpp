@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/GameSetup.h"
 #include "app/GameState.h"
+#include "app/OnlineServices.h"
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
@@ -26,6 +27,7 @@
 #include "platform/core/Paths.h"
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
+#include "play/Score.h"
 
 namespace zuno {
 
@@ -38,7 +40,7 @@ const char* const FontDirOnPage = "/fonts";
 // Everything the page's frames use; made once the player's folder has loaded.
 class WebGame {
 public:
-    explicit WebGame(Options options) : options(std::move(options)) {}
+    WebGame(Options options, OnlineCommandLine online) : options(std::move(options)), online(std::move(online)) {}
 
     void Frame() {
         if (failed) return;
@@ -68,8 +70,12 @@ private:
         words = LoadWordList(options, error);
         if (!words) return Fail(error);
         Paths::SetConfigDirOverride(ProfileDir);
+        // The device id lives in the data folder; kept with the profile, a reload keeps it.
+        Paths::SetDataDirOverride(std::string(ProfileDir) + "/data");
         preferences = std::make_unique<WebPreferences>();
         Preferences::Use(preferences.get());
+        services = std::make_unique<OnlineServices>(online);
+        if (!services->Ok()) return Fail(services->Error());
 
         engine = std::make_unique<Engine>(
             EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
@@ -82,6 +88,7 @@ private:
         engine->SetBackend(backend.get());
         Log::Write("Drawing with " + backend->RendererName());
         OpenSound();
+        services->Start(*engine);
 
         sounds = std::make_unique<SoundSet>(SoundSet::Synthesize());
         MainSceneOptions scene;
@@ -98,6 +105,13 @@ private:
         WebHook::Expose("zunoAutoplay", [this](const std::string&) {
             if (!bot) bot = std::make_unique<AutoplayBot>(*engine);
             return std::string("true");
+        });
+        // The leaderboard submission that ends a game, made now: a whole game takes minutes.
+        WebHook::Expose("zunoSubmitScore", [e](const std::string&) {
+            Hand* hand = FindPlayDriver(e->scene());
+            Score* score = hand ? hand->score.Get() : nullptr;
+            if (score) score->UploadScore();
+            return std::string(score ? "true" : "false");
         });
         WebHook::Expose("zunoSetPlayerName", [](const std::string& name) {
             Preferences::SetString(PlayerNameKey, name);
@@ -126,6 +140,8 @@ private:
     }
 
     Options options;
+    OnlineCommandLine online;
+    std::unique_ptr<OnlineServices> services;
     std::shared_ptr<const TextAsset> words;
     std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<Engine> engine;
@@ -139,10 +155,10 @@ private:
 };
 } // namespace
 
-int RunWeb(const Options& options) {
+int RunWeb(const Options& options, const OnlineCommandLine& online) {
     WebProfile::Mount(ProfileDir);
     // The game lives as long as the page; the browser calls its frames from here on.
-    auto* game = new WebGame(options);
+    auto* game = new WebGame(options, online);
     WebMainLoop::Run([game] { game->Frame(); });
     return 0;
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "app/Options.h"
+#include "app/Settings.h"
 
 namespace zuno {
 
 // The game in a browser page: the same scenes as on the desktop, drawn by SDL on the page's
 // canvas, stepped once per animation frame, with the preferences kept in the browser. Starts
-// once the player's stored folder has loaded; never returns.
-int RunWeb(const Options& options);
+// once the player's stored folder has loaded; never returns. The online services default to
+// the page's own server.
+int RunWeb(const Options& options, const OnlineCommandLine& online);
 
 } // namespace zuno

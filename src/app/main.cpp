@@ -235,7 +235,7 @@ int Run(int argc, char** argv) {
     case Options::Mode::Autoplay: return RunAutoplay(*options, online);
     case Options::Mode::Screenshot: return RunScreenshot(*options, online);
 #ifdef __EMSCRIPTEN__
-    case Options::Mode::Play: return RunWeb(*options);
+    case Options::Mode::Play: return RunWeb(*options, online);
 #else
     case Options::Mode::Play: return RunDesktop(*options, online);
 #endif

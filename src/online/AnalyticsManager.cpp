@@ -23,7 +23,8 @@ void AnalyticsManager::Start() { check = AnalyticsSdk::Shared().CheckAndFixDepen
 
 void AnalyticsManager::Update() {
     // The check runs on a worker; its result is taken here, on the main thread, without waiting.
-    if (check.valid() && check.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    // A deferred check (in a browser) runs inside get().
+    if (check.valid() && check.wait_for(std::chrono::seconds(0)) != std::future_status::timeout)
         DependenciesChecked(check.get());
     AnalyticsSdk::Shared().Poll();
 }

@@ -54,7 +54,13 @@ void AnalyticsSdk::Configure(std::filesystem::path dataFolder, std::string colle
 }
 
 bool AnalyticsSdk::AddressParses(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // In a browser the page's own rules decide: a page served over plain HTTP reaches its own
+    // origin that way, and a page served over HTTPS cannot reach plain HTTP at all.
+    const std::string scheme = url.rfind("http://", 0) == 0 ? "http://" : "https://";
+#else
     const std::string scheme = "https://";
+#endif
     if (url.compare(0, scheme.size(), scheme) != 0) return false;
     const std::string rest = url.substr(scheme.size());
     const std::size_t hostEnd = rest.find_first_of("/?#");
@@ -66,7 +72,14 @@ bool AnalyticsSdk::AddressParses(const std::string& url) {
 }
 
 std::future<AnalyticsSdk::DependencyStatus> AnalyticsSdk::CheckAndFixDependenciesAsync() const {
-    return std::async(std::launch::async, [dir = folder, url = collector] {
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: there the check runs when its result is taken, on the main
+    // thread, a few calls on the page's in-memory file system.
+    constexpr std::launch policy = std::launch::deferred;
+#else
+    constexpr std::launch policy = std::launch::async;
+#endif
+    return std::async(policy, [dir = folder, url = collector] {
         if (dir.empty()) return DependencyStatus::UnavailableDisabled;
         if (!url.empty() && !AddressParses(url)) return DependencyStatus::UnavailableInvalid;
         std::error_code status;

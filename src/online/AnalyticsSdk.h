@@ -35,7 +35,7 @@ public:
     // Where events are kept and where they go (empty: nowhere, they stay in the file).
     void Configure(std::filesystem::path folder, std::string collectorUrl, CertificatePolicy certificate = {});
     // Checks, on a worker thread, that the folder is writable and the collector address parses;
-    // creates the folder where it can.
+    // creates the folder where it can. In a browser the check is deferred to the future's get().
     std::future<DependencyStatus> CheckAndFixDependenciesAsync() const;
 
     void SetAnalyticsCollectionEnabled(bool enabled) { collecting = enabled; }
@@ -53,7 +53,7 @@ public:
     std::size_t DeliveredBytes() const;
     const std::string& SessionId() const { return session; }
 
-    // Checks the collector address: an https URL with a host.
+    // Checks the collector address: an https URL with a host (in a browser, http as well).
     static bool AddressParses(const std::string& url);
 
 private:

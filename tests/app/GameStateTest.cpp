@@ -8,9 +8,11 @@
 #include "app/Autoplay.h"
 #include "app/GameState.h"
 #include "content/scenes/MainScene.h"
+#include "online/WordDefiner.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
+#include "play/Score.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {
@@ -119,6 +121,34 @@ TEST_F(GameStateTest, DraggingAlongTheSuggestedMovePlacesTheBlock) {
     EXPECT_EQ(after["moves"], 1);
     EXPECT_EQ(Letters(before["board"]), 0);
     EXPECT_GT(Letters(after["board"]), 0);
+}
+
+// A page's test sees what the online side did: the leaderboard client's submissions, whether
+// one is still on its way, the rank the server gave and the word panel's text.
+TEST_F(GameStateTest, TheOnlineSideShowsTheSubmissionsAndTheWordPanel) {
+    LoadMain();
+    Hand* hand = FindPlayDriver(world.scene());
+    ASSERT_NE(hand, nullptr);
+    ASSERT_TRUE(hand->score && hand->definer && hand->definer->field);
+    const auto fresh = State(world);
+    EXPECT_EQ(fresh["submissions"], 0);
+    EXPECT_FALSE(fresh.contains("submittedScore"));
+    EXPECT_EQ(fresh["submissionPending"], false);
+    EXPECT_EQ(fresh["rank"], -1);
+    EXPECT_EQ(fresh["analyticsDelivered"], 0);
+    EXPECT_EQ(fresh["definition"], hand->definer->field->text);
+
+    hand->definer->field->text = "ear, noun, the sense organ for hearing";
+    hand->score->score = 42;
+    hand->score->UploadScore();
+    const auto sending = State(world);
+    EXPECT_EQ(sending["definition"], "ear, noun, the sense organ for hearing");
+    EXPECT_EQ(sending["submissions"], 1);
+    EXPECT_EQ(sending["submittedScore"], 42);
+    EXPECT_EQ(sending["submissionPending"], true);
+    // Offline the submission ends at once and its rank lookup follows after 0.75 s.
+    world.StepSeconds(1);
+    EXPECT_EQ(State(world)["submissionPending"], false);
 }
 
 } // namespace

@@ -1,17 +1,19 @@
-// The web build in a real headless browser: the page loads without a console error, the play
-// scene shows, a touch drag from the hand onto a free cell places the block, a stored player
-// name survives a reload, and screenshots of a phone and a desktop viewport are kept.
+// The web build in a real headless browser, served with its online services by zuno-server
+// from one origin: the page loads without a console error, the play scene shows, a touch drag
+// from the hand onto a free cell places the block, a stored player name survives a reload, the
+// bot's words get definitions from the server, its finished game reaches the leaderboard and the
+// usage events are delivered, and screenshots of a phone and a desktop viewport are kept.
 //
-//   node browser.test.cjs --site build-web --out DIR --modules DIR/node_modules [--frames SECONDS]
+//   node browser.test.cjs --site build-web --server zuno-server --out DIR --modules DIR/node_modules
+//                         [--frames SECONDS]
 //
 // --frames also lets the bot play for that long and prints the page's frame times.
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
-const { execFileSync } = require("child_process");
+const { execFileSync, spawn } = require("child_process");
 
 function argument(name, fallback) {
   const i = process.argv.indexOf("--" + name);
@@ -19,32 +21,46 @@ function argument(name, fallback) {
 }
 
 const site = path.resolve(argument("site", "build-web"));
+const serverBinary = path.resolve(argument("server", "build/bin/zuno-server"));
 const out = path.resolve(argument("out", "web-test-output"));
 const modules = path.resolve(argument("modules", path.join(__dirname, "node_modules")));
 const frameSeconds = Number(argument("frames", "0"));
 const { chromium } = require(path.join(modules, "playwright-core"));
 
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-};
-
-// A static server for the page's folder, on loopback only.
-function serve(folder) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, "http://localhost");
-    const name = url.pathname === "/" ? "/index.html" : decodeURIComponent(url.pathname);
-    const file = path.resolve(folder, "." + name);
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(res);
+// zuno-server on a free loopback port, serving the page's folder and the API over plain HTTP,
+// with a database of its own. Resolves with the process and its address once it listens.
+function startServer(folder, work) {
+  const database = path.join(work, "leaderboard.sqlite3");
+  const child = spawn(
+    serverBinary,
+    ["--static", folder, "--plain-http", "--listen", "127.0.0.1:0", "--database", "sqlite:" + database, "--quiet"],
+    { stdio: ["ignore", "ignore", "pipe"] }
+  );
+  const log = fs.createWriteStream(path.join(out, "server.log"));
+  child.stderr.pipe(log);
+  return new Promise((resolve, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error("zuno-server did not start within 10 s")), 10000);
+    child.on("error", (e) => reject(new Error(`cannot start ${serverBinary}: ${e.message}`)));
+    child.on("exit", (code) => reject(new Error(`zuno-server exited with ${code}; see ${path.join(out, "server.log")}`)));
+    // Its first line on stderr names the address it listens on.
+    child.stderr.on("data", (chunk) => {
+      text += chunk;
+      const line = text.split("\n").find((l) => l.includes('"listening"'));
+      if (!line) return;
+      clearTimeout(timer);
+      resolve({ child, address: JSON.parse(line).listening });
+    });
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+function stopServer(server) {
+  if (!server || server.child.exitCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    server.child.removeAllListeners("exit");
+    server.child.on("exit", () => resolve());
+    server.child.kill("SIGTERM");
+  });
 }
 
 function findChromium() {
@@ -132,11 +148,66 @@ async function measureFrames(page, seconds) {
 async function main() {
   fs.mkdirSync(out, { recursive: true });
   if (!fs.existsSync(path.join(site, "index.html"))) throw new Error(`no web build in ${site}; run make web`);
-  const server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zuno-chromium-"));
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "zuno-web-test-"));
+  const profile = path.join(work, "chromium");
+  let server = null;
+  let context = null;
+  try {
+    server = await startServer(site, work);
+    context = await launchBrowser(profile);
+    await runPage(context, `http://${server.address}/`);
+  } finally {
+    if (context) await context.close();
+    await stopServer(server);
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// A console error the game expects: the dictionary answers 404 for a word it does not know,
+// and the browser reports every failed load.
+function expectedError(message) {
+  const where = message.location ? message.location().url : "";
+  return where.includes("/api/v2/entries/") && /status of 404/.test(message.text());
+}
+
+// Lets the bot play and checks that the page's own server took part: a word's definition came
+// back, the game's submission is on the leaderboard with the rank the server gave it, and the
+// usage events arrived. A whole game takes minutes, so the page submits the score the bot has
+// reached as a finished game does.
+async function checkOnline(page, url, name) {
+  const before = await waitForState(page, (s) => s.scene === "Main" && s.move, "the play scene");
+  await page.evaluate(() => Module.zunoAutoplay());
+  const defined = await waitForState(page, (s) => s.definition && s.definition !== before.definition, "a definition", 30000).catch(
+    (e) => console.log(String(e))
+  );
+  check(defined !== undefined, `a word's definition arrives from the server (${defined && defined.definition})`);
+
+  await waitForState(page, (s) => s.score > 0, "a score above 0", 20000);
+  await page.evaluate(() => Module.zunoSubmitScore());
+  const ranked = await waitForState(
+    page,
+    (s) => s.submissions > 0 && !s.submissionPending,
+    "the submission and its rank lookup",
+    20000
+  ).catch((e) => console.log(String(e)));
+  check(ranked !== undefined && ranked.rank === 1, `the server ranks the submitted game first (${ranked && ranked.rank})`);
+  const answer = await fetch(`${url}leaderboards/load-scores.php?amt=50&p=0&game=zuno`);
+  const board = answer.ok ? await answer.json() : { scores: [] };
+  const row = board.scores.find((r) => r.name === name);
+  check(
+    ranked !== undefined && row !== undefined && Number(row.score) === ranked.submittedScore,
+    `the leaderboard holds the game (${ranked && ranked.submittedScore} points: ${JSON.stringify(row)})`
+  );
+
+  const delivered = await waitForState(page, (s) => s.analyticsDelivered > 0, "the usage events", 10000).catch((e) =>
+    console.log(String(e))
+  );
+  check(delivered !== undefined, `the usage events are posted to the server (${delivered && delivered.analyticsDelivered} bytes)`);
+}
+
+async function launchBrowser(profile) {
   const asRoot = typeof process.getuid === "function" && process.getuid() === 0;
-  const context = await chromium.launchPersistentContext(profile, {
+  return chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
     chromiumSandbox: !asRoot,
@@ -152,69 +223,68 @@ async function main() {
     viewport: { width: 390, height: 844 },
     hasTouch: true,
   });
-  try {
-    const page = context.pages()[0] || (await context.newPage());
-    const errors = [];
-    const log = fs.createWriteStream(path.join(out, "console.log"));
-    page.on("console", (m) => {
-      log.write(`${m.type()}: ${m.text()}\n`);
-      if (m.type() === "error") errors.push(m.text());
-    });
-    page.on("pageerror", (e) => errors.push(String(e)));
+}
 
-    await page.goto(url);
-    await waitForState(page, (s) => s.scene === "Main" && Array.isArray(s.board) && s.move, "the play scene");
-    check(true, "the play scene shows");
-    const firstFrameMs = await page.evaluate(() => Module.zunoFirstFrameAt);
-    console.log(`first frame drawn ${Math.round(firstFrameMs)} ms after the page started loading`);
-    // The hand's block slides in; let it come to rest before the drag and the screenshot.
-    await page.waitForTimeout(1500);
-    const resting = await waitForState(page, (s) => s.move, "a block in the hand");
-    await page.screenshot({ path: path.join(out, "phone-390x844.png") });
+// The page itself: loading, touch, storage, the online services and both renderers.
+async function runPage(context, url) {
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = [];
+  const log = fs.createWriteStream(path.join(out, "console.log"));
+  page.on("console", (m) => {
+    log.write(`${m.type()}: ${m.text()}\n`);
+    if (m.type() === "error" && !expectedError(m)) errors.push(m.text());
+  });
+  page.on("pageerror", (e) => errors.push(String(e)));
 
-    const cdp = await context.newCDPSession(page);
-    await touchDrag(cdp, await toCss(page, resting, resting.move.grab), await toCss(page, resting, resting.move.drop));
-    const after = await waitForState(page, (s) => s.moves > resting.moves, "the move count to rise", 10000).catch(
-      (e) => {
-        console.log(String(e));
-        return null;
-      }
-    );
-    check(after !== null, "a touch drag places the block (moves went up)");
-    check(after !== null && JSON.stringify(after.board) !== JSON.stringify(resting.board), "the board changed");
-    if (after) console.log(`board after the drag:\n  ${after.board.join("\n  ")}`);
+  await page.goto(url);
+  await waitForState(page, (s) => s.scene === "Main" && Array.isArray(s.board) && s.move, "the play scene");
+  check(true, "the play scene shows");
+  const firstFrameMs = await page.evaluate(() => Module.zunoFirstFrameAt);
+  console.log(`first frame drawn ${Math.round(firstFrameMs)} ms after the page started loading`);
+  // The hand's block slides in; let it come to rest before the drag and the screenshot.
+  await page.waitForTimeout(1500);
+  const resting = await waitForState(page, (s) => s.move, "a block in the hand");
+  await page.screenshot({ path: path.join(out, "phone-390x844.png") });
 
-    await page.setViewportSize({ width: 1280, height: 720 });
-    await page.waitForTimeout(1000);
-    await page.screenshot({ path: path.join(out, "desktop-1280x720.png") });
+  const cdp = await context.newCDPSession(page);
+  await touchDrag(cdp, await toCss(page, resting, resting.move.grab), await toCss(page, resting, resting.move.drop));
+  const after = await waitForState(page, (s) => s.moves > resting.moves, "the move count to rise", 10000).catch(
+    (e) => {
+      console.log(String(e));
+      return null;
+    }
+  );
+  check(after !== null, "a touch drag places the block (moves went up)");
+  check(after !== null && JSON.stringify(after.board) !== JSON.stringify(resting.board), "the board changed");
+  if (after) console.log(`board after the drag:\n  ${after.board.join("\n  ")}`);
 
-    // A stored name must come back from the browser's storage after a reload.
-    const name = "Ada \u00e9\u00e8 " + Date.now();
-    await page.evaluate((n) => Module.zunoSetPlayerName(n), name);
-    await page.waitForFunction(() => Module.zunoProfile && !Module.zunoProfile.saving && !Module.zunoProfile.again);
-    await page.reload();
-    const reloaded = await waitForState(page, (s) => s.scene === "Main", "the play scene after the reload").catch(() => null);
-    check(reloaded !== null && reloaded.playerName === name, `the player name survives a reload (${reloaded && reloaded.playerName})`);
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: path.join(out, "desktop-1280x720.png") });
 
-    if (frameSeconds > 0) await measureFrames(page, frameSeconds);
+  // A stored name must come back from the browser's storage after a reload.
+  const name = "Ada \u00e9\u00e8 " + Date.now();
+  await page.evaluate((n) => Module.zunoSetPlayerName(n), name);
+  await page.waitForFunction(() => Module.zunoProfile && !Module.zunoProfile.saving && !Module.zunoProfile.again);
+  await page.reload();
+  const reloaded = await waitForState(page, (s) => s.scene === "Main", "the play scene after the reload").catch(() => null);
+  check(reloaded !== null && reloaded.playerName === name, `the player name survives a reload (${reloaded && reloaded.playerName})`);
 
-    // Without a GPU the game draws in software; SDL's WebGL renderer must work as well.
-    const drawing = [];
-    page.on("console", (m) => {
-      if (m.text().startsWith("Drawing with")) drawing.push(m.text());
-    });
-    await page.goto(url + "?renderer=opengles2");
-    const webgl = await waitForState(page, (s) => s.scene === "Main" && s.move, "the play scene in WebGL").catch(() => null);
-    check(webgl !== null && drawing.includes("Drawing with opengles2"), `the play scene shows in WebGL (${drawing})`);
-    await page.waitForTimeout(1500);
-    await page.screenshot({ path: path.join(out, "desktop-1280x720-webgl.png") });
+  if (frameSeconds > 0) await measureFrames(page, frameSeconds);
+  await checkOnline(page, url, name);
 
-    check(errors.length === 0, `no console error${errors.length ? ": " + errors.join(" | ") : ""}`);
-  } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  // Without a GPU the game draws in software; SDL's WebGL renderer must work as well.
+  const drawing = [];
+  page.on("console", (m) => {
+    if (m.text().startsWith("Drawing with")) drawing.push(m.text());
+  });
+  await page.goto(url + "?renderer=opengles2");
+  const webgl = await waitForState(page, (s) => s.scene === "Main" && s.move, "the play scene in WebGL").catch(() => null);
+  check(webgl !== null && drawing.includes("Drawing with opengles2"), `the play scene shows in WebGL (${drawing})`);
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(out, "desktop-1280x720-webgl.png") });
+
+  check(errors.length === 0, `no console error${errors.length ? ": " + errors.join(" | ") : ""}`);
 }
 
 main()

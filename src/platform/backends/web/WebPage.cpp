@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 // clang-format off
 EM_JS(int, zuno_page_has_gpu, (), {
     try {
@@ -20,6 +22,14 @@ EM_JS(int, zuno_page_has_gpu, (), {
 EM_JS(void, zuno_page_mark_first_frame, (), {
     if (Module.zunoFirstFrameAt === undefined) Module.zunoFirstFrameAt = performance.now();
 });
+// A copy on the heap that the caller frees.
+EM_JS(char*, zuno_page_origin, (), {
+    const origin = String(self.location.origin);
+    const size = lengthBytesUTF8(origin) + 1;
+    const text = _malloc(size);
+    stringToUTF8(origin, text, size);
+    return text;
+});
 // clang-format on
 
 namespace zuno {
@@ -27,5 +37,14 @@ namespace zuno {
 bool WebPage::HasGpu() { return zuno_page_has_gpu() != 0; }
 
 void WebPage::MarkFirstFrame() { zuno_page_mark_first_frame(); }
+
+std::string WebPage::Origin() {
+    char* text = zuno_page_origin();
+    std::string origin = text ? text : "";
+    std::free(text);
+    // Pages from disk or sandboxed frames have the opaque origin "null".
+    if (origin.rfind("https://", 0) != 0 && origin.rfind("http://", 0) != 0) return {};
+    return origin;
+}
 
 } // namespace zuno

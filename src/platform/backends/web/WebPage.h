@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace zuno {
 
@@ -11,6 +12,9 @@ public:
     // Notes in Module.zunoFirstFrameAt when the first frame was drawn (the page's clock, ms),
     // for the load-time figure of the browser tests.
     static void MarkFirstFrame();
+    // The page's origin ("https://host:port"), where its own services are; empty when the page
+    // has none that can be asked (a file opened from disk).
+    static std::string Origin();
 };
 
 } // namespace zuno
