@@ -8,10 +8,6 @@
 
 namespace zuno {
 
-namespace {
-Engine* current = nullptr;
-} // namespace
-
 void Clock::Advance(float unscaledDelta) {
     unscaledDeltaTime = std::min(unscaledDelta, maxDeltaTime);
     deltaTime = unscaledDeltaTime * timeScale;
@@ -45,8 +41,6 @@ Engine::~Engine() {
     state.Clear();
     current = nullptr;
 }
-
-Engine* Engine::Current() { return current; }
 
 Engine& Engine::Require() {
     if (!current) {

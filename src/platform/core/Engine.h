@@ -38,7 +38,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current();
+    // Inline: every facade and registry query asks for it.
+    static Engine* Current() { return current; }
     static Engine& Require();
 
     Scene& scene() { return *world; }
@@ -79,6 +80,7 @@ public:
     bool QuitRequested() const { return quit || (platform && platform->QuitRequested()); }
 
 private:
+    static inline Engine* current = nullptr;
     EngineConfig settings;
     Clock clocks;
     Random rng;
