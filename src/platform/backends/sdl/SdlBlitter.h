@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backends/sdl/SvgTextureCache.h"
@@ -38,12 +40,25 @@ private:
     // Draws `texture` with its pivot at `pivotPixel` (SDL coordinates), sized `size`, turned by
     // `degrees` counter-clockwise, mirrored on each axis as asked, tinted by `tint`.
     void Blit(SDL_Texture* texture, const SDL_Rect* source, Vector2 pivotPixel, Vector2 size, Vector2 pivot,
-              float degrees, bool flipX, bool flipY, Color tint);
+              float degrees, bool flipX, bool flipY, Color tint, bool opaque = false);
+    // True while the picture's on-screen size is changing from frame to frame (a scale tween, a
+    // pulse): such a picture is drawn scaled from a cached raster instead of rasterized anew.
+    bool SizeIsChanging(const DrawCommand& command);
+    bool DrawResized(const DrawCommand& command);
+
+    // The last size a renderer drew its picture at, by renderer and picture.
+    struct SeenSize {
+        Vector2 size;
+        long seen = 0;    // frame number
+        long changed = 0; // frame number of the last change
+    };
 
     SDL_Renderer* renderer;
     SvgTextureCache spriteCache;
     TextTextureCache textCache;
     float screenHeight = 720;
+    long frame = 0;
+    std::unordered_map<std::uint64_t, SeenSize> sizes;
     std::vector<SDL_Vertex> geometry; // reused between triangle commands
 };
 

@@ -24,6 +24,34 @@ constexpr std::size_t MaxRasterBytes = 32u << 20;
 constexpr int MaxSide = 2048;
 
 std::size_t Bytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
+
+// True when every pixel of an ARGB8888 surface has full alpha.
+bool IsOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// Art that covers its whole picture (a backdrop) is rasterized into whole pixels from a
+// fractional extent, which leaves the last column or row part-covered. When everything else is
+// opaque those pixels are the rounding, not an edge of the art, and are made opaque too, so the
+// picture can be copied instead of blended.
+void SealRoundedEdge(SDL_Surface* surface) {
+    auto row = [surface](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    };
+    const int w = surface->w, h = surface->h;
+    if (w < 2 || h < 2) return;
+    for (int y = 0; y + 1 < h; ++y)
+        for (int x = 0; x + 1 < w; ++x)
+            if ((row(y)[x] >> 24) != 0xFF) return;
+    for (int y = 0; y < h; ++y) row(y)[w - 1] |= 0xFF000000u;
+    for (int x = 0; x < w; ++x) row(h - 1)[x] |= 0xFF000000u;
+}
 } // namespace
 
 SvgTextureCache::SvgTextureCache(SDL_Renderer* renderer, std::filesystem::path artDir)
@@ -129,6 +157,7 @@ SDL_Surface* SvgTextureCache::BucketRaster(const std::string& sourceId, const st
     SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
     if (surface) {
+        SealRoundedEdge(surface);
         rasters.emplace(key, surface);
         rasterBytes += Bytes(surface->w, surface->h);
     }
@@ -157,6 +186,7 @@ const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float p
         exact = nullptr;
     }
     SDL_Texture* texture = exact ? SDL_CreateTextureFromSurface(renderer, exact) : nullptr;
+    const bool opaque = texture && IsOpaque(exact);
     if (exact) SDL_FreeSurface(exact);
     if (!texture) {
         if (!svg.empty()) Log::Write("Unreadable art: " + (sprite.name.empty() ? std::string("inline") : sprite.name));
@@ -170,6 +200,7 @@ const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float p
     entry.width = w;
     entry.height = h;
     entry.lastUsed = frame;
+    entry.opaque = opaque;
     textureBytes += Bytes(w, h);
     return &textures.emplace(std::move(key), entry).first->second;
 }

@@ -22,7 +22,8 @@ public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        long lastUsed = 0; // frame number
+        long lastUsed = 0;   // frame number
+        bool opaque = false; // every pixel fully opaque: drawn as a plain copy, without blending
     };
 
     SvgTextureCache(SDL_Renderer* renderer, std::filesystem::path artDir);
