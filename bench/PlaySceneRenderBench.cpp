@@ -7,19 +7,12 @@
 #include "content/scenes/MainScene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/sdl/SdlBackend.h"
-#include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/core/TextAsset.h"
-#include <chrono>
-#include <SDL.h>
 #include "platform/store/MemoryPreferences.h"
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
-#include "platform/render/DrawList.h"
-#include "platform/ui/FrameDrawList.h"
-#include <cstdio>
-#include <cstdlib>
 
 namespace zuno {
 namespace {
@@ -62,21 +55,6 @@ void BM_RenderMainSceneSoftware(benchmark::State& state) {
         engine.Step(30);
         engine.SetBackend(&backend);
         engine.Step(2);
-        if (std::getenv("DUMPLIST")) {
-            DrawList list;
-            FrameDrawList::Build(engine.scene(), {1280, 720}, list);
-            for (const DrawCommand& c : list.Commands())
-                std::printf("%d %s fit=%d size=%.0fx%.0f a=%.2f rgb=%.2f,%.2f,%.2f deg=%.1f flip=%d%d uv=%.2f,%.2f\n", int(c.kind),
-                            c.sprite ? c.sprite->name.c_str() : std::string(c.text).c_str(), int(c.fit), c.size.x, c.size.y,
-                            c.color.a, c.color.r, c.color.g, c.color.b, c.degrees, c.flipX, c.flipY, c.uvRect.width, c.uvRect.height);
-            auto& bl = backend.blitter(); SDL_Renderer* sr = SDL_GetRenderer(SDL_GetWindowFromID(1)); SDL_RenderFlush(sr);
-            for (const DrawCommand& c : list.Commands()) {
-                auto t0 = std::chrono::steady_clock::now();
-                for (int k = 0; k < 50; ++k) { if (c.kind == DrawKind::Picture) bl.DrawPicture(c); else if (c.kind == DrawKind::Text) bl.DrawText(c); SDL_RenderFlush(sr); }
-                double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 50;
-                std::printf("T %8.1f us %d %s size=%.0fx%.0f a=%.2f deg=%.1f\n", us, int(c.kind), c.sprite ? c.sprite->name.c_str() : std::string(c.text).c_str(), c.size.x, c.size.y, c.color.a, c.degrees);
-            }
-        }
         for (auto _ : state) engine.Step();
         engine.scene().DestroyAllButPersistent();
     }

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <functional>
 #include <sstream>
 
@@ -19,8 +22,11 @@ constexpr std::size_t MaxTextures = 1024;
 constexpr std::size_t MaxRasters = 256;
 // Every frame of a scale tween draws a new exact size, so the caches are also held to a size
 // in bytes, not only a count.
-constexpr std::size_t MaxTextureBytes = 48u << 20;
+constexpr std::size_t MaxTextureBytes = 24u << 20;
 constexpr std::size_t MaxRasterBytes = 32u << 20;
+// A raster is only needed while its art is drawn at new sizes; one not used for this many
+// frames (two seconds at 60 per second) is let go, so art drawn at one size keeps one copy.
+constexpr long RasterKeptFrames = 120;
 constexpr int MaxSide = 2048;
 
 std::size_t Bytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
@@ -40,6 +46,14 @@ bool IsOpaque(const SDL_Surface* surface) {
 // fractional extent, which leaves the last column or row part-covered. When everything else is
 // opaque those pixels are the rounding, not an edge of the art, and are made opaque too, so the
 // picture can be copied instead of blended.
+// Rasterizing leaves the heap holding many megabytes of freed parse and pixel buffers, which the
+// C library keeps for reuse unless asked to give them back.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void SealRoundedEdge(SDL_Surface* surface) {
     auto row = [surface](int y) {
         return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
@@ -62,7 +76,7 @@ SvgTextureCache::~SvgTextureCache() { Clear(); }
 void SvgTextureCache::Clear() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
     textures.clear();
-    for (auto& [key, surface] : rasters) SDL_FreeSurface(surface);
+    for (auto& [key, raster] : rasters) SDL_FreeSurface(raster.surface);
     rasters.clear();
     textureBytes = rasterBytes = 0;
     broken.clear();
@@ -130,16 +144,29 @@ void SvgTextureCache::BeginFrame() {
             }
         }
     }
-    if (rasters.size() > MaxRasters || rasterBytes > MaxRasterBytes) {
-        for (auto& [key, surface] : rasters) SDL_FreeSurface(surface);
-        rasters.clear();
-        rasterBytes = 0;
+    const bool over = rasters.size() > MaxRasters || rasterBytes > MaxRasterBytes;
+    bool freed = false;
+    for (auto it = rasters.begin(); it != rasters.end();) {
+        if (over || it->second.lastUsed + RasterKeptFrames < frame) {
+            rasterBytes -= Bytes(it->second.surface->w, it->second.surface->h);
+            SDL_FreeSurface(it->second.surface);
+            it = rasters.erase(it);
+            freed = true;
+        } else {
+            ++it;
+        }
     }
+    // Rasters expire a while after their art was last rasterized, which is when its scratch
+    // memory is free too.
+    if (freed) ReturnFreedMemory();
 }
 
 SDL_Surface* SvgTextureCache::BucketRaster(const std::string& sourceId, const std::string& svg, int w, int h) {
     const std::string key = sourceId + '@' + std::to_string(w) + 'x' + std::to_string(h);
-    if (auto found = rasters.find(key); found != rasters.end()) return found->second;
+    if (auto found = rasters.find(key); found != rasters.end()) {
+        found->second.lastUsed = frame;
+        return found->second.surface;
+    }
     // SVG art keeps its own aspect when rasterized; a sprite stretched a little to another aspect
     // gets a picture large enough in both directions, so it stays sharp along the stretched side.
     // One stretched far (a plain panel pulled over the screen) is drawn from a picture that fits
@@ -158,7 +185,7 @@ SDL_Surface* SvgTextureCache::BucketRaster(const std::string& sourceId, const st
     if (raw) SDL_FreeSurface(raw);
     if (surface) {
         SealRoundedEdge(surface);
-        rasters.emplace(key, surface);
+        rasters.emplace(key, Raster{surface, frame});
         rasterBytes += Bytes(surface->w, surface->h);
     }
     return surface;

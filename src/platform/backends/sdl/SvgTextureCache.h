@@ -56,9 +56,13 @@ private:
 
     SDL_Renderer* renderer;
     std::filesystem::path artDir;
-    std::unordered_map<std::string, std::string> files;    // name -> SVG text (empty when missing)
-    std::unordered_map<std::string, SDL_Surface*> rasters; // source id + bucket size -> raster
-    std::unordered_map<std::string, Entry> textures;       // source id + exact size -> texture
+    std::unordered_map<std::string, std::string> files; // name -> SVG text (empty when missing)
+    struct Raster {
+        SDL_Surface* surface = nullptr;
+        long lastUsed = 0; // frame number
+    };
+    std::unordered_map<std::string, Raster> rasters; // source id + bucket size -> raster
+    std::unordered_map<std::string, Entry> textures; // source id + exact size -> texture
     std::size_t textureBytes = 0;
     std::size_t rasterBytes = 0;
     long frame = 0;

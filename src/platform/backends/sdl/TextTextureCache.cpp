@@ -14,6 +14,9 @@ namespace zuno {
 
 namespace {
 constexpr std::size_t MaxTextures = 2048;
+// Texts that change (a score counting up, a message typed out) leave a texture per state; past
+// this many bytes the ones no longer drawn are let go.
+constexpr std::size_t MaxTextureBytes = 4u << 20;
 constexpr int MaxPointSize = 512;
 
 const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
@@ -100,15 +103,18 @@ TextTextureCache::~TextTextureCache() {
 void TextTextureCache::Clear() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
     textures.clear();
+    textureBytes = 0;
 }
 
 void TextTextureCache::BeginFrame() {
     ++frame;
-    if (textures.size() <= MaxTextures) return;
+    if (textures.size() <= MaxTextures && textureBytes <= MaxTextureBytes) return;
     // Drop what was not drawn in the last two frames (old sizes, texts that changed).
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.lastUsed + 2 < frame) {
             SDL_DestroyTexture(it->second.texture);
+            textureBytes -=
+                static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
             it = textures.erase(it);
         } else {
             ++it;
@@ -165,6 +171,7 @@ const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, cons
     entry.lineHeight = static_cast<float>(TTF_FontLineSkip(Font(pointSize, style.bold)));
     entry.tinted = !tagged;
     SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
+    textureBytes += static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
     return &textures.emplace(std::move(key), entry).first->second;
 }
 

@@ -53,6 +53,7 @@ private:
     int regularSize = 0, boldSize = 0;
     long frame = 0;
     std::unordered_map<std::string, Entry> textures;
+    std::size_t textureBytes = 0;
 };
 
 } // namespace zuno
