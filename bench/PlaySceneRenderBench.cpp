@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "CallgrindCollect.h"
 #include "app/Autoplay.h"
 #include "content/scenes/MainScene.h"
 #include "platform/backends/headless/HeadlessBackend.h"
@@ -54,8 +56,13 @@ void BM_RenderMainSceneSoftware(benchmark::State& state) {
         }
         engine.Step(30);
         engine.SetBackend(&backend);
-        engine.Step(2);
-        for (auto _ : state) engine.Step();
+        engine.Step(10);
+        {
+            CallgrindCollect counted;
+            for (auto _ : state) engine.Step();
+        }
+        // Set ZUNO_RENDER_BENCH_PNG to look at the last frame drawn.
+        if (const char* png = std::getenv("ZUNO_RENDER_BENCH_PNG")) backend.SaveScreenshot(png);
         engine.scene().DestroyAllButPersistent();
     }
     Preferences::Use(nullptr);

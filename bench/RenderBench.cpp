@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CallgrindCollect.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Engine.h"
@@ -112,7 +113,10 @@ void BM_RenderPlayFrameSoftware(benchmark::State& state) {
         return;
     }
     f.backend->Present(f.engine->scene());
-    for (auto _ : state) f.backend->Present(f.engine->scene());
+    {
+        CallgrindCollect counted;
+        for (auto _ : state) f.backend->Present(f.engine->scene());
+    }
     // Set ZUNO_RENDER_BENCH_PNG to look at the frame that was measured.
     if (const char* png = std::getenv("ZUNO_RENDER_BENCH_PNG")) f.backend->SaveScreenshot(png);
 }

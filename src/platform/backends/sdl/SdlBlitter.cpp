@@ -45,23 +45,48 @@ void SdlBlitter::Clear(Color background, Vector2 screen) {
         std::erase_if(sizes, [this](const auto& entry) { return entry.second.seen + ForgetSizesEvery < frame; });
 }
 
-bool SdlBlitter::SizeIsChanging(const DrawCommand& c) {
-    auto [it, added] = sizes.try_emplace(SizeKey(c), SeenSize{c.size, frame, -ChangingFrames});
+void SdlBlitter::Observe(const DrawCommand& c) {
+    auto [it, added] = sizes.try_emplace(SizeKey(c), SeenSize{c.size, c.color, frame, -ChangingFrames, 0});
     SeenSize& seen = it->second;
-    if (!added && (std::fabs(seen.size.x - c.size.x) > 0.01f || std::fabs(seen.size.y - c.size.y) > 0.01f)) {
+    if (added) return;
+    if (std::fabs(seen.size.x - c.size.x) > 0.01f || std::fabs(seen.size.y - c.size.y) > 0.01f) {
         seen.size = c.size;
         seen.changed = frame;
     }
+    if (!(seen.tint == c.color)) {
+        seen.tint = c.color;
+        seen.tintChanged = frame;
+    }
     seen.seen = frame;
-    return frame - seen.changed < ChangingFrames;
+}
+
+const SdlBlitter::SeenSize* SdlBlitter::Seen(const DrawCommand& c) const {
+    auto found = sizes.find(SizeKey(c));
+    return found == sizes.end() ? nullptr : &found->second;
+}
+
+bool SdlBlitter::SizeIsChanging(const DrawCommand& c) const {
+    const SeenSize* seen = Seen(c);
+    return seen && frame - seen->changed < ChangingFrames;
+}
+
+std::uint32_t SdlBlitter::TintToBake(const DrawCommand& c) const {
+    if (c.color == Color::White()) return SvgTextureCache::NoTint;
+    const SeenSize* seen = Seen(c);
+    if (!seen || frame - seen->tintChanged < ChangingFrames) return SvgTextureCache::NoTint;
+    const SDL_Color t = ToSdlColor(c.color);
+    return (static_cast<std::uint32_t>(t.r) << 24) | (static_cast<std::uint32_t>(t.g) << 16) |
+           (static_cast<std::uint32_t>(t.b) << 8) | t.a;
 }
 
 bool SdlBlitter::DrawResized(const DrawCommand& c) {
+    const std::uint32_t tint = TintToBake(c);
     const SvgTextureCache::Entry* art =
         spriteCache.Get(*c.sprite, static_cast<float>(SvgTextureCache::Bucket(std::max(c.size.x, MinResizedTexture))),
-                        static_cast<float>(SvgTextureCache::Bucket(std::max(c.size.y, MinResizedTexture))));
+                        static_cast<float>(SvgTextureCache::Bucket(std::max(c.size.y, MinResizedTexture))), tint);
     if (!art) return false;
-    Blit(art->texture, nullptr, ToSdl(c.position), c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color);
+    const Color color = tint == SvgTextureCache::NoTint ? c.color : Color::White();
+    Blit(art->texture, nullptr, ToSdl(c.position), c.size, c.pivot, c.degrees, c.flipX, c.flipY, color);
     return true;
 }
 
@@ -92,15 +117,18 @@ bool SdlBlitter::DrawPicture(const DrawCommand& c) {
     const Vector2 at = ToSdl(c.position);
     switch (c.fit) {
     case PictureFit::Snapped: {
+        Observe(c);
         if (SizeIsChanging(c)) return DrawResized(c);
-        const SvgTextureCache::Entry* art = spriteCache.Get(*c.sprite, c.size.x, c.size.y);
+        const std::uint32_t tint = TintToBake(c);
+        const SvgTextureCache::Entry* art = spriteCache.Get(*c.sprite, c.size.x, c.size.y, tint);
         if (!art) return false;
         // The texture has the on-screen size in whole pixels, so it is copied without resampling.
         const Vector2 whole{static_cast<float>(art->width), static_cast<float>(art->height)};
-        Blit(art->texture, nullptr, at, whole, c.pivot, c.degrees, c.flipX, c.flipY, c.color, art->opaque);
+        const Color color = tint == SvgTextureCache::NoTint ? c.color : Color::White();
+        Blit(art->texture, nullptr, at, whole, c.pivot, c.degrees, c.flipX, c.flipY, color, art->opaque);
         return true;
     }
-    case PictureFit::Resized: return DrawResized(c);
+    case PictureFit::Resized: Observe(c); return DrawResized(c);
     case PictureFit::Exact: break;
     }
     const Rect uv = c.uvRect;

@@ -43,15 +43,23 @@ private:
               float degrees, bool flipX, bool flipY, Color tint, bool opaque = false);
     // True while the picture's on-screen size is changing from frame to frame (a scale tween, a
     // pulse): such a picture is drawn scaled from a cached raster instead of rasterized anew.
-    bool SizeIsChanging(const DrawCommand& command);
+    // Updates what is known of the renderer's picture from this frame's command.
+    void Observe(const DrawCommand& command);
+    bool SizeIsChanging(const DrawCommand& command) const;
+    // The tint to rasterize into the picture: a steady tint other than white (a faint backdrop
+    // bubble), or none while it changes (a fade) or is white.
+    std::uint32_t TintToBake(const DrawCommand& command) const;
     bool DrawResized(const DrawCommand& command);
 
-    // The last size a renderer drew its picture at, by renderer and picture.
+    // How a renderer drew its picture lately, by renderer and picture.
     struct SeenSize {
         Vector2 size;
-        long seen = 0;    // frame number
-        long changed = 0; // frame number of the last change
+        Color tint;
+        long seen = 0;        // frame number
+        long changed = 0;     // frame number of the last size change
+        long tintChanged = 0; // frame number of the last tint change
     };
+    const SeenSize* Seen(const DrawCommand& command) const;
 
     SDL_Renderer* renderer;
     SvgTextureCache spriteCache;

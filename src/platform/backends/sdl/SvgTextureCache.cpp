@@ -54,6 +54,20 @@ void ReturnFreedMemory() {
 #endif
 }
 
+// Multiplies every pixel of an ARGB8888 surface by a 0xRRGGBBAA tint, as colour and alpha
+// modulation would when drawing.
+void ApplyTint(SDL_Surface* surface, std::uint32_t tint) {
+    const Uint32 r = tint >> 24, g = (tint >> 16) & 255, b = (tint >> 8) & 255, a = tint & 255;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (((p >> 24) * a / 255) << 24) | ((((p >> 16) & 255) * r / 255) << 16) |
+                     ((((p >> 8) & 255) * g / 255) << 8) | ((p & 255) * b / 255);
+        }
+    }
+}
+
 void SealRoundedEdge(SDL_Surface* surface) {
     auto row = [surface](int y) {
         return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
@@ -191,12 +205,14 @@ SDL_Surface* SvgTextureCache::BucketRaster(const std::string& sourceId, const st
     return surface;
 }
 
-const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float pixelWidth, float pixelHeight) {
+const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float pixelWidth, float pixelHeight,
+                                                   std::uint32_t tint) {
     const int w = std::min(MaxSide, std::max(1, static_cast<int>(std::lround(pixelWidth))));
     const int h = std::min(MaxSide, std::max(1, static_cast<int>(std::lround(pixelHeight))));
     const std::string sourceId =
         sprite.svg.empty() ? sprite.name : "#" + std::to_string(std::hash<std::string>{}(sprite.svg));
     std::string key = sourceId + '@' + std::to_string(w) + 'x' + std::to_string(h);
+    if (tint != NoTint) key += '*' + std::to_string(tint);
     if (auto found = textures.find(key); found != textures.end()) {
         found->second.lastUsed = frame;
         return &found->second;
@@ -212,6 +228,7 @@ const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float p
         SDL_FreeSurface(exact);
         exact = nullptr;
     }
+    if (exact && tint != NoTint) ApplyTint(exact, tint);
     SDL_Texture* texture = exact ? SDL_CreateTextureFromSurface(renderer, exact) : nullptr;
     const bool opaque = texture && IsOpaque(exact);
     if (exact) SDL_FreeSurface(exact);

@@ -33,9 +33,13 @@ public:
 
     // Called once per frame before drawing; lets the cache forget sizes no longer drawn.
     void BeginFrame();
+    // A tint packed as 0xRRGGBBAA; white leaves the art as drawn.
+    static constexpr std::uint32_t NoTint = 0xFFFFFFFFu;
+
     // The sprite's art for `pixelWidth × pixelHeight` on screen (rounded to whole pixels), or nullptr when its art is
-    // missing or unreadable (logged once per name).
-    const Entry* Get(const Sprite& sprite, float pixelWidth, float pixelHeight);
+    // missing or unreadable (logged once per name). With a `tint` its colours and alpha come
+    // multiplied by it, so drawing it needs no modulation (the software renderer's slow path).
+    const Entry* Get(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint32_t tint = NoTint);
     // A surface of the named art file fitted into `width × height`, keeping the art's aspect (the
     // caller frees it).
     SDL_Surface* LoadSurface(const std::string& name, int width, int height);
