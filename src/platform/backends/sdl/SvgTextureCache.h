@@ -47,6 +47,7 @@ public:
     // The smallest bucket size of at least `pixels` (at least 4).
     static int Bucket(float pixels);
     std::size_t Size() const { return textures.size(); }
+    std::size_t RasterCount() const { return rasters.size(); }
     void Clear();
 
 private:
