@@ -112,7 +112,8 @@ void BM_RenderPlayFrameSoftware(benchmark::State& state) {
         state.SkipWithError(f.backend->Error().c_str());
         return;
     }
-    f.backend->Present(f.engine->scene());
+    // A few frames first, as the game has drawn before any frame a player sees in play.
+    for (int i = 0; i < 10; ++i) f.backend->Present(f.engine->scene());
     {
         CallgrindCollect counted;
         for (auto _ : state) f.backend->Present(f.engine->scene());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -124,6 +125,45 @@ TEST_F(SdlCacheTest, ChangingTextsStayWithinTheCacheBudget) {
         EXPECT_TRUE(blitter.DrawText(c));
     }
     EXPECT_LT(blitter.texts().Size(), 100u);
+}
+
+// A text whose colour stays put is rendered in that colour, so it is drawn without modulation;
+// it looks as the tinted drawing of its first frames did.
+TEST_F(SdlCacheTest, SteadyTextColourLooksAsTintedDrawing) {
+    ASSERT_TRUE(backend->Ok()) << backend->Error();
+    SdlBlitter& blitter = backend->blitter();
+    if (blitter.texts().Get("probe", TextStyle{}) == nullptr) GTEST_SKIP() << "no fonts here";
+    DrawCommand c;
+    c.kind = DrawKind::Text;
+    c.text = "Wow";
+    c.style.lineHeight = 64;
+    c.style.bold = true;
+    c.style.color = Color::Rgb(200, 40, 90);
+    c.position = {160, 120};
+    c.sort.rank = 3;
+    auto frame = [&] {
+        blitter.Clear(Color::Rgb(240, 230, 200), {320, 240});
+        EXPECT_TRUE(blitter.DrawText(c));
+        FrameCapture shot;
+        EXPECT_TRUE(backend->ReadPixels(shot));
+        return shot;
+    };
+    const FrameCapture first = frame();
+    const std::size_t textsAtFirst = blitter.texts().Size();
+    FrameCapture later;
+    for (int f = 0; f < 6; ++f) later = frame();
+    EXPECT_GT(blitter.texts().Size(), textsAtFirst);
+    int inked = 0, worst = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const Color a = first.At(x, y), b = later.At(x, y);
+            inked += a.g < 0.5f;
+            worst = std::max({worst, static_cast<int>(std::lround(std::fabs(a.r - b.r) * 255)),
+                              static_cast<int>(std::lround(std::fabs(a.g - b.g) * 255)),
+                              static_cast<int>(std::lround(std::fabs(a.b - b.b) * 255))});
+        }
+    EXPECT_GT(inked, 200); // the text shows in its colour
+    EXPECT_LE(worst, 3);
 }
 
 } // namespace

@@ -151,8 +151,20 @@ bool SdlBlitter::DrawPicture(const DrawCommand& c) {
     return true;
 }
 
+bool SdlBlitter::TextColourIsSteady(const DrawCommand& c) {
+    const Color colour = c.style.color.WithAlpha(1);
+    auto [it, added] = sizes.try_emplace(SizeKey(c), SeenSize{{}, colour, frame, -ChangingFrames, frame});
+    SeenSize& seen = it->second;
+    if (!(seen.tint == colour)) {
+        seen.tint = colour;
+        seen.tintChanged = frame;
+    }
+    seen.seen = frame;
+    return frame - seen.tintChanged >= ChangingFrames;
+}
+
 bool SdlBlitter::DrawText(const DrawCommand& c) {
-    const TextTextureCache::Entry* entry = textCache.Get(c.text, c.style);
+    const TextTextureCache::Entry* entry = textCache.Get(c.text, c.style, TextColourIsSteady(c));
     if (!entry) return false;
     // Whole point sizes land within a few percent of the wanted height; drawing those unscaled
     // keeps the glyphs crisp and the copy fast.

@@ -60,6 +60,8 @@ private:
         long tintChanged = 0; // frame number of the last tint change
     };
     const SeenSize* Seen(const DrawCommand& command) const;
+    // True once a text's colour has stayed put for a few frames (texts are keyed by renderer).
+    bool TextColourIsSteady(const DrawCommand& command);
 
     SDL_Renderer* renderer;
     SvgTextureCache spriteCache;
