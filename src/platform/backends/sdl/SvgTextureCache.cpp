@@ -229,8 +229,16 @@ const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float p
         exact = nullptr;
     }
     if (exact && tint != NoTint) ApplyTint(exact, tint);
+    const bool opaque = exact && IsOpaque(exact);
+    if (opaque) {
+        // Without an alpha channel the texture takes the screen's own format, and copying it is
+        // a plain copy of rows.
+        if (SDL_Surface* solid = SDL_ConvertSurfaceFormat(exact, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(exact);
+            exact = solid;
+        }
+    }
     SDL_Texture* texture = exact ? SDL_CreateTextureFromSurface(renderer, exact) : nullptr;
-    const bool opaque = texture && IsOpaque(exact);
     if (exact) SDL_FreeSurface(exact);
     if (!texture) {
         if (!svg.empty()) Log::Write("Unreadable art: " + (sprite.name.empty() ? std::string("inline") : sprite.name));
