@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CallgrindCollect.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Engine.h"
@@ -111,8 +112,12 @@ void BM_RenderPlayFrameSoftware(benchmark::State& state) {
         state.SkipWithError(f.backend->Error().c_str());
         return;
     }
-    f.backend->Present(f.engine->scene());
-    for (auto _ : state) f.backend->Present(f.engine->scene());
+    // A few frames first, as the game has drawn before any frame a player sees in play.
+    for (int i = 0; i < 10; ++i) f.backend->Present(f.engine->scene());
+    {
+        CallgrindCollect counted;
+        for (auto _ : state) f.backend->Present(f.engine->scene());
+    }
     // Set ZUNO_RENDER_BENCH_PNG to look at the frame that was measured.
     if (const char* png = std::getenv("ZUNO_RENDER_BENCH_PNG")) f.backend->SaveScreenshot(png);
 }

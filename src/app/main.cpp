@@ -1,6 +1,9 @@
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -32,6 +35,9 @@
 
 namespace zuno {
 namespace {
+
+// Taken before main runs, so start-up times count the whole of the game's own start.
+const auto ProcessStart = std::chrono::steady_clock::now();
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -114,6 +120,9 @@ void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> w
     std::string error;
     auto words = LoadWordList(options, error);
     if (!words) return Fail(error);
+    // The sounds take longer to synthesize than the window takes to open and the first scene to
+    // show: they are made on a worker thread and reach the audio manager when ready.
+    std::shared_future<SoundSet> sounds = std::async(std::launch::async, [] { return SoundSet::Synthesize(); });
     PreferencesInUse preferences(OpenPreferences(options));
     OnlineServices services(online);
     if (!services.Ok()) return Fail(services.Error());
@@ -129,7 +138,6 @@ void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> w
     auto sound = OpenSound(engine);
     services.Start(engine);
 
-    const SoundSet sounds = SoundSet::Synthesize();
     MainSceneOptions scene;
     scene.wordList = words;
     if (!options.decorations) scene.decorations = 0;
@@ -139,12 +147,19 @@ void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> w
     RegisterMainScene(engine.scenes(), scene);
     RegisterMenuScenes(engine.scenes(), words);
     BootScene::Register(
-        engine.scenes(), [&sounds] { AddAudioManager(sounds); }, StartScene::Name);
+        engine.scenes(), [sounds] { AddAudioManager(sounds); }, StartScene::Name);
     engine.scenes().LoadNow(BootScene::Name);
-    if (options.quitAfterFrames > 0)
-        engine.Step(options.quitAfterFrames);
-    else
+    if (options.quitAfterFrames > 0) {
+        engine.Step(1);
+        // ZUNO_STARTUP_TIME=1 with --frames: how long the game took to show its first frame.
+        if (std::getenv("ZUNO_STARTUP_TIME"))
+            std::fprintf(
+                stderr, "zuno: first frame drawn %.1f ms after start\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart).count());
+        engine.Step(options.quitAfterFrames - 1);
+    } else {
         engine.Run();
+    }
     engine.scene().DestroyAllButPersistent();
     AudioDevice::SetCurrent(nullptr);
     return 0;

@@ -1,5 +1,7 @@
 #include "content/GameAudio.h"
 
+#include "content/sounds/PendingSoundSet.h"
+
 #include "platform/core/Engine.h"
 
 namespace zuno {
@@ -19,6 +21,15 @@ AudioManager* AddAudioManager(const SoundSet& sounds, int startTrack) {
         audio->curMusic = audio->musics[static_cast<std::size_t>(startTrack)];
     audio->effects = sounds.effects;
     audio->SetTemplate(EmitterTemplate());
+    return audio;
+}
+
+AudioManager* AddAudioManager(std::shared_future<SoundSet> sounds, int startTrack) {
+    // Silent tracks stand in for the music until it is synthesized.
+    SoundSet placeholders;
+    placeholders.music.resize(SoundSet::MenuTrack + 1);
+    AudioManager* audio = AddAudioManager(placeholders, startTrack);
+    audio->gameObject().AddComponent<PendingSoundSet>()->sounds = std::move(sounds);
     return audio;
 }
 

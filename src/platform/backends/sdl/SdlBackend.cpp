@@ -83,9 +83,8 @@ bool SdlBackend::DisplayAvailable(std::string* why) {
         for (const char* candidate : {"wayland", "x11"}) {
             const char* variable = std::strcmp(candidate, "wayland") == 0 ? "WAYLAND_DISPLAY" : "DISPLAY";
             if (!SDL_getenv(variable)) continue;
-            if (SDL_VideoInit(candidate) == 0) {
-                SDL_VideoQuit();
-                SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate);
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
                 driver = candidate;
                 break;
             }
@@ -93,15 +92,18 @@ bool SdlBackend::DisplayAvailable(std::string* why) {
                 std::string("cannot reach ") + variable + "=" + SDL_getenv(variable) + " (" + SDL_GetError() + ")";
         }
         if (!driver) return fail(lastError);
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail(std::string("no display: ") + SDL_GetError());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
     // Without a window system SDL may fall back on a driver that has no screen at all.
     const char* chosen = SDL_GetCurrentVideoDriver();
     const std::string name = chosen ? chosen : "";
     const int displays = SDL_GetNumVideoDisplays();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (name == "offscreen" || name == "dummy") return fail("no window system is running");
-    if (displays < 1) return fail("no display found");
+    const bool screenless = name == "offscreen" || name == "dummy";
+    if (screenless || displays < 1) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(screenless ? "no window system is running" : "no display found");
+    }
     return true;
 }
 

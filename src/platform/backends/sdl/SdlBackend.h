@@ -52,7 +52,9 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Whether a window can be opened here; `why` says what is missing when not.
+    // Whether a window can be opened here; `why` says what is missing when not. When it can, the
+    // connection to the window system is kept open for the window that follows (connecting takes
+    // tens of milliseconds), so call it only before opening a window on the screen.
     static bool DisplayAvailable(std::string* why);
 
     bool Ok() const { return renderer != nullptr; }

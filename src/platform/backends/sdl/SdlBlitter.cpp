@@ -15,6 +15,16 @@ SDL_Color ToSdlColor(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b)
 // Pictures whose size changes every frame get textures in bucket sizes no smaller than this,
 // scaled when drawn, so the cache does not churn.
 constexpr float MinResizedTexture = 16.0f;
+
+// A picture whose size changed within this many frames is still taken as changing, so a tween
+// that eases to a stop does not rasterize the sizes it lingers at.
+constexpr long ChangingFrames = 3;
+// How often, in frames, sizes of renderers no longer drawn are forgotten.
+constexpr long ForgetSizesEvery = 600;
+
+std::uint64_t SizeKey(const DrawCommand& c) {
+    return static_cast<std::uint64_t>(c.sort.rank) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<std::uintptr_t>(c.sprite);
+}
 } // namespace
 
 SdlBlitter::SdlBlitter(SDL_Renderer* renderer, const std::filesystem::path& contentDir,
@@ -31,10 +41,57 @@ void SdlBlitter::Clear(Color background, Vector2 screen) {
     SDL_RenderClear(renderer);
     spriteCache.BeginFrame();
     textCache.BeginFrame();
+    if (++frame % ForgetSizesEvery == 0)
+        std::erase_if(sizes, [this](const auto& entry) { return entry.second.seen + ForgetSizesEvery < frame; });
+}
+
+void SdlBlitter::Observe(const DrawCommand& c) {
+    auto [it, added] = sizes.try_emplace(SizeKey(c), SeenSize{c.size, c.color, frame, -ChangingFrames, 0});
+    SeenSize& seen = it->second;
+    if (added) return;
+    if (std::fabs(seen.size.x - c.size.x) > 0.01f || std::fabs(seen.size.y - c.size.y) > 0.01f) {
+        seen.size = c.size;
+        seen.changed = frame;
+    }
+    if (!(seen.tint == c.color)) {
+        seen.tint = c.color;
+        seen.tintChanged = frame;
+    }
+    seen.seen = frame;
+}
+
+const SdlBlitter::SeenSize* SdlBlitter::Seen(const DrawCommand& c) const {
+    auto found = sizes.find(SizeKey(c));
+    return found == sizes.end() ? nullptr : &found->second;
+}
+
+bool SdlBlitter::SizeIsChanging(const DrawCommand& c) const {
+    const SeenSize* seen = Seen(c);
+    return seen && frame - seen->changed < ChangingFrames;
+}
+
+std::uint32_t SdlBlitter::TintToBake(const DrawCommand& c) const {
+    if (c.color == Color::White()) return SvgTextureCache::NoTint;
+    const SeenSize* seen = Seen(c);
+    if (!seen || frame - seen->tintChanged < ChangingFrames) return SvgTextureCache::NoTint;
+    const SDL_Color t = ToSdlColor(c.color);
+    return (static_cast<std::uint32_t>(t.r) << 24) | (static_cast<std::uint32_t>(t.g) << 16) |
+           (static_cast<std::uint32_t>(t.b) << 8) | t.a;
+}
+
+bool SdlBlitter::DrawResized(const DrawCommand& c) {
+    const std::uint32_t tint = TintToBake(c);
+    const SvgTextureCache::Entry* art =
+        spriteCache.Get(*c.sprite, static_cast<float>(SvgTextureCache::Bucket(std::max(c.size.x, MinResizedTexture))),
+                        static_cast<float>(SvgTextureCache::Bucket(std::max(c.size.y, MinResizedTexture))), tint);
+    if (!art) return false;
+    const Color color = tint == SvgTextureCache::NoTint ? c.color : Color::White();
+    Blit(art->texture, nullptr, ToSdl(c.position), c.size, c.pivot, c.degrees, c.flipX, c.flipY, color);
+    return true;
 }
 
 void SdlBlitter::Blit(SDL_Texture* texture, const SDL_Rect* source, Vector2 pivotPixel, Vector2 size, Vector2 pivot,
-                      float degrees, bool flipX, bool flipY, Color tint) {
+                      float degrees, bool flipX, bool flipY, Color tint, bool opaque) {
     // The pivot is measured from the bottom-left; SDL measures from the top-left.
     const float fromLeft = (flipX ? 1 - pivot.x : pivot.x) * size.x;
     const float fromTop = (flipY ? pivot.y : 1 - pivot.y) * size.y;
@@ -43,7 +100,10 @@ void SdlBlitter::Blit(SDL_Texture* texture, const SDL_Rect* source, Vector2 pivo
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    if (std::fabs(degrees) < 0.01f && flip == 0) {
+    const bool upright = std::fabs(degrees) < 0.01f && flip == 0;
+    // Blending an opaque picture gives what a copy gives, at several times the cost per pixel.
+    SDL_SetTextureBlendMode(texture, opaque && upright && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (upright) {
         SDL_RenderCopyF(renderer, texture, source, &dst);
     } else {
         const SDL_FPoint center{fromLeft, fromTop};
@@ -57,28 +117,25 @@ bool SdlBlitter::DrawPicture(const DrawCommand& c) {
     const Vector2 at = ToSdl(c.position);
     switch (c.fit) {
     case PictureFit::Snapped: {
-        const SvgTextureCache::Entry* art = spriteCache.Get(*c.sprite, c.size.x, c.size.y);
+        Observe(c);
+        if (SizeIsChanging(c)) return DrawResized(c);
+        const std::uint32_t tint = TintToBake(c);
+        const SvgTextureCache::Entry* art = spriteCache.Get(*c.sprite, c.size.x, c.size.y, tint);
         if (!art) return false;
         // The texture has the on-screen size in whole pixels, so it is copied without resampling.
         const Vector2 whole{static_cast<float>(art->width), static_cast<float>(art->height)};
-        Blit(art->texture, nullptr, at, whole, c.pivot, c.degrees, c.flipX, c.flipY, c.color);
+        const Color color = tint == SvgTextureCache::NoTint ? c.color : Color::White();
+        Blit(art->texture, nullptr, at, whole, c.pivot, c.degrees, c.flipX, c.flipY, color, art->opaque);
         return true;
     }
-    case PictureFit::Resized: {
-        const SvgTextureCache::Entry* art = spriteCache.Get(
-            *c.sprite, static_cast<float>(SvgTextureCache::Bucket(std::max(c.size.x, MinResizedTexture))),
-            static_cast<float>(SvgTextureCache::Bucket(std::max(c.size.y, MinResizedTexture))));
-        if (!art) return false;
-        Blit(art->texture, nullptr, at, c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color);
-        return true;
-    }
+    case PictureFit::Resized: Observe(c); return DrawResized(c);
     case PictureFit::Exact: break;
     }
     const Rect uv = c.uvRect;
     if (uv == Rect{0, 0, 1, 1}) {
         const SvgTextureCache::Entry* art = spriteCache.Get(*c.sprite, c.size.x, c.size.y);
         if (!art) return false;
-        Blit(art->texture, nullptr, at, c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color);
+        Blit(art->texture, nullptr, at, c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color, art->opaque);
         return true;
     }
     // The whole picture is rasterized so that the shown part covers the rectangle at full sharpness.
@@ -90,12 +147,24 @@ bool SdlBlitter::DrawPicture(const DrawCommand& c) {
                           static_cast<int>(std::lround((1 - y1) * art->height)),
                           std::max(1, static_cast<int>(std::lround((x1 - x0) * art->width))),
                           std::max(1, static_cast<int>(std::lround((y1 - y0) * art->height)))};
-    Blit(art->texture, &source, at, c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color);
+    Blit(art->texture, &source, at, c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color, art->opaque);
     return true;
 }
 
+bool SdlBlitter::TextColourIsSteady(const DrawCommand& c) {
+    const Color colour = c.style.color.WithAlpha(1);
+    auto [it, added] = sizes.try_emplace(SizeKey(c), SeenSize{{}, colour, frame, -ChangingFrames, frame});
+    SeenSize& seen = it->second;
+    if (!(seen.tint == colour)) {
+        seen.tint = colour;
+        seen.tintChanged = frame;
+    }
+    seen.seen = frame;
+    return frame - seen.tintChanged >= ChangingFrames;
+}
+
 bool SdlBlitter::DrawText(const DrawCommand& c) {
-    const TextTextureCache::Entry* entry = textCache.Get(c.text, c.style);
+    const TextTextureCache::Entry* entry = textCache.Get(c.text, c.style, TextColourIsSteady(c));
     if (!entry) return false;
     // Whole point sizes land within a few percent of the wanted height; drawing those unscaled
     // keeps the glyphs crisp and the copy fast.

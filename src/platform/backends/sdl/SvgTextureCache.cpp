@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <functional>
 #include <sstream>
 
@@ -19,11 +22,64 @@ constexpr std::size_t MaxTextures = 1024;
 constexpr std::size_t MaxRasters = 256;
 // Every frame of a scale tween draws a new exact size, so the caches are also held to a size
 // in bytes, not only a count.
-constexpr std::size_t MaxTextureBytes = 48u << 20;
+constexpr std::size_t MaxTextureBytes = 24u << 20;
 constexpr std::size_t MaxRasterBytes = 32u << 20;
+// A raster is only needed while its art is drawn at new sizes; one not used for this many
+// frames (two seconds at 60 per second) is let go, so art drawn at one size keeps one copy.
+constexpr long RasterKeptFrames = 120;
 constexpr int MaxSide = 2048;
 
 std::size_t Bytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
+
+// True when every pixel of an ARGB8888 surface has full alpha.
+bool IsOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// Art that covers its whole picture (a backdrop) is rasterized into whole pixels from a
+// fractional extent, which leaves the last column or row part-covered. When everything else is
+// opaque those pixels are the rounding, not an edge of the art, and are made opaque too, so the
+// picture can be copied instead of blended.
+// Rasterizing leaves the heap holding many megabytes of freed parse and pixel buffers, which the
+// C library keeps for reuse unless asked to give them back.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Multiplies every pixel of an ARGB8888 surface by a 0xRRGGBBAA tint, as colour and alpha
+// modulation would when drawing.
+void ApplyTint(SDL_Surface* surface, std::uint32_t tint) {
+    const Uint32 r = tint >> 24, g = (tint >> 16) & 255, b = (tint >> 8) & 255, a = tint & 255;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (((p >> 24) * a / 255) << 24) | ((((p >> 16) & 255) * r / 255) << 16) |
+                     ((((p >> 8) & 255) * g / 255) << 8) | ((p & 255) * b / 255);
+        }
+    }
+}
+
+void SealRoundedEdge(SDL_Surface* surface) {
+    auto row = [surface](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    };
+    const int w = surface->w, h = surface->h;
+    if (w < 2 || h < 2) return;
+    for (int y = 0; y + 1 < h; ++y)
+        for (int x = 0; x + 1 < w; ++x)
+            if ((row(y)[x] >> 24) != 0xFF) return;
+    for (int y = 0; y < h; ++y) row(y)[w - 1] |= 0xFF000000u;
+    for (int x = 0; x < w; ++x) row(h - 1)[x] |= 0xFF000000u;
+}
 } // namespace
 
 SvgTextureCache::SvgTextureCache(SDL_Renderer* renderer, std::filesystem::path artDir)
@@ -34,7 +90,7 @@ SvgTextureCache::~SvgTextureCache() { Clear(); }
 void SvgTextureCache::Clear() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
     textures.clear();
-    for (auto& [key, surface] : rasters) SDL_FreeSurface(surface);
+    for (auto& [key, raster] : rasters) SDL_FreeSurface(raster.surface);
     rasters.clear();
     textureBytes = rasterBytes = 0;
     broken.clear();
@@ -102,16 +158,29 @@ void SvgTextureCache::BeginFrame() {
             }
         }
     }
-    if (rasters.size() > MaxRasters || rasterBytes > MaxRasterBytes) {
-        for (auto& [key, surface] : rasters) SDL_FreeSurface(surface);
-        rasters.clear();
-        rasterBytes = 0;
+    const bool over = rasters.size() > MaxRasters || rasterBytes > MaxRasterBytes;
+    bool freed = false;
+    for (auto it = rasters.begin(); it != rasters.end();) {
+        if (over || it->second.lastUsed + RasterKeptFrames < frame) {
+            rasterBytes -= Bytes(it->second.surface->w, it->second.surface->h);
+            SDL_FreeSurface(it->second.surface);
+            it = rasters.erase(it);
+            freed = true;
+        } else {
+            ++it;
+        }
     }
+    // Rasters expire a while after their art was last rasterized, which is when its scratch
+    // memory is free too.
+    if (freed) ReturnFreedMemory();
 }
 
 SDL_Surface* SvgTextureCache::BucketRaster(const std::string& sourceId, const std::string& svg, int w, int h) {
     const std::string key = sourceId + '@' + std::to_string(w) + 'x' + std::to_string(h);
-    if (auto found = rasters.find(key); found != rasters.end()) return found->second;
+    if (auto found = rasters.find(key); found != rasters.end()) {
+        found->second.lastUsed = frame;
+        return found->second.surface;
+    }
     // SVG art keeps its own aspect when rasterized; a sprite stretched a little to another aspect
     // gets a picture large enough in both directions, so it stays sharp along the stretched side.
     // One stretched far (a plain panel pulled over the screen) is drawn from a picture that fits
@@ -129,18 +198,21 @@ SDL_Surface* SvgTextureCache::BucketRaster(const std::string& sourceId, const st
     SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
     if (surface) {
-        rasters.emplace(key, surface);
+        SealRoundedEdge(surface);
+        rasters.emplace(key, Raster{surface, frame});
         rasterBytes += Bytes(surface->w, surface->h);
     }
     return surface;
 }
 
-const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float pixelWidth, float pixelHeight) {
+const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float pixelWidth, float pixelHeight,
+                                                   std::uint32_t tint) {
     const int w = std::min(MaxSide, std::max(1, static_cast<int>(std::lround(pixelWidth))));
     const int h = std::min(MaxSide, std::max(1, static_cast<int>(std::lround(pixelHeight))));
     const std::string sourceId =
         sprite.svg.empty() ? sprite.name : "#" + std::to_string(std::hash<std::string>{}(sprite.svg));
     std::string key = sourceId + '@' + std::to_string(w) + 'x' + std::to_string(h);
+    if (tint != NoTint) key += '*' + std::to_string(tint);
     if (auto found = textures.find(key); found != textures.end()) {
         found->second.lastUsed = frame;
         return &found->second;
@@ -156,6 +228,16 @@ const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float p
         SDL_FreeSurface(exact);
         exact = nullptr;
     }
+    if (exact && tint != NoTint) ApplyTint(exact, tint);
+    const bool opaque = exact && IsOpaque(exact);
+    if (opaque) {
+        // Without an alpha channel the texture takes the screen's own format, and copying it is
+        // a plain copy of rows.
+        if (SDL_Surface* solid = SDL_ConvertSurfaceFormat(exact, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(exact);
+            exact = solid;
+        }
+    }
     SDL_Texture* texture = exact ? SDL_CreateTextureFromSurface(renderer, exact) : nullptr;
     if (exact) SDL_FreeSurface(exact);
     if (!texture) {
@@ -170,6 +252,7 @@ const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float p
     entry.width = w;
     entry.height = h;
     entry.lastUsed = frame;
+    entry.opaque = opaque;
     textureBytes += Bytes(w, h);
     return &textures.emplace(std::move(key), entry).first->second;
 }

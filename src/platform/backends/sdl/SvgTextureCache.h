@@ -22,7 +22,8 @@ public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        long lastUsed = 0; // frame number
+        long lastUsed = 0;   // frame number
+        bool opaque = false; // every pixel fully opaque: drawn as a plain copy, without blending
     };
 
     SvgTextureCache(SDL_Renderer* renderer, std::filesystem::path artDir);
@@ -32,9 +33,13 @@ public:
 
     // Called once per frame before drawing; lets the cache forget sizes no longer drawn.
     void BeginFrame();
+    // A tint packed as 0xRRGGBBAA; white leaves the art as drawn.
+    static constexpr std::uint32_t NoTint = 0xFFFFFFFFu;
+
     // The sprite's art for `pixelWidth × pixelHeight` on screen (rounded to whole pixels), or nullptr when its art is
-    // missing or unreadable (logged once per name).
-    const Entry* Get(const Sprite& sprite, float pixelWidth, float pixelHeight);
+    // missing or unreadable (logged once per name). With a `tint` its colours and alpha come
+    // multiplied by it, so drawing it needs no modulation (the software renderer's slow path).
+    const Entry* Get(const Sprite& sprite, float pixelWidth, float pixelHeight, std::uint32_t tint = NoTint);
     // A surface of the named art file fitted into `width × height`, keeping the art's aspect (the
     // caller frees it).
     SDL_Surface* LoadSurface(const std::string& name, int width, int height);
@@ -42,6 +47,7 @@ public:
     // The smallest bucket size of at least `pixels` (at least 4).
     static int Bucket(float pixels);
     std::size_t Size() const { return textures.size(); }
+    std::size_t RasterCount() const { return rasters.size(); }
     void Clear();
 
 private:
@@ -55,9 +61,13 @@ private:
 
     SDL_Renderer* renderer;
     std::filesystem::path artDir;
-    std::unordered_map<std::string, std::string> files;    // name -> SVG text (empty when missing)
-    std::unordered_map<std::string, SDL_Surface*> rasters; // source id + bucket size -> raster
-    std::unordered_map<std::string, Entry> textures;       // source id + exact size -> texture
+    std::unordered_map<std::string, std::string> files; // name -> SVG text (empty when missing)
+    struct Raster {
+        SDL_Surface* surface = nullptr;
+        long lastUsed = 0; // frame number
+    };
+    std::unordered_map<std::string, Raster> rasters; // source id + bucket size -> raster
+    std::unordered_map<std::string, Entry> textures; // source id + exact size -> texture
     std::size_t textureBytes = 0;
     std::size_t rasterBytes = 0;
     long frame = 0;

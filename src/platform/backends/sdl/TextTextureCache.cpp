@@ -14,6 +14,9 @@ namespace zuno {
 
 namespace {
 constexpr std::size_t MaxTextures = 2048;
+// Texts that change (a score counting up, a message typed out) leave a texture per state; past
+// this many bytes the ones no longer drawn are let go.
+constexpr std::size_t MaxTextureBytes = 4u << 20;
 constexpr int MaxPointSize = 512;
 
 const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
@@ -100,15 +103,18 @@ TextTextureCache::~TextTextureCache() {
 void TextTextureCache::Clear() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
     textures.clear();
+    textureBytes = 0;
 }
 
 void TextTextureCache::BeginFrame() {
     ++frame;
-    if (textures.size() <= MaxTextures) return;
+    if (textures.size() <= MaxTextures && textureBytes <= MaxTextureBytes) return;
     // Drop what was not drawn in the last two frames (old sizes, texts that changed).
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.lastUsed + 2 < frame) {
             SDL_DestroyTexture(it->second.texture);
+            textureBytes -=
+                static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
             it = textures.erase(it);
         } else {
             ++it;
@@ -131,12 +137,13 @@ TTF_Font* TextTextureCache::Font(int pointSize, bool bold) {
     return font;
 }
 
-const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, const TextStyle& style) {
+const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, const TextStyle& style, bool inColour) {
     if (!ready || text.empty()) return nullptr;
     const float lineHeight = style.lineHeight;
     const int pointSize =
         std::min(std::max(1, static_cast<int>(std::lround(lineHeight / lineSkipPerPoint))), MaxPointSize);
     const bool tagged = style.richText && text.find("<color=") != std::string_view::npos;
+    const bool coloured = tagged || inColour;
 
     std::string key;
     key.reserve(text.size() + 48);
@@ -146,7 +153,7 @@ const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, cons
     key += style.bold ? 'b' : 'r';
     key += static_cast<char>('0' + static_cast<int>(style.align));
     key += std::to_string(std::lround(style.wrapLines * 1000));
-    if (tagged) {
+    if (coloured) {
         const SDL_Color c = ToSdl(style.color);
         key += '#' + std::to_string((c.r << 16) | (c.g << 8) | c.b);
     }
@@ -156,15 +163,16 @@ const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, cons
     }
 
     TextStyle rasterStyle = style;
-    if (!tagged) rasterStyle.color = Color::White();
+    if (!tagged) rasterStyle.color = inColour ? style.color.WithAlpha(1) : Color::White();
     SDL_Texture* texture = Render(std::string(text), rasterStyle, pointSize, lineHeight);
     if (!texture) return nullptr;
     Entry entry;
     entry.lastUsed = frame;
     entry.texture = texture;
     entry.lineHeight = static_cast<float>(TTF_FontLineSkip(Font(pointSize, style.bold)));
-    entry.tinted = !tagged;
+    entry.tinted = !coloured;
     SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
+    textureBytes += static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
     return &textures.emplace(std::move(key), entry).first->second;
 }
 

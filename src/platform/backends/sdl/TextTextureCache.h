@@ -36,7 +36,9 @@ public:
     // Called once per frame before drawing; lets the cache forget texts no longer drawn.
     void BeginFrame();
     // The texture for `text` in `style`, or nullptr for empty text or a font failure.
-    const Entry* Get(std::string_view text, const TextStyle& style);
+    // With `inColour` the text is rendered in its style's colour (not white, to be tinted when
+    // drawn), for texts whose colour stays put: drawing those needs no colour modulation.
+    const Entry* Get(std::string_view text, const TextStyle& style, bool inColour = false);
     std::size_t Size() const { return textures.size(); }
     void Clear();
 
@@ -53,6 +55,7 @@ private:
     int regularSize = 0, boldSize = 0;
     long frame = 0;
     std::unordered_map<std::string, Entry> textures;
+    std::size_t textureBytes = 0;
 };
 
 } // namespace zuno
