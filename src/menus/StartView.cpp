@@ -1,5 +1,7 @@
 #include "menus/StartView.h"
 
+#include <algorithm>
+
 #include "online/AnalyticsManager.h"
 #include "online/ScoreManager.h"
 #include "platform/core/Application.h"
@@ -34,9 +36,20 @@ std::string StartView::DrawWord() const {
     return word;
 }
 
+namespace {
+// The columns are laid out for a full page; a short page is padded with empty lines so that its
+// rows stay beside their flags, which sit at fixed places from the top.
+std::string PadToRows(std::string text, int rows) {
+    int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    for (; lines < rows; ++lines) text += " \n";
+    return text;
+}
+} // namespace
+
 void StartView::ScoresLoaded() {
-    leaderboardNames->text = scoreManager->leaderBoardPositionsString;
-    leaderboardScores->text = scoreManager->leaderBoardScoresString;
+    const int rows = scoreManager->perPage;
+    leaderboardNames->text = PadToRows(scoreManager->leaderBoardPositionsString, rows);
+    leaderboardScores->text = PadToRows(scoreManager->leaderBoardScoresString, rows);
     if (GameObject* note = offlineNote.Get()) note->SetActive(false);
 }
 

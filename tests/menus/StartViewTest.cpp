@@ -125,8 +125,9 @@ TEST(StartView, AFullPageLetsForwardLoadAnEmptyPageWhichEmptiesTheColumnsAndStop
     m.Press(">");
     EXPECT_EQ(m.view->page, 1);
     EXPECT_TRUE(m.SawPage(1));
-    EXPECT_EQ(m.Names(), "");
-    EXPECT_EQ(m.ScoresColumn(), "");
+    // Empty rows are padded so that a short page keeps its rows beside their flags.
+    EXPECT_EQ(m.Names(), " \n \n \n \n \n");
+    EXPECT_EQ(m.ScoresColumn(), " \n \n \n \n \n");
     m.Press(">");
     EXPECT_EQ(m.view->page, 1);
     EXPECT_EQ(m.PageRequests(), 2);
@@ -186,7 +187,7 @@ TEST(StartView, ALaterPageThatLoadsHidesTheOfflineNoteAgain) {
     m.Settle();
     m.world.Step();
     EXPECT_FALSE(m.OfflineShown());
-    EXPECT_EQ(m.Names(), "1. p1\n2. p2\n");
+    EXPECT_EQ(m.Names(), "1. p1\n2. p2\n \n \n \n");
 }
 
 struct StartCase {

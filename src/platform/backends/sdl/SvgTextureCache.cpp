@@ -85,7 +85,29 @@ void SealRoundedEdge(SDL_Surface* surface) {
 SvgTextureCache::SvgTextureCache(SDL_Renderer* renderer, std::filesystem::path artDir)
     : renderer(renderer), artDir(std::move(artDir)) {}
 
-SvgTextureCache::~SvgTextureCache() { Clear(); }
+SvgTextureCache::~SvgTextureCache() {
+    Clear();
+    for (auto& [name, picture] : pictures)
+        if (picture) SDL_FreeSurface(picture);
+}
+
+SDL_Surface* SvgTextureCache::Picture(const std::string& name) {
+    if (auto found = pictures.find(name); found != pictures.end()) return found->second;
+    SDL_Surface* picture = nullptr;
+    std::error_code status;
+    if (!name.empty() && !std::filesystem::exists(artDir / (name + ".svg"), status)) {
+        for (const std::filesystem::path& path :
+             {artDir / (name + ".png"), artDir.parent_path() / name / (name + ".png")}) {
+            if (!std::filesystem::exists(path, status)) continue;
+            if (SDL_Surface* raw = IMG_Load(path.string().c_str())) {
+                picture = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(raw);
+            }
+            break;
+        }
+    }
+    return pictures.emplace(name, picture).first->second;
+}
 
 void SvgTextureCache::Clear() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
@@ -221,8 +243,12 @@ const SvgTextureCache::Entry* SvgTextureCache::Get(const Sprite& sprite, float p
 
     // The SVG is rasterized once per size bucket; each exact size on screen is a cheap smooth
     // resample of that, so drawing is a plain copy without scaling (the software renderer's fast path).
-    const std::string& svg = Source(sprite);
-    SDL_Surface* raster = svg.empty() ? nullptr : BucketRaster(sourceId, svg, Bucket(pixelWidth), Bucket(pixelHeight));
+    static const std::string none;
+    SDL_Surface* picture = sprite.svg.empty() ? Picture(sprite.name) : nullptr;
+    const std::string& svg = picture ? none : Source(sprite);
+    SDL_Surface* raster = picture       ? picture
+                          : svg.empty() ? nullptr
+                                        : BucketRaster(sourceId, svg, Bucket(pixelWidth), Bucket(pixelHeight));
     SDL_Surface* exact = raster ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     if (exact && SDL_SoftStretchLinear(raster, nullptr, exact, nullptr) != 0) {
         SDL_FreeSurface(exact);

@@ -58,6 +58,9 @@ private:
     SDL_Surface* BucketRaster(const std::string& sourceId, const std::string& svg, int w, int h);
     // Width over height of the art's own picture.
     float Aspect(const std::string& sourceId, const std::string& svg);
+    // Art made at build time as a PNG (the flag atlas), when there is no SVG of that name:
+    // art/NAME.png or NAME/NAME.png beside the art folder. Loaded once; null when there is none.
+    SDL_Surface* Picture(const std::string& name);
 
     SDL_Renderer* renderer;
     std::filesystem::path artDir;
@@ -71,8 +74,9 @@ private:
     std::size_t textureBytes = 0;
     std::size_t rasterBytes = 0;
     long frame = 0;
-    std::unordered_map<std::string, float> aspects; // source id -> width / height
-    std::unordered_set<std::string> broken;         // sources that failed to rasterize
+    std::unordered_map<std::string, float> aspects;         // source id -> width / height
+    std::unordered_set<std::string> broken;                 // sources that failed to rasterize
+    std::unordered_map<std::string, SDL_Surface*> pictures; // name -> PNG art (null when none)
 };
 
 } // namespace zuno
