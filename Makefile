@@ -24,3 +24,15 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The fuzz targets: clang with libFuzzer and the sanitizers, in a build folder of their own.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+.PHONY: fuzz fuzz-smoke
+fuzz: setup
+	cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Every target for FUZZ_SECONDS on its corpus; new inputs go to the build folder, not the repository.
+fuzz-smoke: fuzz
+	bash scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_SECONDS)
