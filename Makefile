@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test setup build bench clean
+.PHONY: play test setup build bench clean web setup-web
 
 setup:
 	@bash scripts/setup
@@ -16,11 +16,29 @@ build: setup
 play: build
 	$(BUILD)/bin/zuno $(ARGS)
 
-test: build
+# Every test, the browser test of the web build included.
+test: web
+	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) -DZUNO_WEB_TESTS=ON -DZUNO_WEB_BUILD=$(abspath $(WEB_BUILD))"
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done
+
+# The browser build: build-web/index.html with its .js, .wasm and packaged data. The
+# libraries it links are built once into build-web-cache/ and kept (scripts/setup-web).
+WEB_BUILD ?= build-web
+WEB_CACHE ?= build-web-cache
+WEB_CMAKE_FLAGS ?=
+# Emscripten's optimizer finds Debian's acorn only through NODE_PATH.
+WEB_ENV = NODE_PATH=$$(dirname $$(dpkg -L node-acorn | awk '/\/acorn$$/ && !f { print; f = 1 }'))
+
+setup-web:
+	@JOBS=$(JOBS) bash scripts/setup-web $(WEB_CACHE)
+
+web: setup setup-web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DZUNO_WEB_PREFIX=$(abspath $(WEB_CACHE))/prefix $(WEB_CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

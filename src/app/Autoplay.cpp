@@ -85,6 +85,13 @@ bool AutoplayBot::BlockIsResting() const {
     return Vector3::Distance(block->transform().Position(), block->HomePosition()) < 1e-3f;
 }
 
+bool AutoplayBot::NextMove(Vector3& grab, Vector3& drop) {
+    if (!hand || !Plan()) return false;
+    grab = grabPoint;
+    drop = dropPoint;
+    return true;
+}
+
 bool AutoplayBot::Plan() {
     TileBlock* block = hand->Current();
     WordDictionary* dict = hand->dict.Get();

@@ -30,6 +30,9 @@ public:
     void Attach(Hand* hand);
     void BeforeFrame();
     int Placements() const { return placements; }
+    // The placement the bot would make now, as world points: where to grab the block in the
+    // hand and where to let it go. False when there is no block or nothing fits.
+    bool NextMove(Vector3& grab, Vector3& drop);
 
 private:
     enum class Phase {

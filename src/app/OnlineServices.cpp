@@ -6,7 +6,9 @@
 #include "online/AnalyticsSdk.h"
 #include "online/CustomCertificateHandler.h"
 #include "online/OnlineSettings.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/backends/curl/CurlHttpClient.h"
+#endif
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/net/HttpClient.h"
@@ -24,10 +26,13 @@ OnlineServices::OnlineServices(const OnlineCommandLine& line) : playerName(line.
     CustomCertificateHandler::CA_FILE = settings.caFile;
     AnalyticsSdk::Shared().Configure(Paths::DataDir() / "analytics", settings.offline ? "" : settings.analyticsUrl,
                                      {"", settings.caFile});
+#ifndef __EMSCRIPTEN__
+    // The web build has no HTTP client yet: there every request fails at once, quietly.
     if (!settings.offline) {
         client = std::make_unique<CurlHttpClient>();
         HttpClient::Use(client.get());
     }
+#endif
 }
 
 OnlineServices::~OnlineServices() {

@@ -1,7 +1,11 @@
 #include "app/Options.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace zuno {
@@ -13,6 +17,16 @@ bool ParseNumber(std::string_view text, Int& out) {
     if (text.empty()) return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Floats are read with strtof: not every standard library has from_chars for them.
+bool ParseNumber(std::string_view text, float& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(copy.c_str(), &end);
+    return errno == 0 && end == copy.c_str() + copy.size();
 }
 
 bool ParseSize(std::string_view text, int& w, int& h) {

@@ -12,6 +12,9 @@
 #include "app/OnlineServices.h"
 #include "app/Options.h"
 #include "app/Settings.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebGame.h"
+#endif
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
@@ -92,7 +95,7 @@ std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
 }
 
 // The game in a window: the first scene holds the long-lived services and goes on to "Main".
-int RunDesktop(const Options& options, const OnlineCommandLine& online) {
+[[maybe_unused]] int RunDesktop(const Options& options, const OnlineCommandLine& online) {
     std::string why;
     if (!SdlBackend::DisplayAvailable(&why))
         return Fail("zuno: the game needs a display (" + why +
@@ -202,7 +205,11 @@ int Run(int argc, char** argv) {
     case Options::Mode::ExportSounds: return ExportSounds(options->exportDir, error) ? 0 : Fail(error);
     case Options::Mode::Autoplay: return RunAutoplay(*options, online);
     case Options::Mode::Screenshot: return RunScreenshot(*options, online);
+#ifdef __EMSCRIPTEN__
+    case Options::Mode::Play: return RunWeb(*options);
+#else
     case Options::Mode::Play: return RunDesktop(*options, online);
+#endif
     }
     return 0;
 }

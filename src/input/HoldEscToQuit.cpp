@@ -1,6 +1,7 @@
 #include "input/HoldEscToQuit.h"
 
 #include "audio/PlaySound.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"

@@ -5,7 +5,9 @@
 namespace zuno {
 
 void HoverChecker::Start() {
-    if (defaultCursor) hotSpot = defaultCursor->size * 0.5f;
+    if (!RequireFields({{"defaultCursor", defaultCursor}, {"handCursor", handCursor}, {"grabCursor", grabCursor}}))
+        return;
+    hotSpot = defaultCursor->size * 0.5f;
     cam = Ref(Camera::Main());
 }
 

@@ -45,7 +45,9 @@ const char* Dude::StepName(Tutorial tut) { return StepOf(tut).name; }
 const char* Dude::FirstMessage(Tutorial tut) { return StepOf(tut).first; }
 const char* Dude::SecondMessage(Tutorial tut) { return StepOf(tut).second; }
 
+// The play driver is optional: a mascot on a screen without play has none.
 void Dude::Start() {
+    if (!RequireFields({{"anim", anim}, {"face", face}, {"bubble", bubble}})) return;
     if (main) ShowTutorial(Tutorial::Intro);
 }
 
@@ -55,14 +57,12 @@ void Dude::Update() {
 
 // One press finishes the typing, the next shows the second message or closes the tutorial.
 void Dude::OnPress() {
-    SpeechBubble* b = bubble.Get();
-    if (!b) return;
-    if (!b->done) {
-        b->SkipMessage();
-    } else if (b->QueCount() > 0) {
-        b->PopMessage();
+    if (!bubble->done) {
+        bubble->SkipMessage();
+    } else if (bubble->QueCount() > 0) {
+        bubble->PopMessage();
     } else {
-        b->Hide();
+        bubble->Hide();
         showing = false;
         Hide();
     }
@@ -85,10 +85,8 @@ void Dude::ShowBubble(const std::string& message, const std::string& secondMessa
     ShowAt(0, true, false);
     WaitAndDo(0.5f, [this, message, secondMessage] {
         showing = true;
-        if (SpeechBubble* b = bubble.Get()) {
-            b->ShowMessage(message, true);
-            if (!secondMessage.empty()) b->QueMessage(secondMessage);
-        }
+        bubble->ShowMessage(message, true);
+        if (!secondMessage.empty()) bubble->QueMessage(secondMessage);
     });
 }
 
@@ -96,24 +94,22 @@ void Dude::ShowAt(float x, bool down, bool thumb) {
     transform().SetPosition({x, down ? -5.0f : 5.0f, 0});
     // From the top edge the mascot hangs upside down.
     transform().SetLocalScale({1, down ? 1.0f : -1.0f, 1});
-    if (Animator* a = anim.Get()) {
-        a->SetBool(ThumbParameter, thumb);
-        a->SetBool(ShowParameter, true);
-    }
+    anim->SetBool(ThumbParameter, thumb);
+    anim->SetBool(ShowParameter, true);
     Invoke("MoveSound", 0.2f, [this] { MoveSound(); });
 }
 
 void Dude::NiceAt(float x, bool down, bool veryNice) {
     ShowAt(x, down, veryNice);
     WaitAndDo(0.5f, [this, veryNice] {
-        const Face* f = face.Get();
-        const Transform* m = f ? f->mouth.Get() : nullptr;
+        // The face may have no mouth rig.
+        const Transform* m = face->mouth.Get();
         const Vector3 at = m ? m->Position() : transform().Position();
         if (veryNice)
             PlaySound(Sound::Cheer, at, 2);
         else
             PlaySound(ReactionSounds, at, 2);
-        if (Face* talking = face.Get()) talking->OpenMouth(0.3f);
+        face->OpenMouth(0.3f);
     });
     Invoke("Hide", veryNice ? 1.2f : 0.8f, [this] { Hide(); });
 }
@@ -124,10 +120,8 @@ void Dude::Hide() {
     if (willTutorial)
         if (PlayDriver* driver = hand.Get()) driver->Spawn();
     willTutorial = false;
-    if (Animator* a = anim.Get()) {
-        a->SetBool(ThumbParameter, false);
-        a->SetBool(ShowParameter, false);
-    }
+    anim->SetBool(ThumbParameter, false);
+    anim->SetBool(ShowParameter, false);
     Invoke("MoveSound", 0.2f, [this] { MoveSound(); });
 }
 
@@ -138,8 +132,7 @@ void Dude::MoveSound() {
 }
 
 Vector3 Dude::MouthPosition() const {
-    const Face* f = face.Get();
-    const SpriteRenderer* sprite = f ? f->mouthSprite.Get() : nullptr;
+    const SpriteRenderer* sprite = face->mouthSprite.Get();
     return sprite ? sprite->transform().Position() : transform().Position();
 }
 

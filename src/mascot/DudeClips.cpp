@@ -22,22 +22,20 @@ float Advance(float pos, bool forward, float seconds, float dt) {
 
 } // namespace
 
+void DudeClips::Start() { RequireFields({{"anim", anim}, {"body", body}, {"thumbHand", thumbHand}}); }
+
 void DudeClips::Update() {
-    const Animator* a = anim.Get();
     const float dt = Time::DeltaTime();
-    showPos = Advance(showPos, a && a->GetBool(Dude::ShowParameter), showSeconds, dt);
-    thumbPos = Advance(thumbPos, a && a->GetBool(Dude::ThumbParameter), thumbSeconds, dt);
-    if (Transform* b = body.Get()) {
-        Vector3 p = b->LocalPosition();
-        // Local y points away from the edge the mascot stands on, upright or upside down.
-        const Camera* cam = keepToViewEdge ? Camera::Main() : nullptr;
-        const float beyond = cam ? std::max(0.0f, cam->VisibleHalfHeight() - 5) : 0.0f;
-        p.y = Mathf::LerpUnclamped(hiddenY, shownY, BackEaseOut(showPos)) - beyond;
-        b->SetLocalPosition(p);
-    }
-    if (Transform* h = thumbHand.Get())
-        h->SetLocalRotation(
-            Quaternion::AngleZ(Mathf::LerpUnclamped(handRestAngle, handRaisedAngle, BackEaseOut(thumbPos))));
+    showPos = Advance(showPos, anim->GetBool(Dude::ShowParameter), showSeconds, dt);
+    thumbPos = Advance(thumbPos, anim->GetBool(Dude::ThumbParameter), thumbSeconds, dt);
+    Vector3 p = body->LocalPosition();
+    // Local y points away from the edge the mascot stands on, upright or upside down.
+    const Camera* cam = keepToViewEdge ? Camera::Main() : nullptr;
+    const float beyond = cam ? std::max(0.0f, cam->VisibleHalfHeight() - 5) : 0.0f;
+    p.y = Mathf::LerpUnclamped(hiddenY, shownY, BackEaseOut(showPos)) - beyond;
+    body->SetLocalPosition(p);
+    thumbHand->SetLocalRotation(
+        Quaternion::AngleZ(Mathf::LerpUnclamped(handRestAngle, handRaisedAngle, BackEaseOut(thumbPos))));
 }
 
 } // namespace zuno

@@ -27,6 +27,7 @@ public:
     // moves on to the view's real edge, so it never floats above the bottom.
     bool keepToViewEdge = true;
 
+    void Start() override;
     void Update() override;
 
     // Progress of the two clips, 0 (rest) to 1 (played through).

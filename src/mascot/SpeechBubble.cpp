@@ -53,10 +53,14 @@ std::string SpeechBubble::Highlight(const std::string& text, Color color) {
     return out;
 }
 
+void SpeechBubble::Start() {
+    RequireFields({{"textArea", textArea}, {"appearer", appearer}, {"soundPosition", soundPosition}, {"face", face}});
+}
+
 void SpeechBubble::Update() { TypeNext(); }
 
 void SpeechBubble::ShowMessage(const std::string& str, bool colors) {
-    if (Appearer* a = appearer.Get()) a->Show();
+    appearer->Show();
     PlayBubbleSound();
     message = str;
     useColors = colors;
@@ -92,7 +96,7 @@ void SpeechBubble::SkipMessage() {
 }
 
 void SpeechBubble::Hide() {
-    if (Appearer* a = appearer.Get()) a->Hide();
+    appearer->Hide();
     PlayBubbleSound();
     shown = false;
     SetText("");
@@ -116,16 +120,13 @@ void SpeechBubble::TypeNext() {
     if (c == '#') {
         done = true;
         messagePos = -1;
-        if (TextRenderer* field = textArea.Get()) field->text += ' ';
+        textArea->text += ' ';
         return;
     }
     SetText(useColors ? Highlight(s, hiliteColor) : s);
-    if (IsVowel(c))
-        if (Face* f = face.Get()) f->OpenMouth(0.2f);
-    if (messagePos == 1 || (c == ' ' && Random::Cosmetic().Value() < 0.5f)) {
-        const Transform* at = soundPosition.Get();
-        PlaySound(BabbleSounds, at ? at->Position() : transform().Position(), 3);
-    }
+    if (IsVowel(c)) face->OpenMouth(0.2f);
+    if (messagePos == 1 || (c == ' ' && Random::Cosmetic().Value() < 0.5f))
+        PlaySound(BabbleSounds, soundPosition->Position(), 3);
     if (count >= message.size()) {
         messagePos = -1;
         done = true;
@@ -137,8 +138,6 @@ void SpeechBubble::PlayBubbleSound() const {
     PlaySwooshPair(at);
 }
 
-void SpeechBubble::SetText(const std::string& text) {
-    if (TextRenderer* field = textArea.Get()) field->text = text;
-}
+void SpeechBubble::SetText(const std::string& text) { textArea->text = text; }
 
 } // namespace zuno

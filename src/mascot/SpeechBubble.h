@@ -27,6 +27,7 @@ public:
     // The message is fully shown: typed to its end, stopped at a "#", or skipped.
     bool done = false;
 
+    void Start() override;
     void Update() override;
 
     void ShowMessage(const std::string& str, bool colors);

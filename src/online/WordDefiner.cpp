@@ -18,6 +18,8 @@ void WordDefiner::Awake() {
     if (baseUrl.empty() && !settings.offline) baseUrl = settings.dictionaryUrl;
 }
 
+void WordDefiner::Start() { RequireFields({{"field", field}, {"appearer", appearer}}); }
+
 std::string WordDefiner::WordUrl(const std::string& word) const {
     return baseUrl + "/api/v2/entries/en_US/" + UrlEncoding::EncodeComponent(word);
 }
@@ -44,9 +46,8 @@ Routine WordDefiner::Lookup(std::string word) {
     if (meaning.definitions.empty()) co_return;
     const WordDefinition& definition =
         meaning.definitions[static_cast<std::size_t>(random.Range(0, static_cast<int>(meaning.definitions.size())))];
-    if (TextRenderer* text = field.Get())
-        text->text = entry.word + ", " + meaning.partOfSpeech + ", " + definition.definition;
-    if (Appearer* panel = appearer.Get()) panel->Show();
+    field->text = entry.word + ", " + meaning.partOfSpeech + ", " + definition.definition;
+    appearer->Show();
 }
 
 } // namespace zuno

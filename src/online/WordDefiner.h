@@ -21,6 +21,7 @@ public:
     std::string baseUrl;
 
     void Awake() override;
+    void Start() override;
 
     // Starts a lookup of `word`; returns at once. Any failure leaves the panel as it was.
     virtual void DefineWord(std::string word);

@@ -35,6 +35,13 @@ bool IsVeryNice(const std::string& word) {
 } // namespace
 
 void Hand::Start() {
+    // The mascot and the definition panel are optional: a scene may have neither.
+    if (!RequireFields({{"blockTemplates", blockTemplates},
+                        {"dict", dict},
+                        {"score", score},
+                        {"gridFirst", gridFirst},
+                        {"gameOver", gameOver}}))
+        return;
     words.clear();
     marked.clear();
     columnsChecked.clear();
@@ -52,13 +59,14 @@ void Hand::Start() {
 }
 
 void Hand::Spawn() {
-    if (blockTemplates.empty()) return;
+    // A mis-wired hand has said so once and switched off; the mascot may still ask it to deal.
+    if (!enabled || blockTemplates.empty()) return;
     const Vector3 handPos = transform().Position();
     const Vector3 spawnPos = canAct ? handPos + Vector3{5, 0, 0} : handPos;
     const int pick = Random::Shared().Range(0, static_cast<int>(blockTemplates.size()));
     TileBlock* block = Instantiate(blockTemplates[static_cast<std::size_t>(pick)], spawnPos);
     if (!block) return;
-    block->Setup(this, dict.Get(), handPos);
+    block->Setup(this, &*dict, handPos);
     current = Ref(block);
     if (!canAct) return;
 
@@ -81,17 +89,16 @@ Routine Hand::WaitForAll() {
         if (Tile* tile = ref.Get(); tile && std::find(uniques.begin(), uniques.end(), tile) == uniques.end())
             uniques.push_back(tile);
 
-    Score* keeper = score.Get();
-    const int multiplierUsed = keeper ? keeper->multiplier : 1;
-    const int addition = keeper ? keeper->Add(static_cast<int>(uniques.size())) : 0;
+    const int multiplierUsed = score->multiplier;
+    const int addition = score->Add(static_cast<int>(uniques.size()));
 
     if (onTurnScored) {
         TurnRecord record;
         record.words = words;
         record.points = addition;
         record.multiplier = multiplierUsed;
-        record.score = (keeper ? keeper->score : 0) + addition;
-        const Vector3 first = gridFirst ? gridFirst->Position() : Vector3{};
+        record.score = score->score + addition;
+        const Vector3 first = gridFirst->Position();
         if (TileBlock* block = current.Get()) {
             for (const Ref<Tile>& ref : block->tiles) {
                 Tile* tile = ref.Get();
@@ -145,7 +152,7 @@ void Hand::AfterTurn(bool hadWords, int addition) {
             mascot->ShowTutorial(Tutorial::Three);
         }
         if (addition > 200) mascot->ShowTutorial(Tutorial::BigRound);
-        if (Score* keeper = score.Get(); keeper && keeper->IsBest()) mascot->ShowTutorial(Tutorial::HiScore);
+        if (score->IsBest()) mascot->ShowTutorial(Tutorial::HiScore);
     }
     // A mascot with a step pending spawns the block itself once the player dismisses it.
     if (!mascot || !mascot->HasSomething()) Spawn();

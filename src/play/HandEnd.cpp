@@ -34,7 +34,7 @@ void Hand::OnBlockPlaced(TileBlock* block) {
 Routine Hand::CheckForEnd(Ref<TileBlock> block) {
     std::vector<Cell> points;
     if (const TileBlock* b = block.Get()) points = b->LetterOffsets();
-    const Vector3 origin = gridFirst ? gridFirst->Position() : Vector3{};
+    const Vector3 origin = gridFirst->Position();
     const auto isFree = [this, origin](Cell cell) { return PointIsOk(Board::CellCentre(origin, cell)); };
 
     for (int y = 0; y < Board::Rows; ++y) {
@@ -58,9 +58,9 @@ const char* Hand::GameRating(float seconds) {
 
 void Hand::GameOverStep() {
     gameIsOver = true;
-    if (Score* keeper = score.Get()) keeper->UploadScore();
+    score->UploadScore();
     PlaySound(Sound::GameOver, Vector3::Zero(), 0.5f);
-    if (Appearer* panel = gameOver.Get()) panel->Show();
+    gameOver->Show();
     if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
         analytics->LogEvent(GameRating(Time::GameTime() - analytics->startSession));
     if (AudioManager* audio = AudioManager::Instance.Get()) audio->targetPitch = 0.8f;

@@ -86,9 +86,8 @@ Routine Hand::CheckTrack(std::vector<Ref<Tile>> tiles) {
     std::optional<std::size_t> start;
     while (!start) {
         co_await NextFrame();
-        const WordDictionary* dictionary = dict.Get();
-        start = Board::WordOfLength(text, len,
-                                    [dictionary](std::string_view w) { return dictionary && dictionary->IsWord(w); });
+        const WordDictionary& dictionary = *dict;
+        start = Board::WordOfLength(text, len, [&dictionary](std::string_view w) { return dictionary.IsWord(w); });
         if (start) break;
         co_await NextFrame();
         --len;

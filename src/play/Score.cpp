@@ -14,6 +14,9 @@
 
 namespace zuno {
 
+// The texts, pop-up and pulses are only looks, so a score may go without them.
+void Score::Start() { RequireFields({{"scoreManager", scoreManager}}); }
+
 int Score::Add(int amount) {
     ++moves;
     if (amount == 0) {
@@ -83,8 +86,7 @@ void Score::UploadScore() {
         Preferences::SetInt(HiScoreKey, score);
     }
     GenerateIdIfNeeded();
-    if (ScoreManager* manager = scoreManager.Get())
-        manager->SubmitScore(Preferences::GetString("PlayerName"), score, moves, Preferences::GetString("Identifier"));
+    scoreManager->SubmitScore(Preferences::GetString("PlayerName"), score, moves, Preferences::GetString("Identifier"));
 }
 
 void Score::GenerateIdIfNeeded() {

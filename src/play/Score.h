@@ -41,6 +41,7 @@ public:
     // A score rounded half away from zero, digits grouped by threes with spaces: "1 200 000".
     static std::string ScoreString(float score);
 
+    void Start() override;
     void Update() override;
 
 private:

@@ -28,6 +28,9 @@ void TileBlock::Awake() {
     prevPos = transform().Position();
 }
 
+// The tiles stay guarded where they are used: a tile that exploded may be gone.
+void TileBlock::Start() { RequireFields({{"tiles", tiles}, {"sortingGroup", sortingGroup}}); }
+
 // The drag step: the block follows the pointer and its outline says whether it may be dropped.
 void TileBlock::Update() {
     if (!holding) return;
@@ -163,7 +166,7 @@ bool TileBlock::CheckBlocking(bool color) {
 }
 
 void TileBlock::AfterMouseUp() {
-    if (SortingGroup* group = sortingGroup.Get()) group->sortingOrder = 0;
+    sortingGroup->sortingOrder = 0;
     Hand* hand = theHand.Get();
     if (!hand) return;
     if (WordDefiner* definer = hand->definer.Get())

@@ -36,6 +36,7 @@ public:
     Vector3 handOffset{0, 0, 0};
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     void Setup(Hand* hand, WordDictionary* dict, Vector3 handPos);

@@ -5,15 +5,16 @@
 
 namespace zuno {
 
+void BoxOutlinerScript::Start() { RequireFields({{"innerObject", innerObject}}); }
+
 void BoxOutlinerScript::DoOutline() {
     Log::Write("Fixing outline");
     const SpriteRenderer* sprite = GetComponent<SpriteRenderer>();
-    Transform* inner = innerObject.Get();
-    if (!sprite || !inner) return;
+    if (!sprite) return;
     const Vector2 b = sprite->Bounds().Size();
     // A flat or missing sprite has no frame to make; dividing by its zero size would wreck the scale.
     if (b.x <= 0 || b.y <= 0) return;
-    inner->SetLocalScale({1 - outlineWidth / b.x, 1 - outlineWidth / b.y, 1});
+    innerObject->SetLocalScale({1 - outlineWidth / b.x, 1 - outlineWidth / b.y, 1});
 }
 
 } // namespace zuno

@@ -12,6 +12,7 @@ public:
     float outlineWidth = 0.2f;
     Ref<Transform> innerObject;
 
+    void Start() override;
     void DoOutline();
 };
 

@@ -17,6 +17,9 @@ void HudManager::Awake() {
     instance = Ref(this);
 }
 
+// The message line may be missing: DisplayMessage says so when asked.
+void HudManager::Start() { RequireFields({{"worldCanvas", worldCanvas}, {"flyingText", flyingText}}); }
+
 void HudManager::Update() {
     // The fade runs in real time; with the game paused the scaled delta is 0, so use the unscaled one.
     const float scale = Time::TimeScale();
@@ -41,7 +44,6 @@ void HudManager::DisplayMessage(const std::string& msg, float delay) {
 }
 
 void HudManager::ShowStatus(float x, float y, const std::string& str, Color c) {
-    if (!flyingText) return;
     FlyingText* status = Instantiate(flyingText, {x, y + 1, 0});
     if (!status) return;
     if (TextRenderer* label = status->GetComponent<TextRenderer>()) {
@@ -49,7 +51,7 @@ void HudManager::ShowStatus(float x, float y, const std::string& str, Color c) {
         label->text = str;
     }
     // Keeping its local values makes (x, y + 1) a position on the canvas.
-    if (Transform* canvas = worldCanvas.Get()) status->transform().SetParent(canvas, false);
+    status->transform().SetParent(&*worldCanvas, false);
 }
 
 } // namespace zuno

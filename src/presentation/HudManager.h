@@ -22,6 +22,7 @@ public:
     static inline Ref<HudManager> instance;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     // Shows `msg` fully for `delay` seconds, then fades it out over one second.

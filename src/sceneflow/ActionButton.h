@@ -12,6 +12,7 @@ class ActionButton : public Component {
 public:
     Ref<Image> border;
 
+    void Start() override;
     void HoverIn();
     void HoverOut();
 };

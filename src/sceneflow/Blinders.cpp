@@ -13,10 +13,11 @@ constexpr Vector3 ClosedAtStartScale{1, 5, 1};
 } // namespace
 
 void Blinders::Start() {
+    if (!RequireFields({{"left", left}, {"right", right}})) return;
     isOpen = startsOpen;
     if (startsOpen) return;
-    for (Transform* panel : {left.Get(), right.Get()})
-        if (panel) panel->SetLocalScale(ClosedAtStartScale);
+    left->SetLocalScale(ClosedAtStartScale);
+    right->SetLocalScale(ClosedAtStartScale);
     if (openAtStart) Invoke("Open", 0.5f, [this] { Open(); });
 }
 
@@ -36,8 +37,7 @@ void Blinders::Open(bool silent) {
 void Blinders::ScalePanels(Vector3 scale) {
     Tweener* tweener = Tweener::instance.Get();
     if (!tweener) return;
-    for (Transform* panel : {left.Get(), right.Get()})
-        if (panel) tweener->ScaleTo(panel, scale, duration, 0, TweenEasings::BounceEaseOut);
+    for (Transform* panel : {&*left, &*right}) tweener->ScaleTo(panel, scale, duration, 0, TweenEasings::BounceEaseOut);
 }
 
 } // namespace zuno

@@ -15,6 +15,8 @@ void SceneChanger::Awake() {
 }
 
 void SceneChanger::Start() {
+    // The start camera is optional: only a scene without a camera of its own needs one.
+    if (!RequireFields({{"blinders", blinders}, {"spinner", spinner}, {"canvas", canvas}})) return;
     if (!sceneToLoadAtStart.empty()) ChangeScene(sceneToLoadAtStart, true, true);
 }
 
@@ -29,35 +31,31 @@ void SceneChanger::ChangeScene(const std::string& sceneName, bool silent, bool c
     if (GameObject* cam = startCam.Get()) cam->SetActive(true);
     silentChange = silent;
     if (closeBlinders) {
-        if (Blinders* b = blinders.Get()) b->Close(silent);
+        blinders->Close(silent);
         TweenSpinner(Vector3::One(), true);
     }
     sceneToLoad = sceneName;
     // A second request before the load starts replaces the first: only the last scene loads.
     CancelInvoke("DoChangeScene");
-    const Blinders* b = blinders.Get();
-    Invoke("DoChangeScene", b ? b->duration : 0.3f, [this] { DoChangeScene(); });
+    Invoke("DoChangeScene", blinders->duration, [this] { DoChangeScene(); });
 }
 
-void SceneChanger::AttachCamera() {
-    if (Canvas* c = canvas.Get()) c->camera = Ref(Camera::Main());
-}
+void SceneChanger::AttachCamera() { canvas->camera = Ref(Camera::Main()); }
 
 void SceneChanger::DoChangeScene() { operation = Engine::Require().scenes().LoadAsync(sceneToLoad); }
 
 void SceneChanger::After() {
-    if (Blinders* b = blinders.Get()) b->Open(silentChange);
+    blinders->Open(silentChange);
     TweenSpinner(Vector3::Zero(), false);
 }
 
 void SceneChanger::TweenSpinner(Vector3 scale, bool growing) {
     Tweener* tweener = Tweener::instance.Get();
-    Transform* target = spinner.Get();
-    if (!tweener || !target) return;
+    if (!tweener) return;
     if (growing)
-        tweener->ScaleTo(target, scale, 0.2f, 0, TweenEasings::BounceEaseOut);
+        tweener->ScaleTo(&*spinner, scale, 0.2f, 0, TweenEasings::BounceEaseOut);
     else
-        tweener->ScaleTo(target, scale, 0.2f, 0, TweenEasings::QuadraticEaseIn);
+        tweener->ScaleTo(&*spinner, scale, 0.2f, 0, TweenEasings::QuadraticEaseIn);
 }
 
 } // namespace zuno

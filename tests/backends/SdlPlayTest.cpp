@@ -4,6 +4,7 @@
 
 #include "content/scenes/MainScene.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "play/Board.h"
 #include "play/Hand.h"

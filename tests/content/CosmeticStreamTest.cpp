@@ -10,12 +10,12 @@
 #include "content/effects/Effects.h"
 #include "online/WordDefiner.h"
 #include "platform/render/ParticleSystem.h"
-#include "testkit/PlayFixture.h"
 #include "play/Tile.h"
 #include "presentation/RandomPosition.h"
 #include "presentation/RandomScale.h"
 #include "presentation/Rotator.h"
 #include "sceneflow/CustomButton.h"
+#include "testkit/PlayFixture.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {
@@ -124,6 +124,8 @@ TEST(CosmeticStream, EveryLookDrawsFromItAndNeverFromTheRulesStream) {
 class RecordingDefiner : public WordDefiner {
 public:
     std::vector<std::string> asked;
+    // It has no panel to check: it only records.
+    void Start() override {}
     void DefineWord(std::string word) override { asked.push_back(std::move(word)); }
 };
 

@@ -30,6 +30,8 @@ public:
     std::vector<Tutorial> requests;
     int reactions = 0;
     bool lastVeryNice = false;
+    // It has no rig to check: it only records.
+    void Start() override {}
     void NiceAt(float, bool, bool veryNice) override {
         ++reactions;
         lastVeryNice = veryNice;

@@ -13,6 +13,7 @@
 #include "online/ScoreManager.h"
 #include "online/WordDefiner.h"
 #include "platform/audio/AudioHighPassFilter.h"
+#include "platform/core/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLowPassFilter.h"
 #include "platform/physics/Physics2D.h"

@@ -28,40 +28,6 @@ float Time::TimeScale() { return Engine::Require().clock().timeScale; }
 void Time::SetTimeScale(float scale) { Engine::Require().clock().timeScale = scale < 0 ? 0 : scale; }
 std::uint64_t Time::FrameCount() { return Engine::Require().clock().frame; }
 
-void SceneManager::Register(const std::string& name, Builder build) { builders[name] = std::move(build); }
-
-std::shared_ptr<SceneLoad> SceneManager::LoadAsync(const std::string& name) {
-    auto load = std::make_shared<SceneLoad>();
-    load->sceneName = name;
-    if (!Has(name)) {
-        Log::Write("Scene '" + name + "' is not known and cannot be loaded");
-        return load;
-    }
-    pending.push_back(load);
-    return load;
-}
-
-bool SceneManager::LoadNow(const std::string& name) {
-    auto it = builders.find(name);
-    if (it == builders.end() || !world) {
-        Log::Write("Scene '" + name + "' is not known and cannot be loaded");
-        return false;
-    }
-    world->DestroyAllButPersistent();
-    active = name;
-    ConstructionScope scope(*world);
-    it->second(*world);
-    return true;
-}
-
-void SceneManager::CompletePending(Scene&) {
-    if (pending.empty()) return;
-    auto loads = std::move(pending);
-    pending.clear();
-    for (auto& load : loads)
-        if (LoadNow(load->sceneName)) load->isDone = true;
-}
-
 Engine::Engine(EngineConfig config)
     : settings(config), rng(config.seed), cosmeticRng(Random::CosmeticSeed(config.seed)),
       world(std::make_unique<Scene>()) {
@@ -156,10 +122,5 @@ void Destroy(Component* component) { Engine::Require().scene().Destroy(component
 void DontDestroyOnLoad(GameObject* object) {
     if (object) object->transform().Root().gameObject().dontDestroyOnLoad = true;
 }
-
-void Application::Quit() { Engine::Require().RequestQuit(); }
-
-float Screen::Width() { return Engine::Require().ScreenSize().x; }
-float Screen::Height() { return Engine::Require().ScreenSize().y; }
 
 } // namespace zuno

@@ -4,59 +4,18 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Input.h"
+#include "platform/core/PlatformBackend.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 namespace zuno {
-
-// What a backend gives the engine: input events, the window size, drawing, a quit request.
-class PlatformBackend {
-public:
-    virtual ~PlatformBackend() = default;
-    // Feeds the input events that arrived since the last frame.
-    virtual void PollEvents(InputState&) {}
-    virtual bool QuitRequested() const { return false; }
-    // The drawable size in pixels.
-    virtual Vector2 ScreenSize() const { return {1280, 720}; }
-    virtual void Present(Scene&) {}
-};
-
-// A pending background load; `isDone` turns true at the frame boundary where the scene is in.
-struct SceneLoad {
-    std::string sceneName;
-    bool isDone = false;
-};
-
-// Scenes by name, each a builder that lays the scene's objects out in code.
-class SceneManager {
-public:
-    using Builder = std::function<void(Scene&)>;
-
-    void Register(const std::string& name, Builder build);
-    bool Has(const std::string& name) const { return builders.count(name) != 0; }
-    // Replaces every open scene (all objects not marked to survive loads) by `name` at the end
-    // of this frame. An unknown name logs one line and never reports done.
-    std::shared_ptr<SceneLoad> LoadAsync(const std::string& name);
-    // Builds `name` into the current world at once, replacing what is open.
-    bool LoadNow(const std::string& name);
-    const std::string& ActiveSceneName() const { return active; }
-
-    void CompletePending(Scene& scene);
-
-private:
-    std::unordered_map<std::string, Builder> builders;
-    std::vector<std::shared_ptr<SceneLoad>> pending;
-    std::string active;
-    Scene* world = nullptr;
-    friend class Engine;
-};
 
 struct EngineConfig {
     bool fixedStep = true; // false: measure real time between frames
@@ -147,16 +106,5 @@ template <class T>
 T* Instantiate(const Prefab<T>& prefab, Vector3 position, Quaternion rotation = {}, Transform* parent = nullptr) {
     return Engine::Require().scene().Instantiate(prefab, position, rotation, parent);
 }
-
-class Application {
-public:
-    static void Quit();
-};
-
-class Screen {
-public:
-    static float Width();
-    static float Height();
-};
 
 } // namespace zuno

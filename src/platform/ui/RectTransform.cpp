@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 
 namespace zuno {

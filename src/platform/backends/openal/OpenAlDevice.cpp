@@ -1,7 +1,19 @@
 #include "platform/backends/openal/OpenAlDevice.h"
 
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
+#if __has_include(<AL/efx.h>)
 #include <AL/efx.h>
+#else
+// A browser's OpenAL has no EFX and never reports ALC_EXT_EFX, so these only have to compile.
+using LPALGENFILTERS = void (*)(ALsizei, ALuint*);
+using LPALDELETEFILTERS = void (*)(ALsizei, const ALuint*);
+using LPALFILTERI = void (*)(ALuint, ALenum, ALint);
+using LPALFILTERF = void (*)(ALuint, ALenum, ALfloat);
+constexpr ALenum AL_DIRECT_FILTER = 0x20005, AL_FILTER_TYPE = 0x8001, AL_FILTER_BANDPASS = 0x0003;
+constexpr ALenum AL_BANDPASS_GAIN = 0x0001, AL_BANDPASS_GAINLF = 0x0002, AL_BANDPASS_GAINHF = 0x0003;
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +58,12 @@ std::unique_ptr<AudioDevice> OpenAlDevice::Open(std::string* why) {
 }
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::string* why) {
+#ifndef ALC_SOFT_loopback
+    // A browser's OpenAL mixes only to its own output.
+    (void)sampleRate;
+    if (why) *why = "no loopback device (ALC_SOFT_loopback)";
+    return nullptr;
+#else
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     ALCdevice* device = open ? open(nullptr) : nullptr;
     if (!device) {
@@ -62,12 +80,15 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
         return nullptr;
     }
     return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, true));
+#endif
 }
 
 std::vector<float> OpenAlDevice::Render(int frames) {
     std::vector<float> out(static_cast<std::size_t>(std::max(frames, 0)) * 2);
+#ifdef ALC_SOFT_loopback
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device, "alcRenderSamplesSOFT"));
     if (loopback && render && frames > 0) render(device, out.data(), frames);
+#endif
     return out;
 }
 

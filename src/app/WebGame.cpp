@@ -1,0 +1,150 @@
+#include "app/WebGame.h"
+
+#include <emscripten/console.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/GameSetup.h"
+#include "app/GameState.h"
+#include "content/GameAudio.h"
+#include "content/scenes/BootScene.h"
+#include "content/scenes/MainScene.h"
+#include "content/sounds/SoundSet.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/backends/openal/OpenAlDevice.h"
+#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/backends/web/WebHook.h"
+#include "platform/backends/web/WebMainLoop.h"
+#include "platform/backends/web/WebPage.h"
+#include "platform/backends/web/WebPreferences.h"
+#include "platform/backends/web/WebProfile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/store/Preferences.h"
+#include "play/Hand.h"
+
+namespace zuno {
+
+namespace {
+// Where the page's packaged data and the player's stored folder appear in its file system.
+const char* const ProfileDir = "/profile";
+const char* const ContentDirOnPage = "/content";
+const char* const FontDirOnPage = "/fonts";
+
+// Everything the page's frames use; made once the player's folder has loaded.
+class WebGame {
+public:
+    explicit WebGame(Options options) : options(std::move(options)) {}
+
+    void Frame() {
+        if (failed) return;
+        if (!engine) {
+            if (!WebProfile::Ready()) return;
+            failed = !Start();
+            return;
+        }
+        if (bot) {
+            if (Hand* hand = FindPlayDriver(engine->scene()); hand != botHand) {
+                botHand = hand;
+                if (hand) bot->Attach(hand);
+            }
+            if (botHand) bot->BeforeFrame();
+        }
+        engine->Step();
+        if (!firstFrameShown) {
+            firstFrameShown = true;
+            WebPage::MarkFirstFrame();
+        }
+    }
+
+private:
+    bool Start() {
+        options.contentDir = ContentDirOnPage;
+        std::string error;
+        words = LoadWordList(options, error);
+        if (!words) return Fail(error);
+        Paths::SetConfigDirOverride(ProfileDir);
+        preferences = std::make_unique<WebPreferences>();
+        Preferences::Use(preferences.get());
+
+        engine = std::make_unique<Engine>(
+            EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
+        // SDL's GPU renderer runs on WebGL; without a GPU behind it, SDL draws in software.
+        setenv("SDL_RENDER_DRIVER", WebPage::HasGpu() ? "opengles2" : "software", 0);
+        SdlOptions window;
+        window.fontDir = FontDirOnPage;
+        backend = std::make_unique<SdlBackend>(ContentDirOnPage, window);
+        if (!backend->Ok()) return Fail("zuno: cannot draw on the page: " + backend->Error());
+        engine->SetBackend(backend.get());
+        Log::Write("Drawing with " + backend->RendererName());
+        OpenSound();
+
+        sounds = std::make_unique<SoundSet>(SoundSet::Synthesize());
+        MainSceneOptions scene;
+        scene.wordList = words;
+        RegisterMainScene(engine->scenes(), scene);
+        const SoundSet* set = sounds.get();
+        BootScene::Register(
+            engine->scenes(), [set] { AddAudioManager(*set); }, "Main");
+        engine->scenes().LoadNow(BootScene::Name);
+
+        Engine* e = engine.get();
+        WebHook::Expose("zunoState", [e](const std::string&) { return GameStateJson(*e); });
+        // The bot plays from the next frame on, through the same input path as a player.
+        WebHook::Expose("zunoAutoplay", [this](const std::string&) {
+            if (!bot) bot = std::make_unique<AutoplayBot>(*engine);
+            return std::string("true");
+        });
+        WebHook::Expose("zunoSetPlayerName", [](const std::string& name) {
+            Preferences::SetString(PlayerNameKey, name);
+            return std::string("true");
+        });
+        return true;
+    }
+
+    // Browsers start the page's audio on the first touch, click or key; emscripten's OpenAL
+    // resumes it then by itself.
+    void OpenSound() {
+        std::string why;
+        sound = OpenAlDevice::Open(&why);
+        if (!sound) {
+            Log::Write("No sound device (" + why + "); the game plays silently");
+            return;
+        }
+        AudioDevice::SetCurrent(sound.get());
+        AudioDevice::UpdateEachFrame(*engine);
+    }
+
+    static bool Fail(const std::string& line) {
+        Log::Write(line);
+        emscripten_console_error(line.c_str());
+        return false;
+    }
+
+    Options options;
+    std::shared_ptr<const TextAsset> words;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<AudioDevice> sound;
+    std::unique_ptr<SoundSet> sounds;
+    std::unique_ptr<AutoplayBot> bot;
+    Hand* botHand = nullptr;
+    bool firstFrameShown = false;
+    bool failed = false;
+};
+} // namespace
+
+int RunWeb(const Options& options) {
+    WebProfile::Mount(ProfileDir);
+    // The game lives as long as the page; the browser calls its frames from here on.
+    auto* game = new WebGame(options);
+    WebMainLoop::Run([game] { game->Frame(); });
+    return 0;
+}
+
+} // namespace zuno

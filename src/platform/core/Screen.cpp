@@ -1,0 +1,10 @@
+#include "platform/core/Screen.h"
+
+#include "platform/core/Engine.h"
+
+namespace zuno {
+
+float Screen::Width() { return Engine::Require().ScreenSize().x; }
+float Screen::Height() { return Engine::Require().ScreenSize().y; }
+
+} // namespace zuno

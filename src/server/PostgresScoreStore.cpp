@@ -1,0 +1,238 @@
+#include "server/PostgresScoreStore.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <memory>
+
+namespace zuno::server {
+
+namespace {
+
+constexpr const char* schema = R"sql(
+BEGIN;
+SELECT pg_advisory_xact_lock(7262010);
+CREATE SEQUENCE IF NOT EXISTS scores_seq;
+CREATE TABLE IF NOT EXISTS scores(
+  game TEXT NOT NULL, pid TEXT NOT NULL, name TEXT NOT NULL,
+  score BIGINT NOT NULL, level BIGINT NOT NULL, locale TEXT NOT NULL,
+  seq BIGINT NOT NULL DEFAULT nextval('scores_seq'),
+  PRIMARY KEY(game, pid));
+-- With pid in the index a page skips the rows before it without visiting the table.
+CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(game, score DESC, seq) INCLUDE (pid);
+-- The count rides in the key's index so a rank sum reads only the index; frequent vacuuming keeps the
+-- visibility map fresh for that on a table whose counts change with every submission.
+CREATE TABLE IF NOT EXISTS rank_counts(
+  game TEXT NOT NULL, level INT NOT NULL, prefix BIGINT NOT NULL, n BIGINT NOT NULL,
+  PRIMARY KEY(game, level, prefix) INCLUDE (n))
+  WITH (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000,
+        autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000);
+-- Counts for rows stored before the counts table existed (or written around it).
+INSERT INTO rank_counts(game, level, prefix, n)
+  SELECT game, l.level, score >> l.level, count(*) FROM scores,
+    (SELECT 56 AS level UNION ALL SELECT 48 UNION ALL SELECT 40 UNION ALL SELECT 32 UNION ALL SELECT 24
+     UNION ALL SELECT 16 UNION ALL SELECT 8 UNION ALL SELECT 0) l
+  WHERE NOT EXISTS (SELECT 1 FROM rank_counts) GROUP BY game, l.level, score >> l.level;
+CREATE TABLE IF NOT EXISTS analytics_events(
+  id BIGSERIAL PRIMARY KEY, received_at_ms BIGINT NOT NULL, body TEXT NOT NULL);
+-- One round trip per submission. The advisory lock serialises submissions of one player, so the old
+-- score read here is the one replaced; counts are touched in (level, prefix) order, one order for
+-- every transaction, so concurrent submissions cannot deadlock.
+CREATE OR REPLACE FUNCTION zuno_submit(g TEXT, p TEXT, nm TEXT, sc BIGINT, lv BIGINT, lc TEXT)
+RETURNS BOOLEAN LANGUAGE plpgsql AS $fn$
+DECLARE
+  old BIGINT;
+  s INT;
+BEGIN
+  PERFORM pg_advisory_xact_lock(hashtextextended(g || ',' || p, 0));
+  SELECT score INTO old FROM scores WHERE game = g AND pid = p;
+  IF old IS NOT NULL AND old >= sc THEN
+    RETURN FALSE;
+  END IF;
+  INSERT INTO scores(game, pid, name, score, level, locale) VALUES(g, p, nm, sc, lv, lc)
+    ON CONFLICT(game, pid) DO UPDATE SET name = EXCLUDED.name, score = EXCLUDED.score,
+      level = EXCLUDED.level, locale = EXCLUDED.locale, seq = EXCLUDED.seq;
+  FOREACH s IN ARRAY ARRAY[56, 48, 40, 32, 24, 16, 8, 0] LOOP
+    CONTINUE WHEN old IS NOT NULL AND (old >> s) = (sc >> s);
+    IF old IS NOT NULL THEN
+      UPDATE rank_counts SET n = n - 1 WHERE game = g AND level = s AND prefix = old >> s;
+    END IF;
+    INSERT INTO rank_counts(game, level, prefix, n) VALUES(g, s, sc >> s, 1)
+      ON CONFLICT(game, level, prefix) DO UPDATE SET n = rank_counts.n + 1;
+  END LOOP;
+  RETURN TRUE;
+END
+$fn$;
+-- The rank sum of RankTree: eight index range sums. Their plans are kept generic (the key's index is
+-- the only sensible one), so a lookup does not pay for planning eight queries every time.
+CREATE OR REPLACE FUNCTION zuno_rank(g TEXT, sc BIGINT) RETURNS BIGINT LANGUAGE plpgsql STABLE
+SET plan_cache_mode = force_generic_plan AS $fn$
+DECLARE
+  total BIGINT := 0;
+  part BIGINT;
+  s INT;
+  p BIGINT;
+BEGIN
+  FOREACH s IN ARRAY ARRAY[56, 48, 40, 32, 24, 16, 8, 0] LOOP
+    p := sc >> s;
+    CONTINUE WHEN (p | 255) = p;
+    SELECT COALESCE(SUM(n), 0) INTO part FROM rank_counts
+      WHERE game = g AND level = s AND prefix BETWEEN p + 1 AND (p | 255);
+    total := total + part;
+  END LOOP;
+  RETURN total + 1;
+END
+$fn$;
+COMMIT;
+)sql";
+
+struct Prepared {
+    const char* name;
+    const char* sql;
+};
+
+constexpr std::array<Prepared, 5> statements = {{
+    {"submit", "SELECT zuno_submit($1, $2, $3, $4, $5, $6)"},
+    {"page", "SELECT s.name, s.pid, s.score, s.level, s.locale FROM "
+             "(SELECT pid, score, seq FROM scores WHERE game = $1 ORDER BY score DESC, seq LIMIT $2 OFFSET $3) k "
+             "JOIN scores s ON s.game = $1 AND s.pid = k.pid ORDER BY k.score DESC, k.seq"},
+    {"rank", "SELECT zuno_rank($1, $2)"},
+    {"insert_event", "INSERT INTO analytics_events(received_at_ms, body) VALUES($1, $2)"},
+    {"all_events", "SELECT received_at_ms, body FROM analytics_events ORDER BY id"},
+}};
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+} // namespace
+
+// One libpq connection with the statements prepared on it.
+class PostgresScoreStore::Connection {
+public:
+    explicit Connection(const std::string& url) : conn(PQconnectdb(url.c_str())) {
+        if (!conn || PQstatus(conn) != CONNECTION_OK) {
+            const std::string message = conn ? PQerrorMessage(conn) : "out of memory";
+            PQfinish(conn);
+            throw StoreError("cannot connect to PostgreSQL: " + Trim(message));
+        }
+        try {
+            Command("SET client_min_messages = warning");
+            ExecuteScript(schema);
+            for (const Prepared& p : statements) {
+                Check(Result(PQprepare(conn, p.name, p.sql, 0, nullptr), PQclear), PGRES_COMMAND_OK);
+            }
+        } catch (...) {
+            PQfinish(conn);
+            throw;
+        }
+    }
+    ~Connection() { PQfinish(conn); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs a prepared statement with text parameters and checks that it answered as expected.
+    Result Run(const char* name, const std::vector<std::string>& params, ExecStatusType expected) {
+        std::vector<const char*> values;
+        for (const std::string& p : params) values.push_back(p.c_str());
+        Result result(PQexecPrepared(conn, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0),
+                      PQclear);
+        Check(result, expected);
+        return result;
+    }
+
+    void Command(const char* sql) { Check(Result(PQexec(conn, sql), PQclear), PGRES_COMMAND_OK); }
+
+private:
+    void ExecuteScript(const char* sql) {
+        Result result(PQexec(conn, sql), PQclear);
+        if (!result || PQresultStatus(result.get()) == PGRES_FATAL_ERROR) Check(result, PGRES_COMMAND_OK);
+    }
+
+    void Check(const Result& result, ExecStatusType expected) {
+        if (result && PQresultStatus(result.get()) == expected) return;
+        // A broken connection is reset so that the next request through this slot can succeed.
+        const std::string message = Trim(PQerrorMessage(conn));
+        if (PQstatus(conn) == CONNECTION_BAD) PQreset(conn);
+        throw StoreError("postgresql: " + message);
+    }
+
+    // libpq's messages span lines; the server logs one line per event.
+    static std::string Trim(std::string text) {
+        for (char& c : text) c = c == '\n' || c == '\t' ? ' ' : c;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+
+    PGconn* conn;
+};
+
+PostgresScoreStore::PostgresScoreStore(const std::string& url, int connections) {
+    for (int i = 0; i < connections; ++i) pool.Add(std::make_unique<Connection>(url));
+}
+
+PostgresScoreStore::~PostgresScoreStore() = default;
+
+bool PostgresScoreStore::Submit(const ScoreEntry& entry) {
+    return pool.With([&](Connection& c) {
+        const Result result = c.Run(
+            "submit",
+            {entry.game, entry.pid, entry.name, std::to_string(entry.score), std::to_string(entry.level), entry.locale},
+            PGRES_TUPLES_OK);
+        return std::string_view(PQgetvalue(result.get(), 0, 0)) == "t";
+    });
+}
+
+std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, int amount, std::int64_t page) {
+    const std::int64_t offset = page * amount;
+    std::vector<RankedScore> rows = pool.With([&](Connection& c) {
+        const Result result = c.Run(
+            "page", {game, std::to_string(amount + (offset > 0 ? 1 : 0)), std::to_string(offset > 0 ? offset - 1 : 0)},
+            PGRES_TUPLES_OK);
+        std::vector<RankedScore> found;
+        for (int r = 0; r < PQntuples(result.get()); ++r) {
+            const auto text = [&](int column) { return std::string(PQgetvalue(result.get(), r, column)); };
+            RankedScore row;
+            row.entry = ScoreEntry{game, text(1), text(0), std::stoll(text(2)), std::stoll(text(3)), text(4)};
+            found.push_back(std::move(row));
+        }
+        return found;
+    });
+    return NumberPage(std::move(rows), offset, [&](std::int64_t score) { return Rank(game, score); });
+}
+
+std::int64_t PostgresScoreStore::Rank(const std::string& game, std::int64_t score) {
+    return pool.With([&](Connection& c) {
+        const Result result = c.Run("rank", {game, std::to_string(score)}, PGRES_TUPLES_OK);
+        return std::stoll(PQgetvalue(result.get(), 0, 0));
+    });
+}
+
+void PostgresScoreStore::StoreEvents(const std::vector<std::string>& lines, std::int64_t receivedAtMs) {
+    pool.With([&](Connection& c) {
+        c.Command("BEGIN");
+        try {
+            for (const std::string& line : lines) {
+                c.Run("insert_event", {std::to_string(receivedAtMs), line}, PGRES_COMMAND_OK);
+            }
+            c.Command("COMMIT");
+        } catch (const StoreError&) {
+            try {
+                c.Command("ROLLBACK");
+            } catch (const StoreError&) {}
+            throw;
+        }
+        return 0;
+    });
+}
+
+std::vector<StoredEvent> PostgresScoreStore::LoadEvents() {
+    return pool.With([&](Connection& c) {
+        const Result result = c.Run("all_events", {}, PGRES_TUPLES_OK);
+        std::vector<StoredEvent> events;
+        for (int r = 0; r < PQntuples(result.get()); ++r) {
+            events.push_back({std::stoll(PQgetvalue(result.get(), r, 0)), PQgetvalue(result.get(), r, 1)});
+        }
+        return events;
+    });
+}
+
+} // namespace zuno::server

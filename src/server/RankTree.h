@@ -1,0 +1,51 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zuno::server {
+
+// Ranks without counting rows one by one. The table rank_counts holds, for each game and for each
+// byte of the score (level = its shift, 56 down to 0), how many rows share each score prefix up to that
+// byte. A higher score first differs from x in exactly one byte, where it is larger while the bytes
+// above are equal; so the rows above x are the sum, over the eight levels, of the counts of x's prefix's
+// larger siblings: at most 8 x 255 small rows, whatever the number of players.
+class RankTree {
+public:
+    static constexpr std::array<int, 8> levels = {56, 48, 40, 32, 24, 16, 8, 0};
+
+    struct Range {
+        int level;
+        std::int64_t low;  // first prefix counted
+        std::int64_t high; // last prefix counted; below low when nothing is
+    };
+
+    static std::array<Range, 8> RangesAbove(std::int64_t score) {
+        std::array<Range, 8> ranges{};
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const int level = levels[i];
+            const std::int64_t prefix = score >> level;
+            const std::int64_t last = prefix | 0xff; // the last sibling under the same parent
+            ranges[i] = prefix == last ? Range{level, 1, 0} : Range{level, prefix + 1, last};
+        }
+        return ranges;
+    }
+
+    // One statement summing the eight ranges: parameter 1 is the game, then low and high per level.
+    // The text is built from constants only; every value arrives as a parameter. (PostgreSQL runs the
+    // same sums in its zuno_rank function.)
+    static std::string SumQuery() {
+        std::string sql = "SELECT 0";
+        int parameter = 2;
+        for (const int level : levels) {
+            const std::string low = "?" + std::to_string(parameter++);
+            const std::string high = "?" + std::to_string(parameter++);
+            sql +=
+                " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game = ?1 AND level = " + std::to_string(level) +
+                " AND prefix BETWEEN " + low + " AND " + high + ")";
+        }
+        return sql;
+    }
+};
+
+} // namespace zuno::server

@@ -1,0 +1,59 @@
+#pragma once
+#include "online/Secrets.h"
+
+#include <string>
+#include <vector>
+
+namespace zuno::server {
+
+// Everything zuno-server can be told, by flags or by a settings file of "name = value" lines that
+// use the flags' names without the dashes. Flags given after --config override the file.
+struct ServerOptions {
+    std::string host = "0.0.0.0";
+    int port = 8443;
+    std::string certFile;
+    std::string keyFile;
+    // Plain HTTP, for running behind a TLS-terminating load balancer; never the default.
+    bool plainHttp = false;
+    // "sqlite:PATH" or "postgresql://..."; empty means SQLite in the XDG data directory.
+    std::string database;
+    std::string wordnetDir = "/usr/share/wordnet";
+    std::string staticDir;
+    std::string geoipDir = "/usr/share/GeoIP";
+    // Country code for loopback, private and unknown addresses; empty takes the system's language settings.
+    std::string defaultLocale;
+    std::string trustedProxy;
+    // Token bucket per address for submissions and analytics batches; a rate of 0 turns it off.
+    double submitRate = 2.0;
+    double submitBurst = 20.0;
+    CheckConstants check;
+    // A kept-alive connection holds a thread while it lasts (up to 3 s idle), so allow plenty.
+    int threads = 32;
+    int databaseConnections = 4;
+    bool logRequests = true;
+
+    // The database URL to open: the given one, or SQLite in $XDG_DATA_HOME/zuno (~/.local/share/zuno).
+    std::string DatabaseUrl() const;
+};
+
+// Reading the command line: the options, a request for help, or one line saying what was wrong.
+struct OptionsParse {
+    ServerOptions options;
+    bool help = false;
+    std::string error;
+};
+
+class ServerOptionsParser {
+public:
+    static OptionsParse Parse(const std::vector<std::string>& arguments);
+    static std::string HelpText();
+    // $XDG_DATA_HOME/zuno, or ~/.local/share/zuno.
+    static std::string DefaultDataDirectory();
+
+private:
+    // Applies one setting; returns an error text, empty on success.
+    static std::string Apply(ServerOptions& options, const std::string& name, const std::string& value);
+    static std::string ReadFile(ServerOptions& options, const std::string& path);
+};
+
+} // namespace zuno::server

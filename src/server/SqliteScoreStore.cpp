@@ -1,0 +1,289 @@
+#include "server/SqliteScoreStore.h"
+
+#include "server/RankTree.h"
+
+#include <sqlite3.h>
+
+#include <array>
+
+namespace zuno::server {
+
+namespace {
+
+constexpr const char* schema = R"sql(
+CREATE TABLE IF NOT EXISTS scores(
+  game TEXT NOT NULL, pid TEXT NOT NULL, name TEXT NOT NULL,
+  score INTEGER NOT NULL, level INTEGER NOT NULL, locale TEXT NOT NULL, seq INTEGER NOT NULL,
+  PRIMARY KEY(game, pid));
+CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(game, score DESC, seq);
+CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
+INSERT OR IGNORE INTO counters VALUES('seq', 0);
+CREATE TABLE IF NOT EXISTS rank_counts(
+  game TEXT NOT NULL, level INTEGER NOT NULL, prefix INTEGER NOT NULL, n INTEGER NOT NULL,
+  PRIMARY KEY(game, level, prefix)) WITHOUT ROWID;
+-- Counts for rows stored before the counts table existed (or written around it).
+INSERT INTO rank_counts(game, level, prefix, n)
+  SELECT game, l.level, score >> l.level, count(*) FROM scores,
+    (SELECT 56 AS level UNION ALL SELECT 48 UNION ALL SELECT 40 UNION ALL SELECT 32 UNION ALL SELECT 24
+     UNION ALL SELECT 16 UNION ALL SELECT 8 UNION ALL SELECT 0) l
+  WHERE NOT EXISTS (SELECT 1 FROM rank_counts) GROUP BY game, l.level, score >> l.level;
+CREATE TABLE IF NOT EXISTS analytics_events(
+  id INTEGER PRIMARY KEY, received_at_ms INTEGER NOT NULL, body TEXT NOT NULL);
+)sql";
+
+enum Statement {
+    Begin,
+    Commit,
+    Rollback,
+    OldScore,
+    NextSeq,
+    Upsert,
+    Decrement,
+    Increment,
+    Page,
+    InsertEvent,
+    AllEvents,
+    RankSum,
+    StatementCount
+};
+
+const std::string rankSum = RankTree::SumQuery();
+
+const std::array<const char*, StatementCount> statementTexts = {
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+    "SELECT score FROM scores WHERE game = ?1 AND pid = ?2",
+    "UPDATE counters SET value = value + 1 WHERE name = 'seq' RETURNING value",
+    "INSERT INTO scores(game, pid, name, score, level, locale, seq) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) "
+    "ON CONFLICT(game, pid) DO UPDATE SET name = excluded.name, score = excluded.score, level = excluded.level, "
+    "locale = excluded.locale, seq = excluded.seq WHERE excluded.score > scores.score",
+    "UPDATE rank_counts SET n = n - 1 WHERE game = ?1 AND level = ?2 AND prefix = ?3",
+    "INSERT INTO rank_counts(game, level, prefix, n) VALUES(?1, ?2, ?3, 1) "
+    "ON CONFLICT(game, level, prefix) DO UPDATE SET n = n + 1",
+    "SELECT name, pid, score, level, locale FROM scores WHERE game = ?1 ORDER BY score DESC, seq LIMIT ?2 OFFSET ?3",
+    "INSERT INTO analytics_events(received_at_ms, body) VALUES(?1, ?2)",
+    "SELECT received_at_ms, body FROM analytics_events ORDER BY id",
+    rankSum.c_str(),
+};
+
+std::string Text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+} // namespace
+
+// One database handle with its statements prepared once.
+class SqliteScoreStore::Connection {
+public:
+    explicit Connection(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            throw StoreError("cannot open " + path + ": " + message);
+        }
+        // Waiting on another process's write lock beats failing the request.
+        sqlite3_busy_timeout(db, 5000);
+        try {
+            Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+            Execute(std::string("BEGIN IMMEDIATE;") + schema + "COMMIT;");
+            for (std::size_t i = 0; i < statements.size(); ++i) {
+                if (sqlite3_prepare_v3(db, statementTexts[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr) !=
+                    SQLITE_OK) {
+                    Fail("prepare");
+                }
+            }
+        } catch (...) {
+            Close();
+            throw;
+        }
+    }
+
+    ~Connection() { Close(); }
+
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The statement, reset and with its bindings cleared, ready for new parameters.
+    sqlite3_stmt* Use(Statement which) {
+        sqlite3_stmt* statement = statements[which];
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return statement;
+    }
+
+    void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+        Check(sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT),
+              "bind");
+    }
+    void BindInt(sqlite3_stmt* statement, int index, std::int64_t value) {
+        Check(sqlite3_bind_int64(statement, index, value), "bind");
+    }
+
+    // Steps once; true while a row is ready.
+    bool Step(sqlite3_stmt* statement) {
+        const int result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) return true;
+        if (result != SQLITE_DONE) Fail("step");
+        return false;
+    }
+
+    void Run(Statement which) {
+        sqlite3_stmt* statement = Use(which);
+        while (Step(statement)) {}
+        sqlite3_reset(statement);
+    }
+
+    int Changes() const { return sqlite3_changes(db); }
+
+    // Runs work inside BEGIN IMMEDIATE ... COMMIT, rolling back if it throws.
+    template <typename Work>
+    auto Transaction(Work&& work) {
+        Run(Begin);
+        try {
+            auto result = work();
+            Run(Commit);
+            return result;
+        } catch (...) {
+            sqlite3_reset(statements[Commit]);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+private:
+    void Close() {
+        for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+
+    void Execute(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : "unknown error";
+            sqlite3_free(error);
+            throw StoreError("sqlite: " + message);
+        }
+    }
+    void Check(int result, const char* what) {
+        if (result != SQLITE_OK) Fail(what);
+    }
+    [[noreturn]] void Fail(const char* what) {
+        throw StoreError(std::string("sqlite ") + what + ": " + sqlite3_errmsg(db));
+    }
+
+    sqlite3* db = nullptr;
+    std::array<sqlite3_stmt*, StatementCount> statements{};
+};
+
+SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections) {
+    for (int i = 0; i < connections; ++i) pool.Add(std::make_unique<Connection>(path));
+}
+
+SqliteScoreStore::~SqliteScoreStore() = default;
+
+bool SqliteScoreStore::Submit(const ScoreEntry& entry) {
+    return pool.With([&](Connection& c) {
+        return c.Transaction([&] {
+            sqlite3_stmt* previous = c.Use(OldScore);
+            c.BindText(previous, 1, entry.game);
+            c.BindText(previous, 2, entry.pid);
+            const bool hadRow = c.Step(previous);
+            const std::int64_t old = hadRow ? sqlite3_column_int64(previous, 0) : 0;
+            sqlite3_reset(previous);
+            if (hadRow && old >= entry.score) return false;
+
+            sqlite3_stmt* next = c.Use(NextSeq);
+            if (!c.Step(next)) throw StoreError("sqlite: the submission counter is missing");
+            const std::int64_t seq = sqlite3_column_int64(next, 0);
+            while (c.Step(next)) {}
+            sqlite3_stmt* upsert = c.Use(Upsert);
+            c.BindText(upsert, 1, entry.game);
+            c.BindText(upsert, 2, entry.pid);
+            c.BindText(upsert, 3, entry.name);
+            c.BindInt(upsert, 4, entry.score);
+            c.BindInt(upsert, 5, entry.level);
+            c.BindText(upsert, 6, entry.locale);
+            c.BindInt(upsert, 7, seq);
+            c.Step(upsert);
+            for (const int level : RankTree::levels) {
+                if (hadRow && (old >> level) == (entry.score >> level)) continue;
+                const auto count = [&](Statement which, std::int64_t score) {
+                    sqlite3_stmt* statement = c.Use(which);
+                    c.BindText(statement, 1, entry.game);
+                    c.BindInt(statement, 2, level);
+                    c.BindInt(statement, 3, score >> level);
+                    c.Step(statement);
+                };
+                if (hadRow) count(Decrement, old);
+                count(Increment, entry.score);
+            }
+            return true;
+        });
+    });
+}
+
+std::vector<RankedScore> SqliteScoreStore::LoadPage(const std::string& game, int amount, std::int64_t page) {
+    const std::int64_t offset = page * amount;
+    std::vector<RankedScore> rows = pool.With([&](Connection& c) {
+        std::vector<RankedScore> found;
+        sqlite3_stmt* statement = c.Use(Page);
+        c.BindText(statement, 1, game);
+        c.BindInt(statement, 2, amount + (offset > 0 ? 1 : 0));
+        c.BindInt(statement, 3, offset > 0 ? offset - 1 : 0);
+        while (c.Step(statement)) {
+            RankedScore row;
+            row.entry = ScoreEntry{game,
+                                   Text(statement, 1),
+                                   Text(statement, 0),
+                                   sqlite3_column_int64(statement, 2),
+                                   sqlite3_column_int64(statement, 3),
+                                   Text(statement, 4)};
+            found.push_back(std::move(row));
+        }
+        return found;
+    });
+    return NumberPage(std::move(rows), offset, [&](std::int64_t score) { return Rank(game, score); });
+}
+
+std::int64_t SqliteScoreStore::Rank(const std::string& game, std::int64_t score) {
+    return pool.With([&](Connection& c) {
+        sqlite3_stmt* statement = c.Use(RankSum);
+        c.BindText(statement, 1, game);
+        int parameter = 2;
+        for (const RankTree::Range& range : RankTree::RangesAbove(score)) {
+            c.BindInt(statement, parameter++, range.low);
+            c.BindInt(statement, parameter++, range.high);
+        }
+        const std::int64_t above = c.Step(statement) ? sqlite3_column_int64(statement, 0) : 0;
+        sqlite3_reset(statement);
+        return above + 1;
+    });
+}
+
+void SqliteScoreStore::StoreEvents(const std::vector<std::string>& lines, std::int64_t receivedAtMs) {
+    pool.With([&](Connection& c) {
+        return c.Transaction([&] {
+            for (const std::string& line : lines) {
+                sqlite3_stmt* statement = c.Use(InsertEvent);
+                c.BindInt(statement, 1, receivedAtMs);
+                c.BindText(statement, 2, line);
+                c.Step(statement);
+            }
+            return 0;
+        });
+    });
+}
+
+std::vector<StoredEvent> SqliteScoreStore::LoadEvents() {
+    return pool.With([&](Connection& c) {
+        std::vector<StoredEvent> events;
+        sqlite3_stmt* statement = c.Use(AllEvents);
+        while (c.Step(statement)) events.push_back({sqlite3_column_int64(statement, 0), Text(statement, 1)});
+        return events;
+    });
+}
+
+} // namespace zuno::server

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Autoplay.h"
+#include "app/GameState.h"
+#include "content/scenes/MainScene.h"
+#include "platform/render/Camera.h"
+#include "platform/store/Preferences.h"
+#include "play/Hand.h"
+#include "testkit/TestWorld.h"
+
+namespace zuno {
+namespace {
+
+nlohmann::json State(testkit::TestWorld& world) { return nlohmann::json::parse(GameStateJson(world.engine())); }
+
+int Letters(const nlohmann::json& board) {
+    int count = 0;
+    for (const auto& row : board)
+        for (char c : row.get<std::string>()) count += c != '.' && c != '#';
+    return count;
+}
+
+class GameStateTest : public ::testing::Test {
+protected:
+    void LoadMain() {
+        std::string error;
+        MainSceneOptions options;
+        options.wordList = TextAsset::Load(ZUNO_BINARY_DIR "/bin/content/words.txt", &error);
+        ASSERT_TRUE(options.wordList) << error;
+        RegisterMainScene(world.engine().scenes(), options);
+        world.engine().scenes().LoadNow("Main");
+        // The first block slides into the hand and comes to rest.
+        world.StepSeconds(3);
+    }
+
+    // A drag as a page's events give it: screen points counted from the top-left.
+    void DragTopLeft(const nlohmann::json& from, const nlohmann::json& to) {
+        const float height = world.engine().ScreenSize().y;
+        auto point = [height](float x, float y) { return Vector2{x, height - y}; };
+        const Vector2 a = point(from[0].get<float>(), from[1].get<float>());
+        const Vector2 b = point(to[0].get<float>(), to[1].get<float>());
+        world.PointerToScreen(a);
+        world.Step();
+        world.Press();
+        world.Step();
+        for (int i = 1; i <= 20; ++i) {
+            world.PointerToScreen(a + (b - a) * (static_cast<float>(i) / 20));
+            world.Step();
+        }
+        world.Release();
+        world.StepSeconds(3);
+    }
+
+    testkit::TestWorld world{7};
+};
+
+TEST_F(GameStateTest, OutsideThePlaySceneThereIsNoBoard) {
+    Preferences::SetString(PlayerNameKey, "Ada");
+    const auto state = State(world);
+    EXPECT_EQ(state["scene"], "");
+    EXPECT_EQ(state["playerName"], "Ada");
+    EXPECT_EQ(state["screen"], nlohmann::json::array({1280, 720}));
+    EXPECT_FALSE(state.contains("board"));
+    EXPECT_FALSE(state.contains("move"));
+}
+
+TEST_F(GameStateTest, AFreshGameHasAnEmptyBoardAndAMoveThatFits) {
+    LoadMain();
+    const auto state = State(world);
+    EXPECT_EQ(state["scene"], "Main");
+    EXPECT_EQ(state["score"], 0);
+    EXPECT_EQ(state["multiplier"], 1);
+    EXPECT_EQ(state["moves"], 0);
+    EXPECT_EQ(state["gameOver"], false);
+    ASSERT_EQ(state["board"].size(), 8u);
+    for (const auto& row : state["board"]) EXPECT_EQ(row, "..........");
+    ASSERT_TRUE(state.contains("move"));
+    for (const char* end : {"grab", "drop"}) {
+        const auto& p = state["move"][end];
+        EXPECT_GE(p[0].get<float>(), 0);
+        EXPECT_LE(p[0].get<float>(), 1280);
+        EXPECT_GE(p[1].get<float>(), 0);
+        EXPECT_LE(p[1].get<float>(), 720);
+    }
+}
+
+// The points are counted from the top-left, as a page counts them, not from the bottom-left.
+TEST_F(GameStateTest, TheMoveIsTheBotsMoveInTopLeftScreenPoints) {
+    LoadMain();
+    const auto state = State(world);
+    ASSERT_TRUE(state.contains("move"));
+    AutoplayBot bot(world.engine());
+    bot.Attach(FindPlayDriver(world.scene()));
+    Vector3 grab, drop;
+    ASSERT_TRUE(bot.NextMove(grab, drop));
+    const Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const float height = world.engine().ScreenSize().y;
+    for (const auto& [name, expected] : {std::pair{"grab", grab}, std::pair{"drop", drop}}) {
+        const auto& p = state["move"][name];
+        const Vector3 back = camera->ScreenToWorldPoint({p[0].get<float>(), height - p[1].get<float>(), 0});
+        EXPECT_NEAR(back.x, expected.x, 1e-3) << name;
+        EXPECT_NEAR(back.y, expected.y, 1e-3) << name;
+    }
+}
+
+// The move's points are what a page's drag needs: dragging along them places the block.
+TEST_F(GameStateTest, DraggingAlongTheSuggestedMovePlacesTheBlock) {
+    LoadMain();
+    const auto before = State(world);
+    ASSERT_TRUE(before.contains("move"));
+    DragTopLeft(before["move"]["grab"], before["move"]["drop"]);
+    const auto after = State(world);
+    EXPECT_EQ(after["moves"], 1);
+    EXPECT_EQ(Letters(before["board"]), 0);
+    EXPECT_GT(Letters(after["board"]), 0);
+}
+
+} // namespace
+} // namespace zuno

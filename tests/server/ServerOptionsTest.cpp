@@ -1,0 +1,102 @@
+#include "server/ServerOptions.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace zuno::server;
+using namespace zuno::server::test;
+
+namespace {
+
+OptionsParse Parse(std::vector<std::string> arguments) { return ServerOptionsParser::Parse(arguments); }
+
+TEST(ServerOptionsTest, ReadsEveryFlag) {
+    const OptionsParse p = Parse({"--listen",
+                                  "127.0.0.1:9000",
+                                  "--cert",
+                                  "c.pem",
+                                  "--key=k.pem",
+                                  "--database",
+                                  "postgresql://u@db/zuno",
+                                  "--wordnet",
+                                  "/w",
+                                  "--static",
+                                  "/s",
+                                  "--submit-rate",
+                                  "0.5",
+                                  "--submit-burst",
+                                  "4",
+                                  "--trusted-proxy",
+                                  "10.0.0.1",
+                                  "--default-locale",
+                                  "fr",
+                                  "--threads",
+                                  "16",
+                                  "--check-multiplier",
+                                  "13",
+                                  "--quiet"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.host, "127.0.0.1");
+    EXPECT_EQ(p.options.port, 9000);
+    EXPECT_EQ(p.options.certFile, "c.pem");
+    EXPECT_EQ(p.options.keyFile, "k.pem");
+    EXPECT_EQ(p.options.DatabaseUrl(), "postgresql://u@db/zuno");
+    EXPECT_EQ(p.options.wordnetDir, "/w");
+    EXPECT_EQ(p.options.staticDir, "/s");
+    EXPECT_DOUBLE_EQ(p.options.submitRate, 0.5);
+    EXPECT_DOUBLE_EQ(p.options.submitBurst, 4);
+    EXPECT_EQ(p.options.trustedProxy, "10.0.0.1");
+    EXPECT_EQ(p.options.defaultLocale, "fr");
+    EXPECT_EQ(p.options.threads, 16);
+    EXPECT_EQ(p.options.check.multiplier, 13);
+    EXPECT_FALSE(p.options.logRequests);
+}
+
+TEST(ServerOptionsTest, RefusesBadFlagsWithOneLine) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"--plain-http", "--listen", "nowhere"},
+        {"--plain-http", "--listen", "host:99999"},
+        {"--plain-http", "--database", "mysql://x"},
+        {"--plain-http", "--threads", "0"},
+        {"--plain-http", "--submit-rate", "-1"},
+        {"--plain-http", "--cert"},
+        {"--cert", "c.pem"},
+        {},
+        {"stray"},
+    };
+    for (const auto& arguments : bad) {
+        const OptionsParse p = Parse(arguments);
+        EXPECT_FALSE(p.error.empty()) << testing::PrintToString(arguments);
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+}
+
+TEST(ServerOptionsTest, HelpAndDefaults) {
+    EXPECT_TRUE(Parse({"--help"}).help);
+    const OptionsParse p = Parse({"--plain-http"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.port, 8443);
+    EXPECT_EQ(p.options.wordnetDir, "/usr/share/wordnet");
+    EXPECT_TRUE(p.options.DatabaseUrl().starts_with("sqlite:/"));
+    EXPECT_TRUE(p.options.DatabaseUrl().ends_with("/zuno/leaderboard.sqlite3"));
+}
+
+TEST(ServerOptionsTest, ReadsASettingsFileThatLaterFlagsOverride) {
+    TempFolder folder;
+    const std::string file = folder.Path() + "/zuno-server.conf";
+    std::ofstream(file) << "# settings\nlisten = 0.0.0.0:7000\nplain-http\nsubmit-burst = 9\n";
+    const OptionsParse p = Parse({"--config", file, "--submit-burst", "5"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.port, 7000);
+    EXPECT_TRUE(p.options.plainHttp);
+    EXPECT_DOUBLE_EQ(p.options.submitBurst, 5);
+
+    std::ofstream(file) << "listen = 0.0.0.0:7000\nnonsense = 1\n";
+    EXPECT_NE(Parse({"--config", file}).error.find(":2:"), std::string::npos);
+    EXPECT_FALSE(Parse({"--config", folder.Path() + "/missing"}).error.empty());
+}
+
+} // namespace
