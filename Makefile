@@ -54,3 +54,13 @@ fuzz: setup
 # Every target for FUZZ_SECONDS on its corpus; new inputs go to the build folder, not the repository.
 fuzz-smoke: fuzz
 	bash scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Bot games under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, with the
+# mascot: `make soak` plays 10000, `make soak GAMES=200` a short run. Not part of CI.
+SOAK_BUILD ?= build-soak
+GAMES ?= 10000
+.PHONY: soak
+soak: setup
+	cmake -S . -B $(SOAK_BUILD) -G Ninja -DZUNO_SANITIZE=ON -DZUNO_BENCH=OFF
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target zuno
+	bash scripts/soak $(SOAK_BUILD) $(GAMES) $(JOBS)
