@@ -15,7 +15,7 @@ class CurlHttpClient : public HttpClient {
 public:
     // The longest answer taken in. Pages and definitions are a few kilobytes; a longer answer
     // fails instead of filling memory and then stalling a frame while it is parsed.
-    static constexpr std::size_t MaxBodyBytes = 1u << 20;
+    static constexpr std::size_t MaxBodyBytes = 256u << 10;
 
     explicit CurlHttpClient(HttpTimeouts timeouts = {});
     ~CurlHttpClient() override;
