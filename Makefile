@@ -42,3 +42,25 @@ web: setup setup-web
 
 clean:
 	rm -rf $(BUILD)
+
+# The fuzz targets: clang with libFuzzer and the sanitizers, in a build folder of their own.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+.PHONY: fuzz fuzz-smoke
+fuzz: setup
+	cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Every target for FUZZ_SECONDS on its corpus; new inputs go to the build folder, not the repository.
+fuzz-smoke: fuzz
+	bash scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Bot games under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, with the
+# mascot: `make soak` plays 10000, `make soak GAMES=200` a short run. Not part of CI.
+SOAK_BUILD ?= build-soak
+GAMES ?= 10000
+.PHONY: soak
+soak: setup
+	cmake -S . -B $(SOAK_BUILD) -G Ninja -DZUNO_SANITIZE=ON -DZUNO_BENCH=OFF
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target zuno
+	bash scripts/soak $(SOAK_BUILD) $(GAMES) $(JOBS)

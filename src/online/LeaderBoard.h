@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/JsonRecord.h"
+
 namespace zuno {
 
 // One row of a leaderboard page, as the server sends it.
@@ -22,7 +24,20 @@ struct LeaderBoard {
     std::vector<LeaderBoardScore> scores;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LeaderBoardScore, name, score, level, position, pid, locale)
+// By hand for the position: a number out of its range is the wrong type, not a wrapped rank.
+inline void to_json(nlohmann::json& out, const LeaderBoardScore& row) {
+    out = {{"name", row.name},         {"score", row.score}, {"level", row.level},
+           {"position", row.position}, {"pid", row.pid},     {"locale", row.locale}};
+}
+inline void from_json(const nlohmann::json& in, LeaderBoardScore& row) {
+    const LeaderBoardScore defaults;
+    row.name = in.value("name", defaults.name);
+    row.score = in.value("score", defaults.score);
+    row.level = in.value("level", defaults.level);
+    ReadIntMember(in, "position", row.position);
+    row.pid = in.value("pid", defaults.pid);
+    row.locale = in.value("locale", defaults.locale);
+}
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LeaderBoard, scores)
 
 } // namespace zuno

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "OnlineWorld.h"
+#include "online/LeaderBoard.h"
 #include "platform/backends/headless/ScriptedHttpClient.h"
 #include "platform/core/Routine.h"
 #include "platform/net/JsonRecord.h"
@@ -34,6 +37,44 @@ TEST(JsonRecord, TextOfTheWrongShapeGivesNoRecord) {
     for (const char* text : {"", "not json", "[1,2]", "42", R"({"count":"three"})", R"({"tags":"a"})",
                              R"({"name":null})", R"({"count":1)"})
         EXPECT_FALSE(ReadJsonRecord<Sample>(text)) << text;
+}
+
+TEST(JsonRecord, ALeaderboardPositionMustBeAWholeNumberInRange) {
+    struct Case {
+        const char* position;
+        std::optional<std::int32_t> read;
+    };
+    const std::vector<Case> cases = {
+        {"1", 1},
+        {"-1", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"3.0", 3},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"18446744073709551615", {}},
+        {"1.5", {}},
+        {"1e40", {}},
+        {"-1e40", {}},
+        {"2147483640000000000000000000000000000", {}},
+        {"\"7\"", {}},
+    };
+    for (const Case& c : cases) {
+        const auto page =
+            ReadJsonRecord<LeaderBoard>(std::string(R"({"scores":[{"name":"a","position":)") + c.position + "}]}");
+        if (!c.read) {
+            EXPECT_FALSE(page) << c.position;
+            continue;
+        }
+        ASSERT_TRUE(page) << c.position;
+        ASSERT_EQ(page->scores.size(), 1u);
+        EXPECT_EQ(page->scores[0].position, *c.read) << c.position;
+        EXPECT_EQ(page->scores[0].name, "a");
+    }
+    // Members left out keep their defaults.
+    const auto bare = ReadJsonRecord<LeaderBoard>(R"({"scores":[{}]})");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->scores[0].position, 0);
 }
 
 TEST(UrlEncoding, KeepsLettersDigitsAndUnreservedMarksAndEncodesTheRest) {
@@ -109,6 +150,25 @@ TEST(CurlHttpClient, AnErrorStatusIsAFailure) {
     ASSERT_TRUE(w.StepUntil([&] { return !fetcher->answers.empty(); }));
     EXPECT_FALSE(fetcher->answers[0].ok);
     EXPECT_EQ(fetcher->answers[0].status, 404);
+}
+
+TEST(CurlHttpClient, AnAnswerUpToTheLimitArrivesWholeAndALongerOneFails) {
+    OnlineWorld w;
+    w.server.Serve("/full", std::string(CurlHttpClient::MaxBodyBytes, 'x'));
+    w.server.Serve("/over", std::string(CurlHttpClient::MaxBodyBytes + 1, 'x'));
+    auto* fetcher = CreateGameObject("Fetcher")->AddComponent<Fetcher>();
+    fetcher->Get(w.server.BaseUrl() + "/full");
+    fetcher->Get(w.server.BaseUrl() + "/over");
+    ASSERT_TRUE(w.StepUntil([&] { return fetcher->answers.size() == 2; }));
+    for (const HttpResponse& answer : fetcher->answers) {
+        if (answer.ok) {
+            EXPECT_EQ(answer.body.size(), CurlHttpClient::MaxBodyBytes);
+        } else {
+            EXPECT_TRUE(answer.body.empty());
+            EXPECT_NE(answer.error.find("longer than"), std::string::npos) << answer.error;
+        }
+    }
+    EXPECT_NE(fetcher->answers[0].ok, fetcher->answers[1].ok);
 }
 
 TEST(CurlHttpClient, PlainHttpIsNeverSpoken) {

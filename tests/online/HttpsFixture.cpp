@@ -27,7 +27,8 @@ void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-X509* NewCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial) {
+X509* NewCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, long serial,
+                     const char* altNames = "IP:127.0.0.1,DNS:localhost") {
     X509* cert = X509_new();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
@@ -43,7 +44,7 @@ X509* NewCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PK
         AddExtension(cert, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
     } else {
         AddExtension(cert, signer, NID_basic_constraints, "critical,CA:FALSE");
-        AddExtension(cert, signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        AddExtension(cert, signer, NID_subject_alt_name, altNames);
         AddExtension(cert, signer, NID_ext_key_usage, "serverAuth");
     }
     X509_sign(cert, issuerKey ? issuerKey : key, EVP_sha256());
@@ -107,6 +108,8 @@ const TestCertificates& TestCertificates::Get() {
         EVP_PKEY* serverKey = NewKey();
         X509* server = NewCertificate(serverKey, "127.0.0.1", ca, caKey, 2);
         EVP_PKEY* other = NewKey();
+        EVP_PKEY* elsewhereKey = NewKey();
+        X509* elsewhere = NewCertificate(elsewhereKey, "other.example", ca, caKey, 3, "DNS:other.example");
         c.folder = std::filesystem::temp_directory_path() / ("zuno-tls-" + std::to_string(::getpid()));
         std::filesystem::create_directories(c.folder);
         c.caFile = c.folder / "root.pem";
@@ -115,6 +118,10 @@ const TestCertificates& TestCertificates::Get() {
         c.keyPem = KeyPem(serverKey);
         c.pin = PinOf(serverKey);
         c.otherPin = PinOf(other);
+        c.otherHostCertificatePem = CertPem(elsewhere);
+        c.otherHostKeyPem = KeyPem(elsewhereKey);
+        X509_free(elsewhere);
+        EVP_PKEY_free(elsewhereKey);
         X509_free(ca);
         X509_free(server);
         EVP_PKEY_free(caKey);

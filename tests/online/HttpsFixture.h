@@ -25,6 +25,9 @@ struct TestCertificates {
     std::string keyPem;           // the server's private key
     std::string pin;              // sha256//<base64> of the server's public key
     std::string otherPin;         // the pin of an unrelated key
+    // A certificate from the same root for another host (other.example), and its key.
+    std::string otherHostCertificatePem;
+    std::string otherHostKeyPem;
 
     static const TestCertificates& Get();
 };

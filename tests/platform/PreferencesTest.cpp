@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,24 @@ TEST_F(PreferencesTest, MissingFoldersAreCreated) {
     EXPECT_TRUE(fs::is_directory(file.parent_path()));
     store.SetString("PlayerName", "Bo");
     EXPECT_EQ(FilePreferences(file).GetString("PlayerName"), "Bo");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PreferencesTest, OpeningRemovesOnlyTheStaleTemporariesOfItsOwnFile) {
+    WriteFile(File(), R"({"HiScore": 3})");
+    const fs::path stale = folder.path / "preferences.json.tmp-killed";
+    const fs::path fresh = folder.path / "preferences.json.tmp-writing";
+    const fs::path otherStore = folder.path / "settings.json.tmp-killed";
+    for (const fs::path& p : {stale, fresh, otherStore}) WriteFile(p, "{");
+    const auto old = fs::file_time_type::clock::now() - FilePreferences::StaleTemporaryAge - std::chrono::seconds(5);
+    fs::last_write_time(stale, old);
+    fs::last_write_time(otherStore, old);
+
+    FilePreferences store(File());
+    EXPECT_EQ(store.GetInt("HiScore"), 3);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh)) << "a write in progress elsewhere lost its file";
+    EXPECT_TRUE(fs::exists(otherStore));
     EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -75,6 +75,7 @@ void FilePreferences::Open() {
             return;
         }
     }
+    RemoveStaleTemporaries();
     if (!std::filesystem::exists(file, status)) return;
 
     std::string reason;
@@ -114,6 +115,21 @@ bool FilePreferences::Read(std::string* reason) {
     ReplaceValues(std::move(loaded));
     if (!dropped.empty()) KeepCopyAndRewrite(dropped);
     return true;
+}
+
+void FilePreferences::RemoveStaleTemporaries() const {
+    // A write lasts milliseconds; an older temporary was left by a write the process died in.
+    // Younger ones may belong to another instance of the game writing at this moment.
+    const std::string prefix = file.filename().string() + ".tmp-";
+    const auto stale = std::filesystem::file_time_type::clock::now() - StaleTemporaryAge;
+    std::error_code status;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    for (std::filesystem::directory_iterator it(folder, status), end; !status && it != end; it.increment(status)) {
+        if (!it->path().filename().string().starts_with(prefix)) continue;
+        std::error_code ignored;
+        const auto written = std::filesystem::last_write_time(it->path(), ignored);
+        if (!ignored && written < stale) std::filesystem::remove(it->path(), ignored);
+    }
 }
 
 std::filesystem::path FilePreferences::AsideName() const {

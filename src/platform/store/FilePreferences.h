@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -12,11 +13,16 @@ namespace zuno {
 // file. A file that cannot be read or parsed is moved aside and the store starts empty; a file
 // with a few values of the wrong type keeps its other keys, and a copy of it is kept; when
 // the folder cannot be created or written, the store keeps working in memory. Each of these
-// troubles writes one log line; nothing throws.
+// troubles writes one log line; nothing throws. Temporary files that a killed write left beside
+// the file are removed on opening once they are a minute old.
 class FilePreferences : public MemoryPreferences {
 public:
     FilePreferences();
     explicit FilePreferences(std::filesystem::path file);
+
+    // Temporary files beside the file older than this are leftovers of a killed write and are
+    // removed on opening.
+    static constexpr std::chrono::seconds StaleTemporaryAge{60};
 
     const std::filesystem::path& Path() const { return file; }
     // False while changes cannot reach the file.
@@ -29,6 +35,7 @@ private:
     void Open();
     bool Read(std::string* reason);
     void MoveAside(const std::string& reason);
+    void RemoveStaleTemporaries() const;
     std::filesystem::path AsideName() const;
     void KeepCopyAndRewrite(const std::string& droppedKeys);
     bool Write(std::string* reason) const;

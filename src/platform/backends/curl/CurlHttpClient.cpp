@@ -25,7 +25,10 @@ namespace {
 CURLM* AsMulti(void* handle) { return static_cast<CURLM*>(handle); }
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* body = static_cast<std::string*>(user);
+    // Taking less than offered makes libcurl end the transfer with a write error.
+    if (body->size() + size * count > CurlHttpClient::MaxBodyBytes) return 0;
+    body->append(data, size * count);
     return size * count;
 }
 
@@ -116,6 +119,8 @@ void CurlHttpClient::Finish(Transfer* transfer, int result) {
         response.ok = response.status >= 200 && response.status < 300;
         response.body = std::move(transfer->body);
         if (!response.ok) response.error = "HTTP status " + std::to_string(response.status);
+    } else if (result == CURLE_WRITE_ERROR) {
+        response.error = "the answer is longer than " + std::to_string(MaxBodyBytes) + " bytes";
     } else {
         response.error = curl_easy_strerror(static_cast<CURLcode>(result));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ namespace zuno {
 // is spoken, with full certificate verification, no redirects and the client's time-outs.
 class CurlHttpClient : public HttpClient {
 public:
+    // The longest answer taken in. Pages and definitions are a few kilobytes; a longer answer
+    // fails instead of filling memory and then stalling a frame while it is parsed.
+    static constexpr std::size_t MaxBodyBytes = 256u << 10;
+
     explicit CurlHttpClient(HttpTimeouts timeouts = {});
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
