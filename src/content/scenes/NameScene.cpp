@@ -2,6 +2,7 @@
 
 #include "content/scenes/AdaptiveLayout.h"
 #include "content/scenes/BootScene.h"
+#include "content/scenes/MenuBackdrop.h"
 #include "content/scenes/SceneMusic.h"
 #include "menus/NameInput.h"
 #include "platform/audio/AudioListener.h"
@@ -42,18 +43,7 @@ void NameScene::Build() {
     Scene& scene = Engine::Require().scene();
     ConstructionScope scope(scene);
 
-    GameObject* camera = CreateGameObject("Main Camera");
-    camera->transform().SetPosition({0, 0, -10});
-    auto* cam = camera->AddComponent<Camera>();
-    cam->orthographicSize = 5;
-    cam->isMain = true;
-    // A menu keeps its height on every screen; a tall one shows a narrower strip of the world.
-    cam->minVisibleAspect = 0;
-    camera->AddComponent<AudioListener>();
-    GameObject* background = CreateGameObject("Background");
-    background->AddComponent<SpriteRenderer>()->sprite = Sprite::Make("background", {17.8f, 10});
-    background->transform().SetLocalScale({1.4f, 4.5f, 1}); // covers 21:9 and a tall phone alike
-    CreateGameObject("Tweener")->AddComponent<Tweener>();
+    BuildMenuBackdrop();
     CreateGameObject("Scene Music")->AddComponent<SceneMusic>();
 
     GameObject* canvasGo = CreateGameObject("Name Canvas");

@@ -6,6 +6,7 @@
 #include "content/scenes/AdaptiveLayout.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/Mascot.h"
+#include "content/scenes/MenuBackdrop.h"
 #include "content/scenes/OptionsPanel.h"
 #include "content/scenes/SceneMusic.h"
 #include "mascot/Dude.h"
@@ -99,21 +100,7 @@ void StartScene::Build(const StartSceneOptions& options) {
     Scene& scene = Engine::Require().scene();
     ConstructionScope scope(scene);
 
-    GameObject* camera = CreateGameObject("Main Camera");
-    camera->transform().SetPosition({0, 0, -10});
-    auto* cam = camera->AddComponent<Camera>();
-    cam->orthographicSize = 5;
-    cam->isMain = true;
-    // A menu keeps its height on every screen; a tall one shows a narrower strip of the world.
-    cam->minVisibleAspect = 0;
-    camera->AddComponent<AudioListener>();
-
-    GameObject* background = CreateGameObject("Background");
-    auto* backdrop = background->AddComponent<SpriteRenderer>();
-    backdrop->sprite = Sprite::Make("background", {17.8f, 10});
-    background->transform().SetLocalScale({1.4f, 4.5f, 1}); // covers 21:9 and a tall phone alike
-
-    CreateGameObject("Tweener")->AddComponent<Tweener>();
+    BuildMenuBackdrop();
     CreateGameObject("Scene Music")->AddComponent<SceneMusic>();
     auto* dict = CreateGameObject("Dictionary")->AddComponent<WordDictionary>();
     dict->dictionaryFile = options.wordList;
