@@ -55,6 +55,13 @@ fuzz: setup
 fuzz-smoke: fuzz
 	bash scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The long run: all targets side by side, each until 10 million execs or an hour. Scratch files
+# go to memory when /dev/shm exists, so the file readers are not held up by the disk.
+.PHONY: fuzz-long
+fuzz-long: fuzz
+	TMPDIR=$$( [ -d /dev/shm ] && echo /dev/shm || echo /tmp ) FUZZ_PARALLEL=1 FUZZ_RUNS=10000000 \
+	  bash scripts/fuzz-run $(FUZZ_BUILD) 3600
+
 # Bot games under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, with the
 # mascot: `make soak` plays 10000, `make soak GAMES=200` a short run. Not part of CI.
 SOAK_BUILD ?= build-soak
