@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/scenes/NameScene.h"
+#include "content/scenes/StartScene.h"
 #include "platform/core/Paths.h"
 #include "platform/store/FilePreferences.h"
 #include "platform/store/MemoryPreferences.h"
@@ -41,6 +43,13 @@ std::unique_ptr<PreferenceStore> OpenPreferences(const Options& options) {
     if (options.mode == Options::Mode::Autoplay && options.profileDir.empty())
         return std::make_unique<MemoryPreferences>();
     return std::make_unique<FilePreferences>();
+}
+
+void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> words) {
+    StartSceneOptions start;
+    start.wordList = std::move(words);
+    StartScene::Register(scenes, start);
+    NameScene::Register(scenes);
 }
 
 } // namespace zuno

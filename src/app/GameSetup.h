@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/TextAsset.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -19,5 +20,8 @@ std::shared_ptr<const TextAsset> LoadWordList(const Options& options, std::strin
 // The preferences: a file in --profile (or the user's config folder) for play; autoplay keeps
 // them in memory unless a profile is named, so bot games never touch a player's best score.
 std::unique_ptr<PreferenceStore> OpenPreferences(const Options& options);
+
+// The start menu and the name entry, which lead to "Main".
+void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> words);
 
 } // namespace zuno

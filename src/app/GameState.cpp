@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autoplay.h"
+#include "mascot/Dude.h"
 #include "online/AnalyticsSdk.h"
 #include "online/ScoreManager.h"
 #include "online/WordDefiner.h"
@@ -10,9 +11,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/RectTransform.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
+#include "sceneflow/CustomButton.h"
 
 namespace zuno {
 
@@ -49,6 +52,20 @@ nlohmann::json TopLeftPoint(Vector3 world, float screenHeight) {
     const Vector3 p = camera->WorldToScreenPoint(world);
     return nlohmann::json::array({p.x, screenHeight - p.y});
 }
+// The buttons a player can press now, by caption (or object name for an icon button), with
+// their centres counted from the top-left.
+nlohmann::json Buttons(Scene& scene, float screenHeight) {
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const auto& o : scene.Objects()) {
+        const auto* button = o->GetComponent<CustomButton>();
+        const auto* rect = o->GetComponent<RectTransform>();
+        if (!button || !rect || !o->ActiveInHierarchy() || !button->enabled) continue;
+        const std::string caption = button->text && !button->text->text.empty() ? button->text->text : o->name;
+        const Vector2 centre = rect->ScreenRect().Center();
+        buttons.push_back({{"text", caption}, {"at", {centre.x, screenHeight - centre.y}}});
+    }
+    return buttons;
+}
 } // namespace
 
 std::string GameStateJson(Engine& engine) {
@@ -60,8 +77,12 @@ std::string GameStateJson(Engine& engine) {
     // Without a folder the reporter keeps nothing, so nothing can have been delivered.
     const AnalyticsSdk& analytics = AnalyticsSdk::Shared();
     state["analyticsDelivered"] = analytics.EventsFile().has_parent_path() ? analytics.DeliveredBytes() : 0;
+    state["buttons"] = Buttons(engine.scene(), screen.y);
     Hand* hand = FindPlayDriver(engine.scene());
     if (!hand || !hand->gridFirst) return state.dump();
+    // While the mascot talks the hand deals nothing; a press reads on.
+    const Dude* mascot = hand->dude.Get();
+    state["mascotTalking"] = mascot && mascot->Showing();
     if (const Score* score = hand->score.Get()) {
         state["score"] = score->score;
         state["multiplier"] = score->multiplier;

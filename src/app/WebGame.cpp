@@ -14,6 +14,7 @@
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
+#include "content/scenes/StartScene.h"
 #include "content/sounds/SoundSet.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backends/openal/OpenAlDevice.h"
@@ -23,6 +24,7 @@
 #include "platform/backends/web/WebPage.h"
 #include "platform/backends/web/WebPreferences.h"
 #include "platform/backends/web/WebProfile.h"
+#include "platform/backends/web/WebTextEntry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/store/Preferences.h"
@@ -57,6 +59,7 @@ public:
             if (botHand) bot->BeforeFrame();
         }
         engine->Step();
+        WebTextEntry::Sync(engine->input().TextEntryRequest());
         if (!firstFrameShown) {
             firstFrameShown = true;
             WebPage::MarkFirstFrame();
@@ -86,17 +89,25 @@ private:
         backend = std::make_unique<SdlBackend>(ContentDirOnPage, window);
         if (!backend->Ok()) return Fail("zuno: cannot draw on the page: " + backend->Error());
         engine->SetBackend(backend.get());
+        WebTextEntry::Attach(engine->input());
+        // A page cannot close its own tab.
+        engine->SetCanQuit(false);
         Log::Write("Drawing with " + backend->RendererName());
         OpenSound();
         services->Start(*engine);
 
         sounds = std::make_unique<SoundSet>(SoundSet::Synthesize());
+        // The same scenes as the desktop game: the start menu, the name entry, then play with
+        // the mascot and the menu buttons.
         MainSceneOptions scene;
         scene.wordList = words;
+        scene.mascot = true;
+        scene.menus = true;
         RegisterMainScene(engine->scenes(), scene);
+        RegisterMenuScenes(engine->scenes(), words);
         const SoundSet* set = sounds.get();
         BootScene::Register(
-            engine->scenes(), [set] { AddAudioManager(*set); }, "Main");
+            engine->scenes(), [set] { AddAudioManager(*set); }, StartScene::Name);
         engine->scenes().LoadNow(BootScene::Name);
 
         Engine* e = engine.get();
@@ -112,10 +123,6 @@ private:
             Score* score = hand ? hand->score.Get() : nullptr;
             if (score) score->UploadScore();
             return std::string(score ? "true" : "false");
-        });
-        WebHook::Expose("zunoSetPlayerName", [](const std::string& name) {
-            Preferences::SetString(PlayerNameKey, name);
-            return std::string("true");
         });
         return true;
     }

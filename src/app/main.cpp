@@ -21,7 +21,6 @@
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/MainScene.h"
-#include "content/scenes/NameScene.h"
 #include "content/scenes/StartScene.h"
 #include "content/sounds/SoundSet.h"
 #include "platform/audio/AudioDevice.h"
@@ -101,14 +100,6 @@ std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
     AudioDevice::SetCurrent(device.get());
     AudioDevice::UpdateEachFrame(engine);
     return device;
-}
-
-// The start menu and the name entry, which lead to "Main".
-void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> words) {
-    StartSceneOptions start;
-    start.wordList = std::move(words);
-    StartScene::Register(scenes, start);
-    NameScene::Register(scenes);
 }
 
 // The game in a window: the first scene holds the long-lived services and goes on to "Main".

@@ -8,6 +8,8 @@
 #include "app/Autoplay.h"
 #include "app/GameState.h"
 #include "content/scenes/MainScene.h"
+#include "content/scenes/NameScene.h"
+#include "content/scenes/StartScene.h"
 #include "online/WordDefiner.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
@@ -149,6 +151,51 @@ TEST_F(GameStateTest, TheOnlineSideShowsTheSubmissionsAndTheWordPanel) {
     // Offline the submission ends at once and its rank lookup follows after 0.75 s.
     world.StepSeconds(1);
     EXPECT_EQ(State(world)["submissionPending"], false);
+}
+
+// A page's test presses menu buttons where the state says they are: the start menu lists
+// "Start", and a press at its point leads on (to the name entry, with no name stored).
+TEST_F(GameStateTest, TheButtonsAreListedWhereAPressFindsThem) {
+    StartSceneOptions start;
+    start.wordList = TextAsset::FromString("cat\ndog\n");
+    StartScene::Register(world.engine().scenes(), start);
+    NameScene::Register(world.engine().scenes());
+    world.engine().scenes().LoadNow(StartScene::Name);
+    world.StepSeconds(1);
+    const auto state = State(world);
+    const auto& buttons = state["buttons"];
+    const auto found = std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b["text"] == "Start"; });
+    ASSERT_NE(found, buttons.end()) << buttons.dump();
+    const float height = world.engine().ScreenSize().y;
+    world.PointerToScreen({(*found)["at"][0].get<float>(), height - (*found)["at"][1].get<float>()});
+    world.Step();
+    world.Press();
+    world.Step();
+    world.Release();
+    world.StepSeconds(2);
+    EXPECT_EQ(State(world)["scene"], NameScene::Name);
+}
+
+// With the mascot on, a first game opens with its introduction, and the state says so until a
+// player has read it through with presses.
+TEST_F(GameStateTest, TheStateSaysWhileTheMascotTalks) {
+    std::string error;
+    MainSceneOptions options;
+    options.wordList = TextAsset::Load(ZUNO_BINARY_DIR "/bin/content/words.txt", &error);
+    ASSERT_TRUE(options.wordList) << error;
+    options.mascot = true;
+    RegisterMainScene(world.engine().scenes(), options);
+    world.engine().scenes().LoadNow("Main");
+    world.StepSeconds(3);
+    ASSERT_EQ(State(world)["mascotTalking"], true);
+    for (int presses = 0; presses < 40 && State(world)["mascotTalking"] == true; ++presses) {
+        world.Press();
+        world.Step();
+        world.Release();
+        world.StepSeconds(0.5f);
+    }
+    EXPECT_EQ(State(world)["mascotTalking"], false);
+    EXPECT_TRUE(State(world).contains("move"));
 }
 
 } // namespace

@@ -157,5 +157,20 @@ TEST(MenuFlow, TheQuitButtonQuits) {
     EXPECT_TRUE(world.engine().QuitRequested());
 }
 
+// In a browser tab the game cannot close itself: no scene offers a way to quit, and holding
+// Escape does nothing.
+TEST_P(HoldEscape, NothingOffersToQuitWhereTheGameCannot) {
+    TestWorld world;
+    world.engine().SetCanQuit(false);
+    RegisterGame(world);
+    world.engine().scenes().LoadNow(GetParam());
+    world.Step(2);
+    EXPECT_EQ(testkit::FindButton(world.scene(), "Quit"), nullptr);
+    EXPECT_EQ(world.scene().Find("HoldEscHint"), nullptr);
+    world.KeyDown(Key::Escape);
+    world.StepSeconds(2);
+    EXPECT_FALSE(world.engine().QuitRequested());
+}
+
 } // namespace
 } // namespace zuno

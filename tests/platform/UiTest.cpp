@@ -334,5 +334,42 @@ TEST(InputField, LimitCountsCharactersAndValidationFiltersThem) {
     EXPECT_EQ(f.submitted, (std::vector<std::string>{"Jo\xC3\xABl"}));
 }
 
+// A phone's keyboard edits the page's own text box; the field asks for it while focused, with
+// its text, and takes each whole new text through the same limit and validation as typing.
+TEST(InputField, AskedForTextBoxEditsReplaceTheTextThroughTheSameRules) {
+    TestWorld world;
+    FieldFixture f;
+    f.field->characterLimit = 5;
+    f.field->characterValidation = [](const std::string& c) { return c != ","; };
+    int changes = 0;
+    f.field->onValueChanged.push_back([&changes](const std::string&) { ++changes; });
+    world.Step();
+    EXPECT_FALSE(world.engine().input().TextEntryRequest());
+
+    Click(world, {640, 360});
+    world.Type("Jo");
+    world.Step();
+    ASSERT_TRUE(world.engine().input().TextEntryRequest());
+    EXPECT_EQ(*world.engine().input().TextEntryRequest(), "Jo");
+
+    // An input method rewrote the word: the whole text is replaced, not appended to.
+    world.engine().input().FeedTextReplacement("J,o\xC3\xABlle\n!");
+    world.Step();
+    EXPECT_EQ(f.field->Text(), "Jo\xC3\xABll");
+    EXPECT_EQ(*world.engine().input().TextEntryRequest(), "Jo\xC3\xABll");
+    const int before = changes;
+    world.engine().input().FeedTextReplacement("Jo\xC3\xABll");
+    world.Step();
+    EXPECT_EQ(changes, before) << "the same text again is no change";
+
+    world.KeyDown(Key::Return);
+    world.Step();
+    EXPECT_EQ(f.submitted, (std::vector<std::string>{"Jo\xC3\xABll"}));
+    EXPECT_FALSE(world.engine().input().TextEntryRequest()) << "the text box goes once the edit ends";
+    world.engine().input().FeedTextReplacement("late");
+    world.Step();
+    EXPECT_EQ(f.field->Text(), "Jo\xC3\xABll") << "an unfocused field ignores the text box";
+}
+
 } // namespace
 } // namespace zuno

@@ -1,8 +1,10 @@
 // The web build in a real headless browser, served with its online services by zuno-server
-// from one origin: the page loads without a console error, the play scene shows, a touch drag
-// from the hand onto a free cell places the block, a stored player name survives a reload, the
-// bot's words get definitions from the server, its finished game reaches the leaderboard and the
-// usage events are delivered, and screenshots of a phone and a desktop viewport are kept.
+// from one origin: the page loads without a console error and opens on the start menu, a tap on
+// "Start" leads to the name entry, a name typed into it is stored and leads to play, taps read
+// the mascot's introduction, a touch drag from the hand onto a free cell places the block, the
+// stored name survives a reload and leads straight to play, the bot's words get definitions from
+// the server, its finished game reaches the leaderboard and the usage events are delivered, and
+// screenshots of a phone and a desktop viewport are kept.
 //
 //   node browser.test.cjs --site build-web --server zuno-server --out DIR --modules DIR/node_modules
 //                         [--frames SECONDS]
@@ -112,6 +114,44 @@ async function toCss(page, state, p) {
     return { x: r.left, y: r.top, w: r.width, h: r.height };
   });
   return [box.x + (p[0] * box.w) / state.screen[0], box.y + (p[1] * box.h) / state.screen[1]];
+}
+
+// A tap on the button with this caption, where the game's state says it is.
+async function tapButton(page, cdp, caption) {
+  const state = await waitForState(
+    page,
+    (s) => Array.isArray(s.buttons) && s.buttons.some((b) => b.text === caption),
+    `a "${caption}" button`
+  );
+  const at = await toCss(page, state, state.buttons.find((b) => b.text === caption).at);
+  await touchTap(cdp, at);
+}
+
+async function touchTap(cdp, at) {
+  const point = [{ x: at[0], y: at[1], id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
+  await new Promise((r) => setTimeout(r, 50));
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+// Reads the mascot's messages through as a player does: a tap finishes the typing, the next
+// goes on. Resolves with the number of taps it took.
+async function readMascot(page, cdp) {
+  let taps = 0;
+  for (; taps < 80; taps++) {
+    const state = await page.evaluate(() => Module.zunoState());
+    if (!state.mascotTalking) break;
+    await touchTap(cdp, await toCss(page, state, [state.screen[0] / 2, state.screen[1] / 2]));
+    await page.waitForTimeout(250);
+  }
+  return taps;
+}
+
+// From the start menu on: a tap on "Start", then whatever scene comes first after it.
+async function startGame(page, cdp) {
+  await waitForState(page, (s) => s.scene === "Start", "the start menu");
+  await tapButton(page, cdp, "Start");
+  return waitForState(page, (s) => s.scene !== "Start" && s.scene !== "", "the scene after the start menu");
 }
 
 // Lets the bot play and prints the page's frame times (animation frame to animation frame).
@@ -237,38 +277,66 @@ async function runPage(context, url) {
   page.on("pageerror", (e) => errors.push(String(e)));
 
   await page.goto(url);
-  await waitForState(page, (s) => s.scene === "Main" && Array.isArray(s.board) && s.move, "the play scene");
-  check(true, "the play scene shows");
+  const menu = await waitForState(page, (s) => s.scene === "Start", "the start menu");
+  check(true, "the first scene reaches the start menu");
+  check(!menu.buttons.some((b) => b.text === "Quit"), "a page that cannot close its tab offers no Quit");
   const firstFrameMs = await page.evaluate(() => Module.zunoFirstFrameAt);
   console.log(`first frame drawn ${Math.round(firstFrameMs)} ms after the page started loading`);
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(out, "phone-390x844-start.png") });
+
+  // A first visit asks for a name: typed into the page's own text box, as a phone's keyboard
+  // types, and Enter goes on to play.
+  const cdp = await context.newCDPSession(page);
+  const afterStart = await startGame(page, cdp);
+  check(afterStart.scene === "Name", `a first game asks for a name (${afterStart.scene})`);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === "zuno-text-entry", null, {
+    timeout: 10000,
+  });
+  const name = "Ada \u00e9\u00e8 " + (Date.now() % 100000);
+  // A slip mended with Backspace must delete one character, not two.
+  await page.keyboard.type(name + "x", { delay: 20 });
+  await page.keyboard.press("Backspace");
+  await page.keyboard.press("Enter");
+  const playing = await waitForState(page, (s) => s.scene === "Main", "the play scene after the name");
+  check(playing.playerName === name, `the typed name is stored (${playing.playerName})`);
+
+  await waitForState(page, (s) => s.mascotTalking, "the mascot's introduction", 10000).catch((e) => console.log(String(e)));
+  const taps = await readMascot(page, cdp);
+  const resting = await waitForState(page, (s) => s.move && !s.mascotTalking, "a block in the hand");
+  check(taps > 0, `taps read the mascot's introduction (${taps} taps)`);
   // The hand's block slides in; let it come to rest before the drag and the screenshot.
   await page.waitForTimeout(1500);
-  const resting = await waitForState(page, (s) => s.move, "a block in the hand");
+  const before = await waitForState(page, (s) => s.move, "a block in the hand");
   await page.screenshot({ path: path.join(out, "phone-390x844.png") });
 
-  const cdp = await context.newCDPSession(page);
-  await touchDrag(cdp, await toCss(page, resting, resting.move.grab), await toCss(page, resting, resting.move.drop));
-  const after = await waitForState(page, (s) => s.moves > resting.moves, "the move count to rise", 10000).catch(
+  await touchDrag(cdp, await toCss(page, before, before.move.grab), await toCss(page, before, before.move.drop));
+  const after = await waitForState(page, (s) => s.moves > before.moves, "the move count to rise", 10000).catch(
     (e) => {
       console.log(String(e));
       return null;
     }
   );
   check(after !== null, "a touch drag places the block (moves went up)");
-  check(after !== null && JSON.stringify(after.board) !== JSON.stringify(resting.board), "the board changed");
+  check(after !== null && JSON.stringify(after.board) !== JSON.stringify(before.board), "the board changed");
   if (after) console.log(`board after the drag:\n  ${after.board.join("\n  ")}`);
 
   await page.setViewportSize({ width: 1280, height: 720 });
   await page.waitForTimeout(1000);
   await page.screenshot({ path: path.join(out, "desktop-1280x720.png") });
 
-  // A stored name must come back from the browser's storage after a reload.
-  const name = "Ada \u00e9\u00e8 " + Date.now();
-  await page.evaluate((n) => Module.zunoSetPlayerName(n), name);
+  // The name and the tutorial marks must come back from the browser's storage after a reload.
   await page.waitForFunction(() => Module.zunoProfile && !Module.zunoProfile.saving && !Module.zunoProfile.again);
   await page.reload();
-  const reloaded = await waitForState(page, (s) => s.scene === "Main", "the play scene after the reload").catch(() => null);
+  const reloaded = await waitForState(page, (s) => s.scene === "Start", "the start menu after the reload").catch(() => null);
   check(reloaded !== null && reloaded.playerName === name, `the player name survives a reload (${reloaded && reloaded.playerName})`);
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(out, "desktop-1280x720-start.png") });
+  const again = await startGame(page, cdp);
+  check(again.scene === "Main", `with a stored name "Start" leads straight to play (${again.scene})`);
+  await page.waitForTimeout(3000);
+  const quiet = await page.evaluate(() => Module.zunoState());
+  check(!quiet.mascotTalking, "the introduction, once read, is not shown again after a reload");
 
   if (frameSeconds > 0) await measureFrames(page, frameSeconds);
   await checkOnline(page, url, name);
@@ -279,6 +347,7 @@ async function runPage(context, url) {
     if (m.text().startsWith("Drawing with")) drawing.push(m.text());
   });
   await page.goto(url + "?renderer=opengles2");
+  await startGame(page, await context.newCDPSession(page)).catch(() => null);
   const webgl = await waitForState(page, (s) => s.scene === "Main" && s.move, "the play scene in WebGL").catch(() => null);
   check(webgl !== null && drawing.includes("Drawing with opengles2"), `the play scene shows in WebGL (${drawing})`);
   await page.waitForTimeout(1500);

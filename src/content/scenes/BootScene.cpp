@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "input/HoldEscToQuit.h"
+#include "platform/core/Application.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
@@ -84,6 +85,7 @@ SceneChanger* BootScene::Build(const std::function<void()>& addAudio, const std:
 }
 
 HoldEscToQuit* AddHoldEscHint() {
+    if (!Application::CanQuit()) return nullptr;
     GameObject* canvasGo = CreateGameObject("HoldEscCanvas");
     canvasGo->AddComponent<Canvas>()->sortingOrder = HintSortingOrder;
 

@@ -15,6 +15,7 @@
 #include "online/FlagManager.h"
 #include "online/ScoreManager.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "platform/render/Sprite.h"
@@ -140,8 +141,10 @@ void StartScene::Build(const StartSceneOptions& options) {
 
     CustomButton* start = MakeLabelledButton(canvas, "Start", [v] { v->StartGame(); });
     layout->Add(start->GetComponent<RectTransform>(), {{-330, -70}, {320, 96}}, {{0, -290}, {380, 96}});
-    CustomButton* quit = MakeLabelledButton(canvas, "Quit", [v] { v->QuitGame(); });
-    layout->Add(quit->GetComponent<RectTransform>(), {{-330, -185}, {260, 80}}, {{0, -400}, {300, 80}});
+    if (Application::CanQuit()) {
+        CustomButton* quit = MakeLabelledButton(canvas, "Quit", [v] { v->QuitGame(); });
+        layout->Add(quit->GetComponent<RectTransform>(), {{-330, -185}, {260, 80}}, {{0, -400}, {300, 80}});
+    }
 
     if (options.mascot) {
         MascotOptions mascot;

@@ -6,4 +6,6 @@ namespace zuno {
 
 void Application::Quit() { Engine::Require().RequestQuit(); }
 
+bool Application::CanQuit() { return Engine::Require().CanQuit(); }
+
 } // namespace zuno

@@ -77,6 +77,9 @@ public:
     void Run();
 
     void RequestQuit() { quit = true; }
+    // Off where the game cannot close itself, as in a browser tab: no quit button is offered.
+    void SetCanQuit(bool can) { canQuit = can; }
+    bool CanQuit() const { return canQuit; }
     bool QuitRequested() const { return quit || (platform && platform->QuitRequested()); }
 
 private:
@@ -95,6 +98,7 @@ private:
     std::chrono::steady_clock::time_point lastFrame;
     bool started = false;
     bool quit = false;
+    bool canQuit = true;
 };
 
 // Convenience for game code, all on the current engine's world.

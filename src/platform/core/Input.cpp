@@ -1,6 +1,7 @@
 #include "platform/core/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Engine.h"
 
@@ -10,6 +11,7 @@ void InputState::FeedPointer(Vector2 screenPosition) { pendingPointer = screenPo
 void InputState::FeedPrimary(bool down) { pending.push_back({Event::Type::Primary, Key::Unknown, down}); }
 void InputState::FeedKey(Key key, bool down) { pending.push_back({Event::Type::Key, key, down}); }
 void InputState::FeedText(const std::string& utf8) { pendingText += utf8; }
+void InputState::FeedTextReplacement(const std::string& utf8) { pendingReplacement = utf8; }
 
 void InputState::Latch() {
     primaryDown = primaryUp = false;
@@ -37,6 +39,8 @@ void InputState::Latch() {
     pointer = pendingPointer;
     text.swap(pendingText);
     pendingText.clear();
+    replacement = std::exchange(pendingReplacement, std::nullopt);
+    textEntry.reset();
 }
 
 bool InputState::AnyKeyHeld() const {
@@ -57,5 +61,7 @@ bool Input::GetKeyUp(Key key) { return Current().KeyUp(key); }
 bool Input::AnyKeyDown() { return Current().anyKeyDown || Current().primaryDown; }
 bool Input::AnyKey() { return Current().AnyKeyHeld() || Current().primaryHeld; }
 const std::string& Input::TextEntered() { return Current().text; }
+const std::optional<std::string>& Input::TextReplacement() { return Current().replacement; }
+void Input::RequestTextEntry(const std::string& current) { Engine::Require().input().RequestTextEntry(current); }
 
 } // namespace zuno

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,14 +88,23 @@ public:
     void FeedPrimary(bool down);
     void FeedKey(Key key, bool down);
     void FeedText(const std::string& utf8);
+    // The whole text of the field being edited, as a page's own text box holds it after an
+    // edit (a phone's keyboard, an input method, a paste): it replaces the field's text.
+    void FeedTextReplacement(const std::string& utf8);
     void Latch();
+
+    // Set by a focused text field during a frame, with its text; a backend that shows its own
+    // text box (a phone's keyboard) reads it after the frame. Cleared as the next frame starts.
+    void RequestTextEntry(const std::string& current) { textEntry = current; }
+    const std::optional<std::string>& TextEntryRequest() const { return textEntry; }
 
     Vector2 pointer{0, 0};
     bool primaryDown = false; // went down this frame
     bool primaryHeld = false;
     bool primaryUp = false; // released this frame
     bool anyKeyDown = false;
-    std::string text; // text typed this frame (UTF-8)
+    std::string text;                       // text typed this frame (UTF-8)
+    std::optional<std::string> replacement; // a field's whole new text, from this frame's edits
 
     bool KeyDown(Key k) const { return keys[Index(k)].down; }
     bool KeyHeld(Key k) const { return keys[Index(k)].held; }
@@ -119,6 +129,8 @@ private:
     std::vector<Event> pending;
     Vector2 pendingPointer{0, 0};
     std::string pendingText;
+    std::optional<std::string> pendingReplacement;
+    std::optional<std::string> textEntry;
     bool primaryState = false;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyState{};
 };
@@ -137,6 +149,10 @@ public:
     static bool AnyKeyDown();
     static bool AnyKey();
     static const std::string& TextEntered();
+    // The edited field's whole new text, when the platform's own text box changed it this frame.
+    static const std::optional<std::string>& TextReplacement();
+    // Asks for the platform's text box (a phone's keyboard) for this frame, holding `current`.
+    static void RequestTextEntry(const std::string& current);
 };
 
 } // namespace zuno

@@ -62,6 +62,7 @@ void InputField::Update() {
         return;
     }
     if (focused) {
+        if (const auto& replaced = Input::TextReplacement()) ReplaceText(*replaced);
         const std::string& typed = Input::TextEntered();
         if (!typed.empty()) TypeText(typed);
         if (Input::GetKeyDown(Key::Backspace)) Backspace();
@@ -69,6 +70,7 @@ void InputField::Update() {
             EndEdit();
             return;
         }
+        Input::RequestTextEntry(text);
     }
     Refresh();
 }
@@ -110,16 +112,28 @@ bool InputField::CaretVisible() const {
     return std::fmod(Time::RealTime() - focusedAt, period) < period * 0.5f;
 }
 
-void InputField::TypeText(const std::string& typed) {
-    bool changed = false;
+std::string InputField::Accepted(std::string base, const std::string& typed) const {
     for (const std::string& c : Characters(typed)) {
         if (IsControl(c)) continue;
-        if (characterLimit > 0 && CharacterCount(text) >= static_cast<std::size_t>(characterLimit)) break;
+        if (characterLimit > 0 && CharacterCount(base) >= static_cast<std::size_t>(characterLimit)) break;
         if (characterValidation && !characterValidation(c)) continue;
-        text += c;
-        changed = true;
+        base += c;
     }
-    if (changed) NotifyChanged();
+    return base;
+}
+
+void InputField::TypeText(const std::string& typed) {
+    std::string next = Accepted(text, typed);
+    if (next == text) return;
+    text = std::move(next);
+    NotifyChanged();
+}
+
+void InputField::ReplaceText(const std::string& value) {
+    std::string next = Accepted({}, value);
+    if (next == text) return;
+    text = std::move(next);
+    NotifyChanged();
 }
 
 void InputField::Backspace() {

@@ -12,7 +12,8 @@ namespace zuno {
 // A one-line text input. A click focuses it (and makes it the current selection); while it
 // is focused and selected, typed text (Input::TextEntered) is appended, Backspace removes the
 // last character, and Return ends the edit: onEndEdit runs with the text and the field loses
-// focus. Losing the selection to another object ends the edit the same way.
+// focus. Losing the selection to another object ends the edit the same way. While focused it
+// asks the platform for its text box (Input::RequestTextEntry), whose edits replace the text.
 //
 // `textComponent` (required, checked in Start) shows the text with a blinking caret while
 // focused; `placeholder` (optional) shows while the text is empty. Line breaks and other
@@ -43,7 +44,12 @@ public:
     bool CaretVisible() const;
 
 private:
+    // `base` with the typed characters the field accepts (no control characters, the limit,
+    // the validation).
+    std::string Accepted(std::string base, const std::string& typed) const;
     void TypeText(const std::string& typed);
+    // The platform's own text box changed the whole text (a phone's keyboard, an input method).
+    void ReplaceText(const std::string& value);
     void Backspace();
     void EndEdit();
     void Refresh();
