@@ -12,12 +12,14 @@ namespace zuno {
 
 void NameInput::Start() {
     if (!RequireFields({{"field", field}})) return;
+    field->onSubmit.push_back([this](const std::string&) { Save(); });
     Invoke("FocusInput", 0.6f, [this] { FocusInput(); });
 }
 
 void NameInput::Update() {
-    // The backends report the keypad's Enter as Return.
-    if (Input::GetKeyDown(Key::Return)) Save();
+    // The backends report the keypad's Enter as Return. A focused field takes Return itself,
+    // after the text typed in the same frame, and submits through onSubmit.
+    if (Input::GetKeyDown(Key::Return) && !field->IsFocused()) Save();
 }
 
 bool NameInput::Accepts(const std::string& character) { return character != ","; }
@@ -33,7 +35,8 @@ void NameInput::FocusInput() {
 
 void NameInput::Save() {
     const std::string& name = field->Text();
-    if (name.empty()) return;
+    if (name.empty() || saved) return;
+    saved = true;
     Preferences::SetString(PlayerNameKey, name);
     if (SceneChanger* changer = SceneChanger::Instance.Get())
         changer->ChangeScene("Main", false, true);

@@ -27,6 +27,10 @@ public:
     // What the field lets in: everything but the comma, which separates the fields of a
     // leaderboard submission.
     static bool Accepts(const std::string& character);
+
+private:
+    // The name is stored and the play scene on its way; a second Return or click does nothing.
+    bool saved = false;
 };
 
 } // namespace zuno

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "MenuFixture.h"
@@ -67,6 +68,31 @@ TEST(NameInput, ReturnSavesTheNameAndGoesToThePlayScene) {
     EXPECT_EQ(Preferences::GetString("PlayerName"), "Ada Lovelace");
     n.Finish();
     EXPECT_EQ(n.mainLoads, 1);
+}
+
+// The field is made after the name entry, so it sees a frame's typing after the entry's own
+// update; Return in that same frame (quick typing, a paste, a phone keyboard's edit) must still
+// save all of it, once.
+TEST(NameInput, ReturnInTheFrameOfTheLastEditSavesTheWholeName) {
+    struct Case {
+        const char* what;
+        std::function<void(TestWorld&)> lastEdit;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"typed", [](TestWorld& w) { w.Type("a"); }, "Boba"},
+        {"the page's text box", [](TestWorld& w) { w.engine().input().FeedTextReplacement("Bo"); }, "Bo"},
+    };
+    for (const Case& c : cases) {
+        NameWorld n;
+        n.TypeName("Bob");
+        c.lastEdit(n.world);
+        n.world.KeyDown(Key::Return);
+        n.world.Step();
+        EXPECT_EQ(Preferences::GetString("PlayerName"), c.saved) << c.what;
+        n.Finish();
+        EXPECT_EQ(n.mainLoads, 1) << c.what;
+    }
 }
 
 TEST(NameInput, ReturnOnAnEmptyFieldWritesNothingAndStays) {

@@ -68,6 +68,7 @@ void InputField::Update() {
         if (Input::GetKeyDown(Key::Backspace)) Backspace();
         if (Input::GetKeyDown(Key::Return)) {
             EndEdit();
+            Submit();
             return;
         }
         Input::RequestTextEntry(text);
@@ -148,6 +149,13 @@ void InputField::EndEdit() {
     focused = false;
     Refresh();
     const auto listeners = onEndEdit;
+    const std::string submitted = text;
+    for (const auto& listener : listeners)
+        if (listener) listener(submitted);
+}
+
+void InputField::Submit() {
+    const auto listeners = onSubmit;
     const std::string submitted = text;
     for (const auto& listener : listeners)
         if (listener) listener(submitted);

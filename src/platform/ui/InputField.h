@@ -27,6 +27,8 @@ public:
     std::function<bool(const std::string& character)> characterValidation;
     std::vector<std::function<void(const std::string&)>> onValueChanged;
     std::vector<std::function<void(const std::string&)>> onEndEdit;
+    // Return ended the edit: runs after onEndEdit, with the text that includes this frame's typing.
+    std::vector<std::function<void(const std::string&)>> onSubmit;
     float caretBlinkRate = 0.85f; // blinks per second
 
     void Start() override;
@@ -52,6 +54,7 @@ private:
     void ReplaceText(const std::string& value);
     void Backspace();
     void EndEdit();
+    void Submit();
     void Refresh();
     void NotifyChanged();
 
