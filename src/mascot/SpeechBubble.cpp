@@ -110,8 +110,10 @@ void SpeechBubble::HideAfter(float delay) {
 void SpeechBubble::TypeNext() {
     if (Random::Cosmetic().Value() < 0.4f) return;
     if (messagePos < 0 || done) return;
-    ++messagePos;
-    const std::size_t count = static_cast<std::size_t>(messagePos);
+    // A character is revealed whole: a UTF-8 sequence never shows in part.
+    std::size_t count = static_cast<std::size_t>(messagePos) + 1;
+    while (count < message.size() && (static_cast<unsigned char>(message[count]) & 0xC0) == 0x80) ++count;
+    messagePos = static_cast<int>(count);
     if (count > message.size()) return;
     std::string s = message.substr(0, count);
     const char c = s.back();
