@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Autoplay.h"
+#include "BotGames.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/Mascot.h"
 #include "mascot/Dude.h"
@@ -49,26 +49,9 @@ BENCHMARK(BM_PlayFrameWithMascotTalking);
 // Whole bot games as in BM_BotGame, each on a fresh profile, so that every game meets the
 // tutorials and the bot reads and closes each message.
 void BM_BotGameWithTutorials(benchmark::State& state) {
-    testkit::TestWorld world;
-    std::string error;
     MainSceneOptions options;
-    options.wordList = TextAsset::Load(ZUNO_BINARY_DIR "/bin/content/words.txt", &error);
-    if (!options.wordList) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     options.mascot = true;
-    RegisterMainScene(world.engine().scenes(), options);
-    AutoplaySession session(world.engine());
-    std::uint64_t seed = 1, frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        world.preferences.DeleteAll();
-        state.ResumeTiming();
-        frames += session.PlayGame(seed++, 0, nullptr).frames;
-    }
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["frames_per_game"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    RunBotGames(state, options, [](testkit::TestWorld& world) { world.preferences.DeleteAll(); });
 }
 BENCHMARK(BM_BotGameWithTutorials)
     ->Unit(benchmark::kMillisecond)

@@ -1,17 +1,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "CallgrindCollect.h"
-#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/FrameDrawList.h"
+#include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno {
 namespace {
@@ -91,12 +91,7 @@ void BuildPlayScreen() {
 }
 
 struct Fixture {
-    Fixture() {
-        SdlOptions options;
-        options.offscreen = true;
-        options.width = 1280;
-        options.height = 720;
-        backend = std::make_unique<SdlBackend>(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
+    Fixture() : backend(testkit::OpenOffscreenSdl(1280, 720)) {
         engine = std::make_unique<Engine>();
         engine->SetBackend(backend.get());
         BuildPlayScreen();

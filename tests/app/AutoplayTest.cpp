@@ -12,12 +12,12 @@
 #include "audio/SoundNames.h"
 #include "content/GameAudio.h"
 #include "content/scenes/MainScene.h"
-#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/physics/Physics2D.h"
 #include "play/Board.h"
 #include "play/Hand.h"
 #include "play/TileBlock.h"
 #include "testkit/TestWorld.h"
+#include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno {
 namespace {
@@ -148,19 +148,13 @@ TEST(Autoplay, SoundAndDrawingChangeNoLetterOfASeededGame) {
         Frames);
     EXPECT_GT(sounds, 50u); // the game was heard: every one of these drew a pitch
 
-    SdlOptions window;
-    window.width = 480;
-    window.height = 270;
-    window.offscreen = true;
-    window.software = true;
-    window.vsync = false;
-    SdlBackend backend(ZUNO_BINARY_DIR "/bin/content", window);
-    ASSERT_TRUE(backend.Ok()) << backend.Error();
+    const auto backend = testkit::OpenOffscreenSdl(480, 270);
+    ASSERT_TRUE(backend->Ok()) << backend->Error();
     const Played drawn = PlaySeeded(
         11, {},
         [&](testkit::TestWorld& world) {
             AddAudio();
-            world.engine().SetBackend(&backend);
+            world.engine().SetBackend(backend.get());
         },
         Frames);
 

@@ -3,11 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <filesystem>
 
-#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Log.h"
+#include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno {
 namespace {
@@ -15,14 +14,12 @@ namespace {
 // Every picture the game names must parse and rasterize to something visible; a typo in an SVG
 // file otherwise only shows as a missing sprite on screen.
 TEST(SdlArtTest, EveryArtFileRasterizesToVisiblePixels) {
-    SdlOptions options;
-    options.offscreen = true;
-    SdlBackend backend(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
-    ASSERT_TRUE(backend.Ok()) << backend.Error();
+    const auto backend = testkit::OpenOffscreenSdl(1280, 720);
+    ASSERT_TRUE(backend->Ok()) << backend->Error();
     const char* names[] = {"cell",   "tile",    "tile_focus", "connector",      "hand_area",   "background", "panel",
                            "button", "spinner", "blinder",    "cursor_default", "cursor_hand", "cursor_grab"};
     for (const char* name : names) {
-        SDL_Surface* raw = backend.blitter().sprites().LoadSurface(name, 96, 96);
+        SDL_Surface* raw = backend->blitter().sprites().LoadSurface(name, 96, 96);
         ASSERT_NE(raw, nullptr) << name;
         SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
@@ -40,23 +37,19 @@ TEST(SdlArtTest, EveryArtFileRasterizesToVisiblePixels) {
 
 TEST(SdlArtTest, MissingArtIsLoggedOnceAndDrawsNothing) {
     LogCapture log;
-    SdlOptions options;
-    options.offscreen = true;
-    SdlBackend backend(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
-    ASSERT_TRUE(backend.Ok());
+    const auto backend = testkit::OpenOffscreenSdl(1280, 720);
+    ASSERT_TRUE(backend->Ok());
     const auto missing = Sprite::Make("no_such_art");
-    EXPECT_EQ(backend.blitter().sprites().Get(*missing, 64, 64), nullptr);
-    EXPECT_EQ(backend.blitter().sprites().Get(*missing, 128, 128), nullptr);
+    EXPECT_EQ(backend->blitter().sprites().Get(*missing, 64, 64), nullptr);
+    EXPECT_EQ(backend->blitter().sprites().Get(*missing, 128, 128), nullptr);
     EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), "Missing art: no_such_art"), 1);
 }
 
 TEST(SdlArtTest, StretchedArtIsRasterizedSharpAlongBothSides) {
-    SdlOptions options;
-    options.offscreen = true;
-    SdlBackend backend(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
-    ASSERT_TRUE(backend.Ok());
+    const auto backend = testkit::OpenOffscreenSdl(1280, 720);
+    ASSERT_TRUE(backend->Ok());
     // The connector's picture is twice as wide as tall; drawn square it must still cover 96 × 96.
-    const auto* entry = backend.blitter().sprites().Get(*Sprite::Make("connector"), 96, 96);
+    const auto* entry = backend->blitter().sprites().Get(*Sprite::Make("connector"), 96, 96);
     ASSERT_NE(entry, nullptr);
     EXPECT_GE(entry->width, 96);
     EXPECT_GE(entry->height, 96);

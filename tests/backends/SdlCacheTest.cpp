@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlBlitter.h"
+#include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno {
 namespace {
@@ -15,13 +14,7 @@ namespace {
 // A software backend and its blitter, driven one command at a time as a draw list would.
 class SdlCacheTest : public ::testing::Test {
 protected:
-    SdlCacheTest() {
-        SdlOptions options;
-        options.offscreen = true;
-        options.width = 320;
-        options.height = 240;
-        backend = std::make_unique<SdlBackend>(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
-    }
+    SdlCacheTest() : backend(testkit::OpenOffscreenSdl(320, 240)) {}
 
     DrawCommand Picture(const Sprite& sprite, float size, Color tint = Color::White()) const {
         DrawCommand c;

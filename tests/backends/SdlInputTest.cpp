@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Cursor.h"
+#include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno {
 namespace {
@@ -17,11 +17,7 @@ namespace {
 class SdlInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SdlOptions options;
-        options.offscreen = true;
-        options.width = 800;
-        options.height = 400;
-        backend = std::make_unique<SdlBackend>(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
+        backend = testkit::OpenOffscreenSdl(800, 400);
         ASSERT_TRUE(backend->Ok()) << backend->Error();
         backend->PollEvents(input); // drop the window's own start-up events
         input.Latch();

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "content/scenes/PlayLayout.h"
-#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Input.h"
 #include "platform/store/Preferences.h"
 #include "presentation/Appearer.h"
 #include "testkit/PlayFixture.h"
+#include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno::testkit {
 namespace {
@@ -60,12 +60,7 @@ struct TextLook {
 class PlaySceneLook : public ::testing::Test {
 protected:
     void Open(int width, int height) {
-        SdlOptions options;
-        options.offscreen = true;
-        options.software = true;
-        options.width = width;
-        options.height = height;
-        backend = std::make_unique<SdlBackend>(ZUNO_BINARY_DIR "/bin/content", options);
+        backend = OpenOffscreenSdl(width, height);
         ASSERT_TRUE(backend->Ok()) << backend->Error();
         play = std::make_unique<PlayFixture>("cat\n", std::vector<Prefab<TileBlock>>{BarOfThree()}, 3);
         play->world.engine().SetBackend(backend.get());

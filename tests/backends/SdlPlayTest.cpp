@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "content/scenes/MainScene.h"
-#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "play/Board.h"
@@ -11,6 +10,7 @@
 #include "play/Tile.h"
 #include "play/TileBlock.h"
 #include "testkit/TestWorld.h"
+#include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno {
 namespace {
@@ -30,11 +30,9 @@ void Finger(Uint32 type, Vector3 world) {
 
 TEST(SdlPlay, ATouchDragPlacesABlockLikeTheMouseDoes) {
     testkit::TestWorld world(5);
-    SdlOptions options;
-    options.offscreen = true;
-    SdlBackend backend(ZUNO_BINARY_DIR "/bin/content", options);
-    ASSERT_TRUE(backend.Ok()) << backend.Error();
-    world.engine().SetBackend(&backend);
+    const auto backend = testkit::OpenOffscreenSdl(1280, 720);
+    ASSERT_TRUE(backend->Ok()) << backend->Error();
+    world.engine().SetBackend(backend.get());
 
     MainSceneOptions scene;
     scene.wordList = TextAsset::FromString("cat\ndog\n");

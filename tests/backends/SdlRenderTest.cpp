@@ -13,6 +13,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno {
 namespace {
@@ -36,11 +37,7 @@ bool Near(Color c, Color want, float tolerance = 0.1f) {
 class SdlRenderTest : public ::testing::Test {
 protected:
     void Open(int width, int height) {
-        SdlOptions options;
-        options.offscreen = true;
-        options.width = width;
-        options.height = height;
-        backend = std::make_unique<SdlBackend>(std::filesystem::path(ZUNO_SOURCE_DIR) / "src/content", options);
+        backend = testkit::OpenOffscreenSdl(width, height);
         ASSERT_TRUE(backend->Ok()) << backend->Error();
         engine = std::make_unique<Engine>();
         engine->SetBackend(backend.get());

@@ -7,8 +7,6 @@
 
 #include "MenuFixture.h"
 #include "content/scenes/MainScene.h"
-#include "content/scenes/NameScene.h"
-#include "content/scenes/StartScene.h"
 #include "menus/OptionsView.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
@@ -135,16 +133,7 @@ class Layout : public ::testing::TestWithParam<LayoutCase> {
 protected:
     void Load(TestWorld& world) {
         auto& scenes = world.engine().scenes();
-        MainSceneOptions main;
-        main.wordList = TextAsset::FromString("cat\ndog\n");
-        main.decorations = 0;
-        main.mascot = true;
-        main.menus = true;
-        RegisterMainScene(scenes, main);
-        StartSceneOptions start;
-        start.wordList = main.wordList;
-        StartScene::Register(scenes, start);
-        NameScene::Register(scenes);
+        testkit::RegisterMenuScenes(scenes, TextAsset::FromString("cat\ndog\n"));
         scenes.LoadNow(GetParam().scene);
         world.StepSeconds(1);
     }

@@ -1,10 +1,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "content/scenes/MainScene.h"
+#include "content/scenes/NameScene.h"
+#include "content/scenes/StartScene.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TextAsset.h"
 #include "platform/ui/RectTransform.h"
 #include "sceneflow/CustomButton.h"
 #include "testkit/TestWorld.h"
@@ -58,6 +64,21 @@ inline void Tap(TestWorld& world, Key key) {
     world.Step();
     world.KeyUp(key);
     world.Step();
+}
+
+// The play, start and name scenes as the desktop registers them, on `words`. The play scene has
+// no decorations, so that what the tests see does not hang on where they fall.
+inline void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> words) {
+    MainSceneOptions main;
+    main.wordList = std::move(words);
+    main.decorations = 0;
+    main.mascot = true;
+    main.menus = true;
+    RegisterMainScene(scenes, main);
+    StartSceneOptions start;
+    start.wordList = main.wordList;
+    StartScene::Register(scenes, start);
+    NameScene::Register(scenes);
 }
 
 // Steps until the scene manager has `name` active, for at most `seconds`.

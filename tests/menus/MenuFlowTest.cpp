@@ -8,7 +8,6 @@
 #include "audio/AudioManager.h"
 #include "content/GameAudio.h"
 #include "content/scenes/BootScene.h"
-#include "content/scenes/MainScene.h"
 #include "content/scenes/NameScene.h"
 #include "content/scenes/StartScene.h"
 #include "content/sounds/SoundSet.h"
@@ -31,16 +30,7 @@ const char* const Words = "cat\ndog\nbird\nfish\nant\nbee\nowl\nemu\nyak\nelk\n"
 void RegisterGame(
     TestWorld& world, std::function<void()> addAudio = [] { testkit::AddTestAudio(); }) {
     auto& scenes = world.engine().scenes();
-    MainSceneOptions main;
-    main.wordList = TextAsset::FromString(Words);
-    main.decorations = 0;
-    main.mascot = true;
-    main.menus = true;
-    RegisterMainScene(scenes, main);
-    StartSceneOptions start;
-    start.wordList = main.wordList;
-    StartScene::Register(scenes, start);
-    NameScene::Register(scenes);
+    testkit::RegisterMenuScenes(scenes, TextAsset::FromString(Words));
     BootScene::Register(scenes, std::move(addAudio), StartScene::Name);
 }
 

@@ -3,15 +3,11 @@
 // with the self-signed certificate as the only trusted root and its key pinned.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-#include <unistd.h>
 
+#include "ClientWorld.h"
 #include "HttpsFixture.h"
 #include "app/EmbeddedLeaderboard.h"
 #include "online/AnalyticsSdk.h"
@@ -19,61 +15,32 @@
 #include "online/OnlineSettings.h"
 #include "online/ScoreManager.h"
 #include "online/WordDefiner.h"
-#include "platform/backends/curl/CurlHttpClient.h"
-#include "platform/core/Paths.h"
-#include "platform/net/HttpClient.h"
-#include "platform/store/DeviceId.h"
 #include "play/Score.h"
 #include "presentation/Appearer.h"
-#include "testkit/TestWorld.h"
+#include "testkit/LanguageSetting.h"
 
 namespace zuno {
 namespace {
 
-// The country of the rows comes from the language settings the server starts under.
-class LanguageSetting {
-public:
-    explicit LanguageSetting(const char* value) : had(std::getenv("LANG") != nullptr) {
-        if (had) saved = std::getenv("LANG");
-        setenv("LANG", value, 1);
-        unsetenv("LC_ALL");
-    }
-    ~LanguageSetting() {
-        if (had)
-            setenv("LANG", saved.c_str(), 1);
-        else
-            unsetenv("LANG");
-    }
+// The world with the game's own server beside it. The country of the rows comes from the language
+// settings the server starts under.
+struct EmbeddedWorld : testkit::ClientWorld {
+    // How long a wait on the real server may take, in seconds of real time.
+    static constexpr double Patience = 10;
 
-private:
-    std::string saved;
-    bool had;
-};
-
-struct EmbeddedWorld {
-    LanguageSetting language{"en_US.UTF-8"};
-    std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("zuno-embedded-" + std::to_string(::getpid()));
-    testkit::TestWorld world;
-    std::unique_ptr<CurlHttpClient> client = std::make_unique<CurlHttpClient>();
+    testkit::LanguageSetting language{"en_US.UTF-8"};
     std::unique_ptr<EmbeddedLeaderboard> board;
     ScoreManager* manager = nullptr;
     WordDefiner* definer = nullptr;
     int loaded = 0;
 
     EmbeddedWorld() {
-        std::filesystem::remove_all(dataDir);
-        Paths::SetDataDirOverride(dataDir);
-        DeviceId::Reload();
         std::string error;
         board = EmbeddedLeaderboard::Start(EmbeddedLeaderboard::DefaultFolder(), CheckConstants{}, error);
         EXPECT_TRUE(board) << error;
-        OnlineSettings::Current() = OnlineSettings{};
         if (board) board->Apply(OnlineSettings::Current());
         CustomCertificateHandler::PUB_KEY = OnlineSettings::Current().pinnedKey;
         CustomCertificateHandler::CA_FILE = OnlineSettings::Current().caFile;
-        HttpClient::Use(client.get());
-        HttpClient::PollEachFrame(world.engine());
 
         GameObject* menu = CreateGameObject("Leaderboard");
         manager = menu->AddComponent<ScoreManager>();
@@ -91,41 +58,22 @@ struct EmbeddedWorld {
         world.Step();
     }
     ~EmbeddedWorld() {
-        HttpClient::Use(nullptr);
-        CustomCertificateHandler::PUB_KEY.clear();
-        CustomCertificateHandler::CA_FILE.clear();
-        OnlineSettings::Current() = OnlineSettings{};
         // The client's kept-alive connections close first, so the server stops at once.
-        client.reset();
+        Disconnect();
         board.reset();
-        Paths::SetDataDirOverride({});
-        DeviceId::Reload();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 
-    // Steps frames, letting real time pass for the network, until `done` holds.
-    bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            world.Step();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
     bool Submit(const std::string& name, std::int64_t score, std::int64_t moves, const std::string& id) {
         manager->SubmitScore(name, score, moves, id);
-        return StepUntil([this] { return !manager->SubmissionPending(); });
+        return StepUntil([this] { return !manager->SubmissionPending(); }, Patience);
     }
     bool LoadFirstPage() {
         const int before = loaded;
         manager->LoadLeaderBoards(0);
-        return StepUntil([&] { return loaded > before; });
+        return StepUntil([&] { return loaded > before; }, Patience);
     }
-    bool Settle() {
-        return StepUntil([this] { return client->InFlight() == 0; });
-    }
+    bool Settle() { return ClientWorld::Settle(Patience); }
+
     // Two usage events through a reporter of its own with the game's certificate rule for the
     // collector; the bytes of the events file the collector acknowledged.
     std::size_t DeliverEvents(const std::string& pin) {

@@ -3,6 +3,7 @@
 #include "server/EmbeddedServer.h"
 #include "TestSupport.h"
 #include "server/SelfSignedCertificate.h"
+#include "testkit/LanguageSetting.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -49,29 +50,9 @@ EmbeddedServer::Options InFolder(const TempFolder& folder) {
     return options;
 }
 
-// Sets LANG for one test and puts the old value back.
-class LanguageSetting {
-public:
-    explicit LanguageSetting(const char* value)
-        : saved(std::getenv("LANG") ? std::getenv("LANG") : ""), had(std::getenv("LANG") != nullptr) {
-        setenv("LANG", value, 1);
-        unsetenv("LC_ALL");
-    }
-    ~LanguageSetting() {
-        if (had)
-            setenv("LANG", saved.c_str(), 1);
-        else
-            unsetenv("LANG");
-    }
-
-private:
-    std::string saved;
-    bool had;
-};
-
 TEST(EmbeddedServerTest, ServesTheLeaderboardOverPinnedHttpsOnLoopback) {
     TempFolder folder;
-    const LanguageSetting language("en_US.UTF-8");
+    const zuno::testkit::LanguageSetting language("en_US.UTF-8");
     const auto server = EmbeddedServer::Start(InFolder(folder));
     EXPECT_GT(server->Port(), 0);
     EXPECT_EQ(server->BaseUrl(), "https://127.0.0.1:" + std::to_string(server->Port()));
