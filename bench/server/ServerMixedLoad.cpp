@@ -91,7 +91,8 @@ bool Sigkill(ServerInstance& server, const std::string& certificate, const std::
     }
     const AuditReport report = BoardAudit(server.Port(), certificate, url).Check(ledger, s.rankSamples);
     bool sound = PrintAudit(report, ledger, "submissions lost after SIGKILL");
-    if (killCode != 128 + SIGKILL || acknowledgedAfter == 0) {
+    const bool submits = s.load.pagePercent + s.load.rankPercent < 100;
+    if (killCode != 128 + SIGKILL || (submits && acknowledgedAfter == 0)) {
         std::printf("  PROBLEM: the kill did not land mid-load or the clients did not get through after it\n");
         sound = false;
     }
@@ -139,29 +140,43 @@ bool RunStorage(const std::string& storage, const Settings& s) {
     return sound;
 }
 
+// "--mix 45,45": the chances of a page load and of a rank lookup in percent; the rest are submissions.
+bool ParseMix(const std::string& value, MixedLoadSettings& load) {
+    int page = 0, rank = 0;
+    if (std::sscanf(value.c_str(), "%d,%d", &page, &rank) != 2 || page < 0 || rank < 0 || page + rank > 100) {
+        return false;
+    }
+    load.pagePercent = page;
+    load.rankPercent = rank;
+    return true;
+}
+
 bool ParseArguments(int argc, char** argv, Settings& s) {
+    if (argc % 2 == 0) return false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         const std::string value = argv[i + 1];
-        if (flag == "--storage" && (value == "sqlite" || value == "postgresql"))
+        if (flag == "--storage" && (value == "sqlite" || value == "postgresql")) {
             s.storages = {value};
-        else if (flag == "--storage" && value == "both")
+        } else if (flag == "--storage" && value == "both") {
             s.storages = {"sqlite", "postgresql"};
-        else if (flag == "--scenario" && (value == "steady" || value == "sigkill" || value == "both"))
-            s.steady = value != "sigkill", s.sigkill = value != "steady";
-        else if (flag == "--rows")
+        } else if (flag == "--scenario" && (value == "steady" || value == "sigkill" || value == "both")) {
+            s.steady = value != "sigkill";
+            s.sigkill = value != "steady";
+        } else if (flag == "--rows") {
             s.rows = std::clamp(std::stoi(value), 0, 1'000'000);
-        else if (flag == "--requests")
+        } else if (flag == "--requests") {
             s.load.requests = std::clamp(std::stoi(value), 100, 1'000'000);
-        else if (flag == "--seconds")
+        } else if (flag == "--seconds") {
             s.load.seconds = std::clamp(std::stod(value), 1.0, 120.0);
-        else if (flag == "--connections")
-            // The server gives each kept-alive connection a thread of its 32; more would queue.
+        } else if (flag == "--connections") {
+            // The server gives each kept-alive connection one of its 32 threads; more would queue.
             s.load.connections = std::clamp(std::stoi(value), 1, 32);
-        else
+        } else if (flag != "--mix" || !ParseMix(value, s.load)) {
             return false;
+        }
     }
-    return argc % 2 == 1;
+    return true;
 }
 
 } // namespace
@@ -172,7 +187,8 @@ int main(int argc, char** argv) {
         if (!ParseArguments(argc, argv, s)) throw std::invalid_argument("bad arguments");
     } catch (const std::exception&) {
         std::fprintf(stderr, "usage: zuno-server-mixed [--storage sqlite|postgresql|both] [--scenario "
-                             "steady|sigkill|both] [--rows N] [--requests N] [--seconds T] [--connections N]\n");
+                             "steady|sigkill|both] [--rows N] [--requests N] [--seconds T] [--connections N] "
+                             "[--mix PAGE,RANK (percent)]\n");
         return 2;
     }
     // A client writing to a server that was just killed must get an error, not end this process.
