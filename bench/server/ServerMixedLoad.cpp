@@ -170,8 +170,8 @@ bool ParseArguments(int argc, char** argv, Settings& s) {
         } else if (flag == "--seconds") {
             s.load.seconds = std::clamp(std::stod(value), 1.0, 120.0);
         } else if (flag == "--connections") {
-            // The server gives each kept-alive connection one of its 32 threads; more would queue.
-            s.load.connections = std::clamp(std::stoi(value), 1, 32);
+            // Past the server's 32 threads, kept-alive connections take turns for them.
+            s.load.connections = std::clamp(std::stoi(value), 1, 64);
         } else if (flag != "--mix" || !ParseMix(value, s.load)) {
             return false;
         }

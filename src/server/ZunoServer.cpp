@@ -71,8 +71,10 @@ ZunoServer::ZunoServer(const ServerOptions& options, std::unique_ptr<ScoreStore>
     // Small answers on kept-alive connections would otherwise wait out delayed acknowledgements.
     http->set_tcp_nodelay(true);
     http->set_keep_alive_timeout(3);
-    // A client that keeps its connection open should not pay a new TLS handshake every few requests.
-    http->set_keep_alive_max_count(10000);
+    // A kept-alive connection holds one of the threads until it ends, so a busy one must end now and
+    // then: connections waiting for a thread get their turn after about this many requests of each,
+    // not never. A new TLS handshake every hundred requests costs little.
+    http->set_keep_alive_max_count(100);
     http->set_read_timeout(10);
     http->set_write_timeout(10);
     // The library's own options, and a note of the socket it will listen on so Bind can widen the queue.
