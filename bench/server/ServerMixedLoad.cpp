@@ -179,16 +179,24 @@ bool ParseArguments(int argc, char** argv, Settings& s) {
     return true;
 }
 
+const char* const usage =
+    "usage: zuno-server-mixed [--storage sqlite|postgresql|both] [--scenario steady|sigkill|both] [--rows N]\n"
+    "                         [--requests N] [--seconds T] [--connections N] [--mix PAGE,RANK]\n"
+    "  --mix 45,45 (the default): percent of page loads and of rank lookups; the rest are submissions.\n"
+    "  PostgreSQL runs in a throwaway cluster (the tests' one when ZUNO_TEST_PG_FILE names it).\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     Settings s;
     try {
         if (!ParseArguments(argc, argv, s)) throw std::invalid_argument("bad arguments");
     } catch (const std::exception&) {
-        std::fprintf(stderr, "usage: zuno-server-mixed [--storage sqlite|postgresql|both] [--scenario "
-                             "steady|sigkill|both] [--rows N] [--requests N] [--seconds T] [--connections N] "
-                             "[--mix PAGE,RANK (percent)]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     // A client writing to a server that was just killed must get an error, not end this process.
