@@ -71,3 +71,14 @@ soak: setup
 	cmake -S . -B $(SOAK_BUILD) -G Ninja -DZUNO_SANITIZE=ON -DZUNO_BENCH=OFF
 	cmake --build $(SOAK_BUILD) -j $(JOBS) --target zuno
 	bash scripts/soak $(SOAK_BUILD) $(GAMES) $(JOBS)
+
+# The leaderboard server program under a mixed load of page loads, rank lookups and submissions from
+# many HTTPS connections on loopback, on SQLite and on a throwaway PostgreSQL cluster: once steadily,
+# once killed with SIGKILL halfway and started again. Fails when a submission it acknowledged is lost
+# or the board is inconsistent. A bench, not part of `make test`; LOAD_ARGS go to zuno-server-mixed.
+LOAD_ARGS ?=
+.PHONY: server-load
+server-load: setup
+	cmake -S . -B $(BUILD) -G Ninja -DZUNO_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zuno-server zuno-server-mixed
+	$(BUILD)/bin/zuno-server-mixed $(LOAD_ARGS)

@@ -2,13 +2,12 @@
 // 127.0.0.1 (it never sends a request anywhere else), fills the board, then measures page loads, rank
 // lookups, submissions and definitions over HTTPS keep-alive connections, each phase capped in
 // requests and in seconds.
-#include "online/Secrets.h"
+#include "BoardSeed.h"
+#include "Latencies.h"
+#include "LoadClient.h"
 #include "server/SelfSignedCertificate.h"
 #include "server/StoreFactory.h"
 #include "server/ZunoServer.h"
-
-#include <httplib.h>
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -23,6 +23,7 @@
 
 using namespace zuno;
 using namespace zuno::server;
+using namespace zuno::server::load;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -42,52 +43,22 @@ struct Phase {
     std::function<std::string(std::mt19937_64&, int)> path;
 };
 
-std::string SubmitPath(const std::string& pid, std::int64_t score) {
-    const std::string name = "Player";
-    const std::int64_t level = 20;
-    return "/leaderboards/save-score.php?str=" + name + "," + pid + "," + std::to_string(level) + "," +
-           std::to_string(score) + "," + std::to_string(Secrets::GetVerificationNumber(name, score, level)) + ",zuno";
-}
-
-void Fill(ScoreStore& store, int rows) {
-    const auto start = Clock::now();
-    std::vector<std::thread> workers;
-    const int threads = 4;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            std::mt19937_64 random(static_cast<std::uint64_t>(t) + 1);
-            for (int i = t; i < rows; i += threads) {
-                store.Submit({"zuno", "seed-" + std::to_string(i), "Seed",
-                              static_cast<std::int64_t>(random() % 1'000'000), 10, "us"});
-            }
-        });
-    }
-    for (auto& w : workers) w.join();
-    std::printf("filled %d rows in %.1f s\n", rows, std::chrono::duration<double>(Clock::now() - start).count());
-}
-
 void Run(const Phase& phase, int port, const std::string& certificate, const Settings& s) {
     std::atomic<int> issued{0};
     std::atomic<int> errors{0};
-    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(s.connections));
+    std::vector<Latencies> latencies(static_cast<std::size_t>(s.connections));
     const auto start = Clock::now();
     const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s.seconds));
     std::vector<std::thread> clients;
     for (int c = 0; c < s.connections; ++c) {
         clients.emplace_back([&, c] {
-            httplib::SSLClient client("127.0.0.1", port);
-            client.set_ca_cert_path(certificate.c_str());
-            client.enable_server_certificate_verification(true);
-            client.set_keep_alive(true);
-            client.set_tcp_nodelay(true);
-            // As the game's libcurl client: no Accept-Encoding, so answers come uncompressed.
-            client.set_decompress(false);
+            LoadClient client(port, certificate);
             std::mt19937_64 random(static_cast<std::uint64_t>(c) * 7919 + 17);
             for (int n; (n = issued++) < s.requests && Clock::now() < deadline;) {
                 const std::string path = phase.path(random, n);
                 const auto sent = Clock::now();
-                const httplib::Result result = client.Get(path.c_str());
-                latencies[static_cast<std::size_t>(c)].push_back(
+                const httplib::Result result = client.Get(path);
+                latencies[static_cast<std::size_t>(c)].Add(
                     std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
                 if (!result || (result->status != 200 && result->status != 404)) ++errors;
             }
@@ -95,29 +66,11 @@ void Run(const Phase& phase, int port, const std::string& certificate, const Set
     }
     for (auto& t : clients) t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> all;
-    for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    const auto at = [&](double q) {
-        return all.empty()
-                   ? 0.0
-                   : all[std::min(all.size() - 1, static_cast<std::size_t>(q * static_cast<double>(all.size())))];
-    };
+    Latencies all;
+    for (const auto& l : latencies) all.Merge(l);
     std::printf("%-12s %7zu requests %6.2f s %8.0f req/s  p50 %.3f ms  p99 %.3f ms  max %.3f ms  errors %d\n",
-                phase.name, all.size(), elapsed, static_cast<double>(all.size()) / elapsed, at(0.5), at(0.99),
-                all.empty() ? 0.0 : all.back(), errors.load());
-}
-
-// A long-running PostgreSQL has vacuumed its tables; measure that state, not the one straight after
-// a bulk fill.
-void Vacuum(const std::string& url) {
-    PGconn* conn = PQconnectdb(url.c_str());
-    if (PQstatus(conn) == CONNECTION_OK) {
-        PQclear(PQexec(conn, "VACUUM ANALYZE scores"));
-        PQclear(PQexec(conn, "VACUUM ANALYZE rank_counts"));
-        std::printf("vacuumed after the fill\n");
-    }
-    PQfinish(conn);
+                phase.name, all.Count(), elapsed, static_cast<double>(all.Count()) / elapsed, all.Quantile(0.5),
+                all.Quantile(0.99), all.Max(), errors.load());
 }
 
 bool ParseArguments(int argc, char** argv, Settings& s) {
@@ -167,8 +120,8 @@ int main(int argc, char** argv) {
     options.threads = 8;
     try {
         auto store = StoreFactory::Open(url, options.databaseConnections);
-        Fill(*store, s.rows);
-        if (!url.starts_with("sqlite:")) Vacuum(url);
+        BoardSeed::Fill(*store, s.rows);
+        BoardSeed::Vacuum(url);
         const auto loadStart = Clock::now();
         auto dictionary = ZunoServer::LoadDictionary(options.wordnetDir, RequestLog::StandardError());
         std::printf("WordNet index loaded in %.1f ms\n",
@@ -183,17 +136,14 @@ int main(int argc, char** argv) {
         const std::vector<Phase> phases = {
             {"page",
              [=](std::mt19937_64& r, int) {
-                 return "/leaderboards/load-scores.php?amt=" + std::to_string(pageSize) +
-                        "&p=" + std::to_string(r() % static_cast<std::uint64_t>(pages)) + "&game=zuno";
+                 return LoadClient::PagePath(pageSize,
+                                             static_cast<std::int64_t>(r() % static_cast<std::uint64_t>(pages)));
              }},
             {"rank",
-             [](std::mt19937_64& r, int) {
-                 return "/leaderboards/get-rank.php?score=" + std::to_string(r() % 1'000'000) +
-                        "&name=Player&pid=device&game=zuno";
-             }},
+             [](std::mt19937_64& r, int) { return LoadClient::RankPath(static_cast<std::int64_t>(r() % 1'000'000)); }},
             {"submit",
              [](std::mt19937_64& r, int n) {
-                 return SubmitPath("load-" + std::to_string(n), static_cast<std::int64_t>(r() % 1'000'000));
+                 return LoadClient::SubmitPath("load-" + std::to_string(n), static_cast<std::int64_t>(r() % 1'000'000));
              }},
             {"definition",
              [&](std::mt19937_64& r, int) { return "/api/v2/entries/en_US/" + words[r() % words.size()]; }},

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <sys/socket.h>
 #include <thread>
 
 namespace zuno::server {
@@ -19,6 +20,10 @@ using Json = nlohmann::ordered_json;
 constexpr int maxPageRows = 50;
 constexpr std::size_t maxAnalyticsLines = 1000;
 constexpr std::size_t maxRequestBody = 1 << 20;
+// cpp-httplib listens with a queue of 5 connections waiting to be accepted. When more players connect
+// at once, as every client behind a balancer does after a restart, the kernel drops the rest and each
+// of them waits a second or more to try again. Linux caps this at net.core.somaxconn.
+constexpr int listenBacklog = 1024;
 // Time a request started, for its log line; each request is handled start to end on one thread.
 thread_local std::chrono::steady_clock::time_point requestStart;
 
@@ -66,10 +71,17 @@ ZunoServer::ZunoServer(const ServerOptions& options, std::unique_ptr<ScoreStore>
     // Small answers on kept-alive connections would otherwise wait out delayed acknowledgements.
     http->set_tcp_nodelay(true);
     http->set_keep_alive_timeout(3);
-    // A client that keeps its connection open should not pay a new TLS handshake every few requests.
-    http->set_keep_alive_max_count(10000);
+    // A kept-alive connection holds one of the threads until it ends, so a busy one must end now and
+    // then: connections waiting for a thread get their turn after about this many requests of each,
+    // not never. A new TLS handshake every hundred requests costs little.
+    http->set_keep_alive_max_count(100);
     http->set_read_timeout(10);
     http->set_write_timeout(10);
+    // The library's own options, and a note of the socket it will listen on so Bind can widen the queue.
+    http->set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        listeningSocket = socket;
+    });
     Route();
 }
 
@@ -129,6 +141,10 @@ int ZunoServer::Bind() {
     const bool bound = options.port == 0 ? (port = http->bind_to_any_port(options.host)) > 0
                                          : http->bind_to_port(options.host, port = options.port);
     if (!bound) throw std::runtime_error("cannot listen on " + options.host + ":" + std::to_string(options.port));
+    // Listening again on a socket that already listens changes only the length of its queue.
+    if (::listen(listeningSocket, listenBacklog) != 0) {
+        throw std::runtime_error("cannot widen the queue of connections on " + options.host);
+    }
     return port;
 }
 

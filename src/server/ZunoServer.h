@@ -63,6 +63,7 @@ private:
     RateLimiter analyticsLimit;
     std::unique_ptr<httplib::Server> http;
     int port = 0;
+    int listeningSocket = -1;
     std::atomic<bool> running{false};
     std::atomic<bool> finished{false};
     std::atomic<bool> stopRequested{false};

@@ -1,6 +1,6 @@
 // zuno-server as a program: flags, exit codes, a graceful SIGTERM and a SIGKILL that loses nothing
 // it acknowledged.
-#include "ServerProcess.h"
+#include "serverkit/ServerProcess.h"
 #include "TestSupport.h"
 #include "server/SelfSignedCertificate.h"
 #include "server/StoreFactory.h"

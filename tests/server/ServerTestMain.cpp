@@ -1,6 +1,6 @@
 // The server tests, plus two modes for ctest's setup and cleanup steps that start one PostgreSQL
 // cluster for the whole run: --pg-start FILE and --pg-stop FILE (FILE holds the cluster's folder).
-#include "PostgresCluster.h"
+#include "serverkit/PostgresCluster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "PostgresCluster.h"
 #include "online/Secrets.h"
+#include "serverkit/PostgresCluster.h"
 
 #include <cstdint>
 #include <string>

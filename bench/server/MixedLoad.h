@@ -1,0 +1,69 @@
+#pragma once
+#include "Latencies.h"
+#include "SubmissionLedger.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace zuno::server::load {
+
+enum class RequestKind {
+    Page,
+    Rank,
+    Submission
+};
+constexpr std::array<const char*, 3> requestKindNames = {"page", "rank", "submit"};
+
+struct MixedLoadSettings {
+    int connections = 24;
+    int requests = 40'000;
+    double seconds = 12;
+    // Each request is a page load or a rank lookup with these chances, else a submission.
+    int pagePercent = 45;
+    int rankPercent = 45;
+    // Submissions come from players "mix-0" .. "mix-(players-1)", so many players submit more than once.
+    int players = 2'000;
+    int pageSize = 5;
+    int pages = 200;
+};
+
+struct MixedLoadResult {
+    std::array<Latencies, 3> latencies; // of the answered requests, by kind
+    std::array<int, 3> errors{};        // requests that failed or got a wrong answer, by kind
+    double seconds = 0;
+
+    std::size_t Answered() const;
+    int Errors() const;
+};
+
+// Many HTTPS keep-alive clients, each sending a random mix of page loads, rank lookups and
+// submissions to one zuno-server, within a request budget and a time budget. A client whose
+// request fails counts it, waits a moment and goes on, so the load outlives a server restart.
+class MixedLoad {
+public:
+    MixedLoad(const MixedLoadSettings& settings, int port, std::string certificate, SubmissionLedger& ledger);
+
+    // Runs the clients to the end of either budget. A midway action runs on a thread of its own once
+    // half of either budget is spent, while the clients keep going.
+    MixedLoadResult Run(const std::function<void()>& midway = {});
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void Drive(int index, MixedLoadResult& tally);
+    RequestKind Pick(std::uint64_t roll) const;
+    bool HalfSpent() const;
+
+    MixedLoadSettings settings;
+    int port;
+    std::string certificate;
+    SubmissionLedger& ledger;
+    std::atomic<int> issued{0};
+    Clock::time_point start;
+    Clock::time_point deadline;
+};
+
+} // namespace zuno::server::load
