@@ -22,12 +22,19 @@ namespace {
 constexpr Color Ink{0.96f, 0.95f, 0.9f, 1};
 constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 
-TextRenderer* Text(GameObject* go, const std::string& text, float size, Color color) {
+// Room for the caret ahead of the placeholder: the caret of an empty field stands at the field's
+// start, and the hint begins a little after it, so the two never cross.
+constexpr float FieldPadding = 28;
+constexpr float CaretRoom = 34;
+
+TextRenderer* Text(GameObject* go, const std::string& text, float size, Color color,
+                   TextAlign align = TextAlign::Center) {
     auto* label = go->AddComponent<TextRenderer>();
     label->text = text;
     label->fontSize = size;
     label->bold = true;
     label->color = color;
+    label->align = align;
     return label;
 }
 
@@ -69,12 +76,16 @@ void NameScene::Build() {
     field->targetGraphic = Ref(back);
     field->characterLimit = NameInput::MaxNameLength;
     field->characterValidation = &NameInput::Accepts;
+    // Typed text runs from the field's start, where the caret waits, as in any text field.
     GameObject* typed = CreateGameObject("Text", &fieldGo->transform());
-    typed->AddComponent<RectTransform>()->Stretch(16);
-    field->textComponent = Ref(Text(typed, "", 48, PanelInk));
+    typed->AddComponent<RectTransform>()->Stretch(FieldPadding);
+    field->textComponent = Ref(Text(typed, "", 48, PanelInk, TextAlign::Left));
     GameObject* hint = CreateGameObject("Placeholder", &fieldGo->transform());
-    hint->AddComponent<RectTransform>()->Stretch(16);
-    field->placeholder = Ref(Text(hint, "Type a name", 40, PanelInk.WithAlpha(0.45f)));
+    auto* hintRect = hint->AddComponent<RectTransform>();
+    hintRect->Stretch(FieldPadding);
+    hintRect->sizeDelta.x -= CaretRoom;
+    hintRect->anchoredPosition.x += CaretRoom / 2;
+    field->placeholder = Ref(Text(hint, "Type a name", 40, PanelInk.WithAlpha(0.45f), TextAlign::Left));
     entry->field = Ref(field);
 
     Ref<NameInput> e(entry);
