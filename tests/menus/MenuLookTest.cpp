@@ -100,6 +100,36 @@ protected:
 
 constexpr std::pair<int, int> Screens[] = {{1280, 720}, {390, 844}, {640, 360}};
 
+// Every text of the start menu stands out from the sky or the card behind it: 4.5:1 for the
+// texts of body size, 3:1 for the title.
+TEST_F(MenuLook, EveryTextOfTheStartMenuReadsAgainstWhatIsBehindIt) {
+    for (const auto& [w, h] : Screens) {
+        Open(StartScene::Name, w, h);
+        Draw("start_" + size + ".png");
+        StartView* view = FindComponent<StartView>(world->scene());
+        ASSERT_NE(view, nullptr);
+        ExpectReadable({{"title", TextReading("ZUNO"), 3},
+                        {"word of the day label", TextReading("Word of the day"), 4.5f},
+                        {"word of the day", view->wotd.Get(), 4.5f},
+                        {"leaderboard title", TextReading("Leaderboard"), 4.5f},
+                        {"leaderboard names", view->leaderboardNames.Get(), 4.5f},
+                        {"offline note", TextReading("offline"), 4.5f},
+                        {"Start label", TextReading("Start"), 4.5f},
+                        {"Quit label", TextReading("Quit"), 4.5f},
+                        {"Options label", TextReading("Options"), 4.5f}});
+        TearDown();
+    }
+}
+
+TEST_F(MenuLook, TheNamePromptReadsAgainstTheSky) {
+    for (const auto& [w, h] : Screens) {
+        Open(NameScene::Name, w, h);
+        ExpectReadable({{"prompt", TextReading("Your name for the leaderboard"), 4.5f},
+                        {"Play label", TextReading("Play"), 4.5f}});
+        TearDown();
+    }
+}
+
 // With the field empty and focused, the caret waits at the field's start and the placeholder
 // begins after it, the two apart.
 TEST_F(MenuLook, TheCaretOfAnEmptyNameFieldStandsBeforeThePlaceholder) {

@@ -19,7 +19,8 @@ namespace zuno {
 
 namespace {
 
-constexpr Color Ink{0.96f, 0.95f, 0.9f, 1};
+// On the sky, as on the start menu.
+constexpr Color SkyInk{0.13f, 0.11f, 0.26f, 1};
 constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 
 // Room for the caret ahead of the placeholder: the caret of an empty field stands at the field's
@@ -66,7 +67,7 @@ void NameScene::Build() {
 
     GameObject* prompt = CreateGameObject("Prompt", &canvas);
     layout->Add(CentreRect(prompt), {{0, 150}, {900, 100}}, {{0, 260}, {600, 110}});
-    Text(prompt, "Your name for the leaderboard", 42, Ink)->maxWidth = 560;
+    Text(prompt, "Your name for the leaderboard", 42, SkyInk)->maxWidth = 560;
 
     GameObject* fieldGo = CreateGameObject("Name Field", &canvas);
     layout->Add(CentreRect(fieldGo), {{0, 30}, {600, 96}}, {{0, 120}, {560, 96}});

@@ -33,7 +33,9 @@ namespace zuno {
 
 namespace {
 
-constexpr Color Ink{0.96f, 0.95f, 0.9f, 1};
+// The ink of texts on the sky, as the score and the hints of the play scene have it: cream
+// washed out against the light blue.
+constexpr Color SkyInk{0.13f, 0.11f, 0.26f, 1};
 constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 constexpr int Rows = 5;
 constexpr float RowHeight = 46;
@@ -71,7 +73,7 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
 
     GameObject* note = CreateGameObject("Offline Note", &inside);
     PlaceRect(note, {200, 165}, {140, 40});
-    Text(note, "offline", 26, PanelInk.WithAlpha(0.6f));
+    Text(note, "offline", 26, PanelInk.WithAlpha(0.75f));
     note->SetActive(false);
     view->offlineNote = Ref(note);
 
@@ -152,14 +154,14 @@ void StartScene::Build(const StartSceneOptions& options) {
 
     GameObject* title = CreateGameObject("Title", &canvas);
     layout->Add(PlaceRect(title, {}, {}), {{-330, 255}, {520, 120}}, {{0, 458}, {560, 120}});
-    Text(title, "ZUNO", 110, Ink);
+    Text(title, "ZUNO", 110, SkyInk);
 
     GameObject* wordLabel = CreateGameObject("Word Of The Day Label", &canvas);
     layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 165}, {520, 44}}, {{0, 372}, {560, 44}});
-    Text(wordLabel, "Word of the day", 32, Ink.WithAlpha(0.8f));
+    Text(wordLabel, "Word of the day", 32, SkyInk.WithAlpha(0.8f));
     GameObject* word = CreateGameObject("Word Of The Day", &canvas);
     layout->Add(PlaceRect(word, {}, {}), {{-330, 110}, {520, 64}}, {{0, 318}, {560, 64}});
-    view->wotd = Ref(Text(word, "", 52, Ink));
+    view->wotd = Ref(Text(word, "", 52, SkyInk));
 
     std::vector<Ref<RectTransform>> buttons;
     GameObject* board = BuildBoard(canvas, view, flags, buttons);
