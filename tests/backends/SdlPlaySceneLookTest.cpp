@@ -306,6 +306,42 @@ TEST_F(PlaySceneLook, PortraitPutsTheScoreAboveTheBoardAndTheHandBelow) {
     }
 }
 
+// Upright, the welcome line reads between the board and the hand, in letters a phone shows large
+// enough; turned back, it is where and as large as it was built.
+TEST_F(PlaySceneLook, TheWelcomeLineReadsBetweenTheBoardAndTheHandUpright) {
+    for (const auto& [w, h] : {std::pair{390, 844}, std::pair{720, 1280}}) {
+        Open(w, h);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        play->world.StepSeconds(0.5f);
+        TextRenderer* welcome = TextOf("Definition Panel");
+        ASSERT_NE(welcome, nullptr);
+        ASSERT_FALSE(welcome->text.empty()) << size;
+        Draw("welcome_" + size + ".png");
+        const TextLook look = Look(welcome);
+        ASSERT_GT(look.pixels, 0) << size;
+        EXPECT_GE(look.contrast, 4.5f) << size;
+        // A capital and a descender of a line: at least 14 pixels from top to bottom.
+        EXPECT_GE(look.ink.Height(), 14) << size;
+        EXPECT_TRUE(OnScreen(look.ink)) << size;
+        const PixelBox lastRow = CellBox(0, Board::Rows - 1);
+        EXPECT_GT(look.ink.top, lastRow.bottom) << "the line reaches into the board at " << size;
+        const PixelBox handArea = WorldBox(play->world.scene().Find("Hand Area")->transform().Position(), {5.4f, 5.4f});
+        EXPECT_LT(look.ink.bottom, handArea.top) << "the line reaches into the hand's area at " << size;
+        TearDown();
+    }
+    Open(1280, 720);
+    play->world.StepSeconds(0.5f);
+    const PixelBox wide = Look(TextOf("Definition Panel")).ink;
+    backend->SetWindowSize(390, 844);
+    play->world.Step();
+    backend->SetWindowSize(1280, 720);
+    play->world.Step();
+    const PixelBox back = Look(TextOf("Definition Panel")).ink;
+    EXPECT_EQ(back.left, wide.left);
+    EXPECT_EQ(back.top, wide.top);
+    EXPECT_EQ(back.Height(), wide.Height());
+}
+
 // Turning the screen lays the scene out again, the resting block moves with its hand, and the
 // pointer still lands blocks where it aims.
 TEST_F(PlaySceneLook, TurningTheScreenLaysTheSceneOutAgain) {
