@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "content/scenes/MainScene.h"
 #include "platform/core/Engine.h"
+#include "play/Board.h"
 
 namespace zuno {
 
@@ -12,6 +14,8 @@ namespace {
 constexpr Vector2 BackgroundSize{17.8f, 10};
 // Half the hand area's side, as the scene builds it.
 constexpr float HandAreaHalf = 2.7f;
+// The lower edge of the board's bottom row.
+constexpr float BoardBottom = MainSceneLayout::GridFirst.y - (Board::Rows - 0.5f);
 
 } // namespace
 

@@ -42,7 +42,6 @@ public:
     // small pixels: where the screen is tall enough the hand moves down to make room for them,
     // by at most `PortraitDefinitionRoom`, keeping `PortraitControlsStrip` free above the bottom
     // edge for the menu buttons.
-    static constexpr float BoardBottom = -3.5f;
     static constexpr float PortraitDefinitionRoom = 1.2f;
     static constexpr float PortraitControlsStrip = 1.7f;
     static constexpr float PortraitDefinitionSize = 0.48f;

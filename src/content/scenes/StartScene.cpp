@@ -33,8 +33,8 @@ namespace zuno {
 
 namespace {
 
-// The ink of texts on the sky, as the score and the hints of the play scene have it: cream
-// washed out against the light blue.
+// Texts on the sky take the navy of the play scene's score and hints; cream washed out
+// against the light blue.
 constexpr Color SkyInk{0.13f, 0.11f, 0.26f, 1};
 constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 constexpr int Rows = 5;
