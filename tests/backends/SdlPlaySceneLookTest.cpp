@@ -11,51 +11,11 @@
 #include "platform/store/Preferences.h"
 #include "presentation/Appearer.h"
 #include "testkit/PlayFixture.h"
+#include "testkit/TextLook.h"
 #include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno::testkit {
 namespace {
-
-// Relative luminance of a colour with sRGB channels, as contrast ratios are defined on it.
-float Luminance(Color c) {
-    const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
-
-float Contrast(Color a, Color b) {
-    const float la = Luminance(a);
-    const float lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
-
-float Difference(Color a, Color b) {
-    return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
-}
-
-// Screen pixels, counted from the top-left as in the PNG.
-struct PixelBox {
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    bool Empty() const { return right < left; }
-    int Height() const { return bottom - top + 1; }
-    void Add(int x, int y) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-    }
-    bool Overlaps(const PixelBox& o) const {
-        return !Empty() && !o.Empty() && left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
-    }
-};
-
-// How one text looks in a frame: where its ink lies, and how it stands out from what is drawn
-// behind it there. The text is found by drawing the same frame with and without it.
-struct TextLook {
-    PixelBox ink;
-    int pixels = 0;
-    float contrast = 0;            // median over the text's core pixels, ink against what lies behind
-    std::vector<Color> behindCore; // what the core pixels cover
-};
 
 class PlaySceneLook : public ::testing::Test {
 protected:
@@ -84,42 +44,7 @@ protected:
     }
 
     TextLook Look(TextRenderer* text) {
-        TextLook look;
-        if (!text) return look;
-        const FrameCapture shown = Draw();
-        const float alpha = text->color.a;
-        text->color.a = 0;
-        const FrameCapture hidden = Draw();
-        text->color.a = alpha;
-
-        struct Ink {
-            float difference;
-            Color ink, behind;
-        };
-        std::vector<Ink> inks;
-        for (int y = 0; y < shown.height; ++y)
-            for (int x = 0; x < shown.width; ++x) {
-                const Color a = shown.At(x, y);
-                const Color b = hidden.At(x, y);
-                const float d = Difference(a, b);
-                if (d < 0.08f) continue;
-                look.ink.Add(x, y);
-                inks.push_back({d, a, b});
-            }
-        look.pixels = static_cast<int>(inks.size());
-        if (inks.empty()) return look;
-        // The core of the strokes: the third of the pixels that changed most; the rest is the
-        // soft edge of the glyphs.
-        std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.difference > b.difference; });
-        inks.resize(std::max<std::size_t>(1, inks.size() / 3));
-        std::vector<float> ratios;
-        for (const Ink& i : inks) {
-            ratios.push_back(Contrast(i.ink, i.behind));
-            look.behindCore.push_back(i.behind);
-        }
-        std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
-        look.contrast = ratios[ratios.size() / 2];
-        return look;
+        return LookAt(text, [this] { return Draw(); });
     }
 
     TextRenderer* TextOf(const std::string& object) const {
@@ -299,6 +224,42 @@ TEST_F(PlaySceneLook, PortraitPutsTheScoreAboveTheBoardAndTheHandBelow) {
         EXPECT_EQ(BarePixels(frame), 0) << size;
         TearDown();
     }
+}
+
+// Upright, the welcome line reads between the board and the hand, in letters a phone shows large
+// enough; turned back, it is where and as large as it was built.
+TEST_F(PlaySceneLook, TheWelcomeLineReadsBetweenTheBoardAndTheHandUpright) {
+    for (const auto& [w, h] : {std::pair{390, 844}, std::pair{720, 1280}}) {
+        Open(w, h);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        play->world.StepSeconds(0.5f);
+        TextRenderer* welcome = TextOf("Definition Panel");
+        ASSERT_NE(welcome, nullptr);
+        ASSERT_FALSE(welcome->text.empty()) << size;
+        Draw("welcome_" + size + ".png");
+        const TextLook look = Look(welcome);
+        ASSERT_GT(look.pixels, 0) << size;
+        EXPECT_GE(look.contrast, 4.5f) << size;
+        // A capital and a descender of a line: at least 14 pixels from top to bottom.
+        EXPECT_GE(look.ink.Height(), 14) << size;
+        EXPECT_TRUE(OnScreen(look.ink)) << size;
+        const PixelBox lastRow = CellBox(0, Board::Rows - 1);
+        EXPECT_GT(look.ink.top, lastRow.bottom) << "the line reaches into the board at " << size;
+        const PixelBox handArea = WorldBox(play->world.scene().Find("Hand Area")->transform().Position(), {5.4f, 5.4f});
+        EXPECT_LT(look.ink.bottom, handArea.top) << "the line reaches into the hand's area at " << size;
+        TearDown();
+    }
+    Open(1280, 720);
+    play->world.StepSeconds(0.5f);
+    const PixelBox wide = Look(TextOf("Definition Panel")).ink;
+    backend->SetWindowSize(390, 844);
+    play->world.Step();
+    backend->SetWindowSize(1280, 720);
+    play->world.Step();
+    const PixelBox back = Look(TextOf("Definition Panel")).ink;
+    EXPECT_EQ(back.left, wide.left);
+    EXPECT_EQ(back.top, wide.top);
+    EXPECT_EQ(back.Height(), wide.Height());
 }
 
 // Turning the screen lays the scene out again, the resting block moves with its hand, and the

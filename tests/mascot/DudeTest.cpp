@@ -428,6 +428,66 @@ TEST(DudeDemoer, PopsTheMascotUpAndAwayAtRandomTimesAndPlaces) {
     EXPECT_GE(hides, 6);
 }
 
+// The stretches a control at the bottom edge takes away: the control's width plus half the
+// mascot's on either side; a control above the mascot's reach takes nothing.
+TEST(DudeDemoer, LeavesOutThePlacesUnderTheControlsItKeepsClearOf) {
+    MascotWorld m;
+    auto* demoer = CreateGameObject("Demoer")->AddComponent<DudeDemoer>();
+    demoer->dude = Ref<Dude>(&m.dude());
+    demoer->reach = {3, 3};
+    struct Case {
+        const char* name;
+        std::vector<Rect> controls;
+        std::vector<Vector2> free;
+    };
+    const std::vector<Case> cases{
+        {"none", {}, {{-6, -2}, {2, 6}}},
+        {"one on the right", {{1, -4.5f, 2, 1}}, {{-6, -2}, {4.5f, 6}}},
+        {"one in a gap", {{3, -5, 1, 0.5f}}, {{-6, -2}, {5.5f, 6}}},
+        {"one splitting a side", {{-4.25f, -3, 0.5f, 0.5f}}, {{-6, -5.75f}, {-2.25f, -2}, {2, 6}}},
+        {"one above the reach", {{-6, -1.9f, 12, 1}}, {{-6, -2}, {2, 6}}},
+        {"one across the edge", {{-8, -4, 16, 1}}, {}},
+    };
+    for (const Case& c : cases) {
+        demoer->keepClear = [&c] { return c.controls; };
+        const std::vector<Vector2> free = demoer->FreeSpans();
+        ASSERT_EQ(free.size(), c.free.size()) << c.name;
+        for (std::size_t i = 0; i < free.size(); ++i) {
+            EXPECT_NEAR(free[i].x, c.free[i].x, 1e-5f) << c.name;
+            EXPECT_NEAR(free[i].y, c.free[i].y, 1e-5f) << c.name;
+        }
+    }
+}
+
+TEST(DudeDemoer, PopsUpOnlyInThePlacesLeftFreeAndNotAtAllWhenNoneIs) {
+    for (const bool blockAll : {false, true}) {
+        MascotWorld m;
+        auto* demoer = CreateGameObject("Demoer")->AddComponent<DudeDemoer>();
+        demoer->dude = Ref<Dude>(&m.dude());
+        // A control under the whole right side and one under the whole edge.
+        const Rect right{0, -5, 8, 1};
+        const Rect all{-8, -5, 16, 1};
+        demoer->keepClear = [&] { return std::vector<Rect>{blockAll ? all : right}; };
+        int shows = 0;
+        bool up = false;
+        for (int f = 0; f < 60 * 60; ++f) {
+            m.world.Step();
+            const bool now = m.anim().GetBool(Dude::ShowParameter);
+            if (now && !up) {
+                ++shows;
+                const float x = m.dude().transform().Position().x;
+                EXPECT_GE(x, -6);
+                EXPECT_LE(x, -2);
+            }
+            up = now;
+        }
+        if (blockAll)
+            EXPECT_EQ(shows, 0);
+        else
+            EXPECT_GE(shows, 6);
+    }
+}
+
 } // namespace
 } // namespace zuno::testkit
 

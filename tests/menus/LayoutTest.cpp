@@ -7,6 +7,10 @@
 
 #include "MenuFixture.h"
 #include "content/scenes/MainScene.h"
+#include "content/scenes/NameScene.h"
+#include "content/scenes/StartScene.h"
+#include "mascot/Dude.h"
+#include "mascot/DudeDemoer.h"
 #include "menus/OptionsView.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
@@ -158,6 +162,61 @@ TEST_P(Layout, NothingOverlapsIsCutOffOrTooSmallToTouch) {
     CheckLevel(level, screen, CaseName({c, 0}), world2d);
 }
 
+// The screen rectangle of a world box, from the main camera.
+Rect ToScreen(const Rect& world) {
+    const Camera* cam = Camera::Main();
+    const Vector3 a = cam->WorldToScreenPoint({world.x, world.y, 0});
+    const Vector3 b = cam->WorldToScreenPoint({world.x + world.width, world.y + world.height, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// Every sprite drawn under `tf`, in its subtree.
+void Sprites(const Transform& tf, std::vector<const SpriteRenderer*>& out) {
+    const GameObject& go = tf.gameObject();
+    if (!go.ActiveInHierarchy()) return;
+    if (const auto* sprite = go.GetComponent<SpriteRenderer>(); sprite && sprite->enabled) out.push_back(sprite);
+    for (const Transform* child : tf.Children()) Sprites(*child, out);
+}
+
+class MascotLayout : public Layout {};
+
+// The demonstration mascot of the start menu pops up now and then, never over a button: every
+// frame for a minute, each drawn part of it is checked against every control on screen.
+TEST_P(MascotLayout, TheDemoMascotNeverCoversAButton) {
+    const LayoutCase c = GetParam();
+    TestWorld world(1, {static_cast<float>(c.width), static_cast<float>(c.height)});
+    Load(world);
+    const DudeDemoer* demo = testkit::FindComponent<DudeDemoer>(world.scene());
+    ASSERT_NE(demo, nullptr);
+    const Dude* dude = demo->dude.Get();
+    ASSERT_NE(dude, nullptr);
+    std::vector<Element> buttons;
+    for (const GameObject* go : Level("Options Slide"))
+        if (go->GetComponent<Selectable>()) buttons.push_back(ToElement(*go));
+    ASSERT_GE(buttons.size(), 3u);
+    const float screenBottom = 0;
+    int shownFrames = 0;
+    int overlaps = 0;
+    for (int frame = 0; frame < 60 * 60 && overlaps < 5; ++frame) {
+        world.Step();
+        bool onScreen = false;
+        std::vector<const SpriteRenderer*> parts;
+        Sprites(dude->transform(), parts);
+        for (const SpriteRenderer* part : parts) {
+            const Element e{part->gameObject().name, ToScreen(part->Bounds()), false};
+            onScreen = onScreen || e.rect.y + e.rect.height > screenBottom + 1;
+            for (const Element& b : buttons)
+                if (OverlapArea(e.rect, b.rect) > 0) {
+                    ++overlaps;
+                    ADD_FAILURE() << CaseName({c, 0}) << ": the mascot's " << Describe(e) << " covers " << Describe(b)
+                                  << " at x " << dude->transform().Position().x;
+                }
+        }
+        shownFrames += onScreen ? 1 : 0;
+    }
+    EXPECT_GT(shownFrames, 60 * 5) << "the mascot hardly ever shows at " << CaseName({c, 0});
+}
+
 class OptionsLayout : public Layout {};
 
 TEST_P(OptionsLayout, TheOpenOptionsPanelFitsTheScreen) {
@@ -174,14 +233,21 @@ TEST_P(OptionsLayout, TheOpenOptionsPanelFitsTheScreen) {
     CheckLevel({content}, screen, CaseName({c, 0}) + " options");
 }
 
-// From a phone held upright (9:19.5) to an ultrawide desktop (21:9).
+// From a phone held upright (9:19.5) and a tablet (3:4) to an ultrawide desktop (21:9).
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          ::testing::Values(LayoutCase{"Start", 1280, 720}, LayoutCase{"Start", 390, 844},
                                            LayoutCase{"Start", 1680, 720}, LayoutCase{"Start", 1080, 1920},
-                                           LayoutCase{"Start", 1024, 768}, LayoutCase{"Name", 1280, 720},
-                                           LayoutCase{"Name", 390, 844}, LayoutCase{"Name", 1680, 720},
-                                           LayoutCase{"Name", 1080, 1920}, LayoutCase{"Main", 1280, 720},
-                                           LayoutCase{"Main", 390, 844}, LayoutCase{"Main", 1680, 720}),
+                                           LayoutCase{"Start", 1024, 768}, LayoutCase{"Start", 768, 1024},
+                                           LayoutCase{"Name", 1280, 720}, LayoutCase{"Name", 390, 844},
+                                           LayoutCase{"Name", 1680, 720}, LayoutCase{"Name", 1080, 1920},
+                                           LayoutCase{"Main", 1280, 720}, LayoutCase{"Main", 390, 844},
+                                           LayoutCase{"Main", 1680, 720}),
+                         CaseName);
+
+INSTANTIATE_TEST_SUITE_P(Screens, MascotLayout,
+                         ::testing::Values(LayoutCase{"Start", 1280, 720}, LayoutCase{"Start", 390, 844},
+                                           LayoutCase{"Start", 1680, 720}, LayoutCase{"Start", 1080, 1920},
+                                           LayoutCase{"Start", 1024, 768}, LayoutCase{"Start", 768, 1024}),
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Screens, OptionsLayout,

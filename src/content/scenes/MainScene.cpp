@@ -295,6 +295,11 @@ void BuildMainScene(const MainSceneOptions& options) {
     layout->hand = Ref(hand);
     layout->landscapeHud = score->transform().Position();
     layout->landscapeHand = HandPosition;
+    layout->definitionPanel = Ref(&definer->transform());
+    layout->definition = definer->field;
+    layout->landscapeDefinition = definer->transform().Position();
+    layout->landscapeDefinitionSize = definer->field->fontSize;
+    layout->landscapeDefinitionWidth = definer->field->maxWidth;
     layout->Apply(Engine::Require().ScreenSize());
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "content/scenes/MainScene.h"
 #include "platform/core/Engine.h"
+#include "play/Board.h"
 
 namespace zuno {
 
@@ -10,6 +12,10 @@ namespace {
 
 // The background art's size in world units, as the scene builds it.
 constexpr Vector2 BackgroundSize{17.8f, 10};
+// Half the hand area's side, as the scene builds it.
+constexpr float HandAreaHalf = 2.7f;
+// The lower edge of the board's bottom row.
+constexpr float BoardBottom = MainSceneLayout::GridFirst.y - (Board::Rows - 0.5f);
 
 } // namespace
 
@@ -29,13 +35,22 @@ void PlayLayout::Apply(Vector2 size) {
         camera->orthographicSize = height / 2;
         camera->minVisibleAspect = PortraitWidth / height;
         if (Transform* column = hud.Get()) column->SetPosition(PortraitHud);
-        MoveHand(PortraitHand);
+        // What the screen shows below the laid-out area, less the menu buttons' strip.
+        const float spare = camera->VisibleHalfHeight() - height / 2 - PortraitControlsStrip;
+        const float drop = std::clamp(spare, 0.0f, PortraitDefinitionRoom);
+        MoveHand(PortraitHand - Vector3{0, drop, 0});
+        PlaceDefinition(PortraitHand.y - drop);
     } else {
         camera->transform().SetPosition({0, 0, -10});
         camera->orthographicSize = 5;
         camera->minVisibleAspect = 16.0f / 9.0f;
         if (Transform* column = hud.Get()) column->SetPosition(landscapeHud);
         MoveHand(landscapeHand);
+        if (Transform* panel = definitionPanel.Get()) panel->SetPosition(landscapeDefinition);
+        if (TextRenderer* text = definition.Get()) {
+            text->fontSize = landscapeDefinitionSize;
+            text->maxWidth = landscapeDefinitionWidth;
+        }
     }
     CoverView();
 }
@@ -49,6 +64,19 @@ void PlayLayout::MoveHand(Vector3 to) {
     if (delta.Length() < 1e-6f) return;
     driver->transform().SetPosition(to);
     if (TileBlock* block = driver->Current()) block->MoveHome(delta);
+}
+
+// Two lines fit the band when the hand has made room; where it could not, the text keeps its
+// landscape size, which a screen that tall draws with large enough pixels.
+void PlayLayout::PlaceDefinition(float handY) {
+    const float handTop = handY + HandAreaHalf;
+    const float band = BoardBottom - handTop;
+    if (Transform* panel = definitionPanel.Get())
+        panel->SetPosition({PortraitHud.x, (BoardBottom + handTop) / 2, landscapeDefinition.z});
+    if (TextRenderer* text = definition.Get()) {
+        text->fontSize = std::clamp(band / 2.5f, landscapeDefinitionSize, PortraitDefinitionSize);
+        text->maxWidth = PortraitDefinitionWidth;
+    }
 }
 
 // Scaled evenly until it covers the view, so no bare bars show at any shape.

@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
 #include "play/Hand.h"
 
 namespace zuno {
@@ -19,10 +20,16 @@ public:
     Ref<Transform> hud;
     Ref<Transform> handArea;
     Ref<Hand> hand;
+    // The definition panel (the welcome line and the definitions) and its text.
+    Ref<Transform> definitionPanel;
+    Ref<TextRenderer> definition;
 
     // Where things go in landscape, as built.
     Vector3 landscapeHud{0, 0, 0};
     Vector3 landscapeHand{0, 0, 0};
+    Vector3 landscapeDefinition{0, 0, 0};
+    float landscapeDefinitionSize = 0.3f;
+    float landscapeDefinitionWidth = 10.5f;
 
     // The world area shown whole in portrait: the board's width with a margin, from the score
     // label above the board down to the hand below it.
@@ -31,6 +38,14 @@ public:
     static constexpr float PortraitBottom = -9.6f;
     static constexpr Vector3 PortraitHud{-2, 6.8f, 0};
     static constexpr Vector3 PortraitHand{-2, -6.5f, 0};
+    // Upright, the definitions read between the board and the hand, large enough for a phone's
+    // small pixels: where the screen is tall enough the hand moves down to make room for them,
+    // by at most `PortraitDefinitionRoom`, keeping `PortraitControlsStrip` free above the bottom
+    // edge for the menu buttons.
+    static constexpr float PortraitDefinitionRoom = 1.2f;
+    static constexpr float PortraitControlsStrip = 1.7f;
+    static constexpr float PortraitDefinitionSize = 0.48f;
+    static constexpr float PortraitDefinitionWidth = 10;
 
     void Update() override;
 
@@ -40,6 +55,8 @@ public:
 
 private:
     void MoveHand(Vector3 to);
+    // Puts the definitions in the band between the board and the hand's area, upright.
+    void PlaceDefinition(float handY);
     void CoverView();
 
     Vector2 laidOutFor{0, 0};

@@ -1,7 +1,11 @@
 #include "content/scenes/StartScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "content/scenes/AdaptiveLayout.h"
 #include "content/scenes/BootScene.h"
@@ -30,7 +34,9 @@ namespace zuno {
 
 namespace {
 
-constexpr Color Ink{0.96f, 0.95f, 0.9f, 1};
+// Texts on the sky take the navy of the play scene's score and hints; cream washed out
+// against the light blue.
+constexpr Color SkyInk{0.13f, 0.11f, 0.26f, 1};
 constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 constexpr int Rows = 5;
 constexpr float RowHeight = 46;
@@ -53,8 +59,10 @@ TextRenderer* Text(GameObject* go, const std::string& text, float size, Color co
     return label;
 }
 
-// The leaderboard card: a title, the flag slots, the name and score columns, the page buttons.
-GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags) {
+// The leaderboard card: a title, the flag slots, the name and score columns, the page buttons
+// (added to `buttons`).
+GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
+                       std::vector<Ref<RectTransform>>& buttons) {
     GameObject* card = CreateGameObject("Leaderboard", &canvas);
     PlaceRect(card, {0, 0}, BoardSize);
     card->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
@@ -66,7 +74,7 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags) {
 
     GameObject* note = CreateGameObject("Offline Note", &inside);
     PlaceRect(note, {200, 165}, {140, 40});
-    Text(note, "offline", 26, PanelInk.WithAlpha(0.6f));
+    Text(note, "offline", 26, PanelInk.WithAlpha(0.75f));
     note->SetActive(false);
     view->offlineNote = Ref(note);
 
@@ -90,9 +98,27 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags) {
     }
 
     Ref<StartView> v(view);
-    MakeLabelledButton(inside, "<", [v] { v->ChangePage(-1); }, {-120, -163}, {100, 76});
-    MakeLabelledButton(inside, ">", [v] { v->ChangePage(1); }, {120, -163}, {100, 76});
+    for (const auto& [caption, step, x] : {std::tuple{"<", -1, -120.0f}, std::tuple{">", 1, 120.0f}}) {
+        CustomButton* page =
+            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -163}, {100, 76});
+        buttons.emplace_back(page->GetComponent<RectTransform>());
+    }
     return card;
+}
+
+// The world rectangles under the buttons, for the mascot to keep clear of.
+std::vector<Rect> WorldRects(const std::vector<Ref<RectTransform>>& rects) {
+    std::vector<Rect> out;
+    const Camera* cam = Camera::Main();
+    if (!cam) return out;
+    for (const Ref<RectTransform>& ref : rects)
+        if (const RectTransform* rect = ref.Get(); rect && rect->gameObject().ActiveInHierarchy()) {
+            const Rect s = rect->ScreenRect();
+            const Vector3 a = cam->ScreenToWorldPoint({s.x, s.y, 0});
+            const Vector3 b = cam->ScreenToWorldPoint({s.x + s.width, s.y + s.height, 0});
+            out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+        }
+    return out;
 }
 
 } // namespace
@@ -115,6 +141,8 @@ void StartScene::Build(const StartSceneOptions& options) {
     canvasGo->AddComponent<Canvas>();
     canvasGo->AddComponent<RectTransform>()->Stretch();
     auto* layout = canvasGo->AddComponent<AdaptiveLayout>();
+    // Upright screens less tall than a phone's shrink the menu, so that its strip stays free too.
+    layout->tallArea = {650, 1300};
     auto* view = canvasGo->AddComponent<StartView>();
     view->scoreManager = Ref(scores);
     view->dict = Ref(dict);
@@ -126,31 +154,41 @@ void StartScene::Build(const StartSceneOptions& options) {
     Ref<StartView> v(view);
 
     GameObject* title = CreateGameObject("Title", &canvas);
-    layout->Add(PlaceRect(title, {}, {}), {{-330, 210}, {520, 120}}, {{0, 440}, {560, 120}});
-    Text(title, "ZUNO", 110, Ink);
+    layout->Add(PlaceRect(title, {}, {}), {{-330, 255}, {520, 120}}, {{0, 458}, {560, 120}});
+    Text(title, "ZUNO", 110, SkyInk);
 
     GameObject* wordLabel = CreateGameObject("Word Of The Day Label", &canvas);
-    layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 110}, {520, 44}}, {{0, 355}, {560, 44}});
-    Text(wordLabel, "Word of the day", 32, Ink.WithAlpha(0.8f));
+    layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 165}, {520, 44}}, {{0, 372}, {560, 44}});
+    Text(wordLabel, "Word of the day", 32, SkyInk.WithAlpha(0.8f));
     GameObject* word = CreateGameObject("Word Of The Day", &canvas);
-    layout->Add(PlaceRect(word, {}, {}), {{-330, 55}, {520, 64}}, {{0, 300}, {560, 64}});
-    view->wotd = Ref(Text(word, "", 52, Ink));
+    layout->Add(PlaceRect(word, {}, {}), {{-330, 110}, {520, 64}}, {{0, 318}, {560, 64}});
+    view->wotd = Ref(Text(word, "", 52, SkyInk));
 
-    GameObject* board = BuildBoard(canvas, view, flags);
-    layout->Add(board->GetComponent<RectTransform>(), {{290, -5}, BoardSize}, {{0, 30}, BoardSize});
+    std::vector<Ref<RectTransform>> buttons;
+    GameObject* board = BuildBoard(canvas, view, flags, buttons);
+    layout->Add(board->GetComponent<RectTransform>(), {{290, -5}, BoardSize}, {{0, 69}, BoardSize});
 
+    // The buttons stay out of the strip along the bottom edge where the mascot pops up: on a wide
+    // screen the left column sits high enough, and upright Start and Quit share one row.
     CustomButton* start = MakeLabelledButton(canvas, "Start", [v] { v->StartGame(); });
-    layout->Add(start->GetComponent<RectTransform>(), {{-330, -70}, {320, 96}}, {{0, -290}, {380, 96}});
-    if (Application::CanQuit()) {
+    // Where a tab cannot close itself there is no Quit, and Start takes the row alone.
+    const bool canQuit = Application::CanQuit();
+    layout->Add(start->GetComponent<RectTransform>(), {{-330, 15}, {320, 96}},
+                canQuit ? AdaptiveLayout::Placement{{-150, -202}, {270, 96}}
+                        : AdaptiveLayout::Placement{{0, -202}, {380, 96}});
+    buttons.emplace_back(start->GetComponent<RectTransform>());
+    if (canQuit) {
         CustomButton* quit = MakeLabelledButton(canvas, "Quit", [v] { v->QuitGame(); });
-        layout->Add(quit->GetComponent<RectTransform>(), {{-330, -185}, {260, 80}}, {{0, -400}, {300, 80}});
+        layout->Add(quit->GetComponent<RectTransform>(), {{-330, -85}, {260, 80}}, {{150, -202}, {270, 96}});
+        buttons.emplace_back(quit->GetComponent<RectTransform>());
     }
 
+    DudeDemoer* demo = nullptr;
     if (options.mascot) {
         MascotOptions mascot;
         mascot.main = false;
         MascotParts parts = BuildMascot(mascot);
-        auto* demo = CreateGameObject("Mascot Demo")->AddComponent<DudeDemoer>();
+        demo = CreateGameObject("Mascot Demo")->AddComponent<DudeDemoer>();
         demo->dude = Ref(parts.dude);
         // On a tall screen the world is a narrow strip: keep the pop-ups inside it.
         if (AdaptiveLayout::ScreenIsTall()) {
@@ -159,7 +197,9 @@ void StartScene::Build(const StartSceneOptions& options) {
         }
     }
 
-    BuildOptionsPanel();
+    OptionsPanelParts optionsPanel = BuildOptionsPanel();
+    if (optionsPanel.button) buttons.emplace_back(optionsPanel.button);
+    if (demo) demo->keepClear = [buttons] { return WorldRects(buttons); };
     AddHoldEscHint();
 }
 
