@@ -1,11 +1,14 @@
 #include "mascot/Dude.h"
 
+#include <algorithm>
+
 #include "audio/PlaySound.h"
 #include "mascot/Face.h"
 #include "mascot/PlayDriver.h"
 #include "mascot/SpeechBubble.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
+#include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
 
 namespace zuno {
@@ -48,6 +51,7 @@ const char* Dude::SecondMessage(Tutorial tut) { return StepOf(tut).second; }
 // The play driver is optional: a mascot on a screen without play has none.
 void Dude::Start() {
     if (!RequireFields({{"anim", anim}, {"face", face}, {"bubble", bubble}})) return;
+    bubbleHome = bubble->transform().Position();
     if (main) ShowTutorial(Tutorial::Intro);
 }
 
@@ -82,12 +86,29 @@ void Dude::ShowTutorial(Tutorial tut) {
 }
 
 void Dude::ShowBubble(const std::string& message, const std::string& secondMessage) {
-    ShowAt(0, true, false);
+    ShowAt(PlaceBubble(), true, false);
     WaitAndDo(0.5f, [this, message, secondMessage] {
         showing = true;
         bubble->ShowMessage(message, true);
         if (!secondMessage.empty()) bubble->QueMessage(secondMessage);
     });
+}
+
+// The balloon stays whole on screen and over the mascot: on a view that reaches below y = -5 it
+// moves down with the bottom edge, and on a narrow or off-centre one (a phone held upright) it
+// moves sideways just enough to fit. Returns the x the mascot rises at, under the balloon; on a
+// plain 16:9 view that is 0 and the balloon stays where it was built.
+float Dude::PlaceBubble() {
+    const Camera* cam = Camera::Main();
+    if (!cam) return bubbleHome.x;
+    const Vector3 centre = cam->transform().Position();
+    const float halfWidth = cam->HalfWidth();
+    const float bottom = centre.y - cam->VisibleHalfHeight() + bottomInset;
+    const float room = halfWidth - bubble->halfWidth;
+    const float x = room <= 0 ? centre.x : std::clamp(bubbleHome.x, centre.x - room, centre.x + room);
+    const float y = bubbleHome.y + std::min(0.0f, bottom + 5);
+    bubble->transform().SetPosition({x, y, bubbleHome.z});
+    return x;
 }
 
 void Dude::ShowAt(float x, bool down, bool thumb) {

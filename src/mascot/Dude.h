@@ -36,6 +36,8 @@ public:
     Ref<PlayDriver> hand;
     // This mascot asks for the introduction on its first frame.
     bool main = false;
+    // How far above the view's bottom edge the balloon's place is reckoned from (see DudeClips).
+    float bottomInset = 0;
     // An observer that changes nothing: told each step at the moment it is accepted.
     std::function<void(Tutorial)> onTutorialAccepted;
 
@@ -67,11 +69,13 @@ public:
 
 private:
     void ShowBubble(const std::string& message, const std::string& secondMessage);
+    float PlaceBubble();
     void OnPress();
     Vector3 MouthPosition() const;
 
     bool showing = false;
     bool willTutorial = false;
+    Vector3 bubbleHome{0, 0, 0};
 };
 
 } // namespace zuno

@@ -22,6 +22,19 @@ float Advance(float pos, bool forward, float seconds, float dt) {
 
 } // namespace
 
+// How far the view's real edge lies beyond the one the mascot was placed on (y = -5 or 5), for a
+// view that shows more height than that or is centred elsewhere (a phone held upright).
+float DudeClips::BeyondEdge(float inset) const {
+    const Camera* cam = keepToViewEdge ? Camera::Main() : nullptr;
+    const Transform* root = body->Parent();
+    if (!cam || !root) return 0;
+    const bool upright = root->LocalScale().y >= 0;
+    const float centre = cam->transform().Position().y;
+    const float half = cam->VisibleHalfHeight();
+    const float rootY = root->Position().y;
+    return std::max(0.0f, upright ? rootY - (centre - half + inset) : (centre + half) - rootY);
+}
+
 void DudeClips::Start() { RequireFields({{"anim", anim}, {"body", body}, {"thumbHand", thumbHand}}); }
 
 void DudeClips::Update() {
@@ -30,9 +43,8 @@ void DudeClips::Update() {
     thumbPos = Advance(thumbPos, anim->GetBool(Dude::ThumbParameter), thumbSeconds, dt);
     Vector3 p = body->LocalPosition();
     // Local y points away from the edge the mascot stands on, upright or upside down.
-    const Camera* cam = keepToViewEdge ? Camera::Main() : nullptr;
-    const float beyond = cam ? std::max(0.0f, cam->VisibleHalfHeight() - 5) : 0.0f;
-    p.y = Mathf::LerpUnclamped(hiddenY, shownY, BackEaseOut(showPos)) - beyond;
+    // Hidden beyond the real edge; shown above the inset, so nothing of it shows while hidden.
+    p.y = Mathf::LerpUnclamped(hiddenY - BeyondEdge(0), shownY - BeyondEdge(bottomInset), BackEaseOut(showPos));
     body->SetLocalPosition(p);
     thumbHand->SetLocalRotation(
         Quaternion::AngleZ(Mathf::LerpUnclamped(handRestAngle, handRaisedAngle, BackEaseOut(thumbPos))));

@@ -23,9 +23,13 @@ public:
     float handRestAngle = 0;
     float handRaisedAngle = 120;
     float thumbSeconds = 0.25f;
-    // The mascot pops up at y = -5 or 5; on a screen that shows more height than that, the body
-    // moves on to the view's real edge, so it never floats above the bottom.
+    // The mascot pops up at y = -5 or 5; on a screen that shows more height than that, or whose
+    // view is centred off the origin, the body moves on to the view's real edge, so it never
+    // floats above the bottom or peeks out while hidden.
     bool keepToViewEdge = true;
+    // How far above the view's bottom edge the upright mascot stands: the strip of the menu
+    // buttons on a phone held upright, so they do not cover it.
+    float bottomInset = 0;
 
     void Start() override;
     void Update() override;
@@ -35,6 +39,7 @@ public:
     float ThumbProgress() const { return thumbPos; }
 
 private:
+    float BeyondEdge(float inset) const;
     float showPos = 0;
     float thumbPos = 0;
 };

@@ -24,6 +24,8 @@ public:
     Ref<Transform> soundPosition;
     Ref<Face> face;
     Color hiliteColor{1, 0.55f, 0.1f, 1};
+    // Half the balloon's drawn width with a small margin, so it can be kept whole on screen.
+    float halfWidth = 4.6f;
     // The message is fully shown: typed to its end, stopped at a "#", or skipped.
     bool done = false;
 

@@ -394,6 +394,49 @@ TEST(DudeClips, KeepTheBodyAtTheViewEdgeOnScreensThatShowMoreHeight) {
     }
 }
 
+// A phone held upright shows a view centred below the origin and narrower than the balloon's
+// home: the hidden body stays out of sight, and a tutorial's balloon is whole on screen, over
+// the mascot, near the real bottom edge. On 16:9 nothing moves.
+TEST(DudeClips, OnAnUprightOffCentreViewTheBodyHidesAndTheBalloonFits) {
+    struct Case {
+        Vector2 screen;
+        Vector3 camera;
+        float size;
+        float inset;
+    };
+    // The second as the play scene lays out an upright screen, with the menu buttons' strip.
+    for (const Case& c : {Case{{1280, 720}, {0, 0, -10}, 5, 0}, Case{{390, 844}, {-2, -0.8f, -10}, 8.8f, 1.7f}}) {
+        MascotOptions options;
+        MascotWorld m(options, c.screen);
+        Camera* cam = Camera::Main();
+        cam->transform().SetPosition(c.camera);
+        cam->orthographicSize = c.size;
+        if (c.size > 5) cam->minVisibleAspect = 10.8f / 17.6f;
+        const Vector3 home = m.parts.bubble->transform().Position();
+        const float half = cam->VisibleHalfHeight();
+        const float bottom = c.camera.y - half;
+        m.dude().bottomInset = m.parts.clips->bottomInset = c.inset;
+        m.world.Step();
+        const float hiddenTop = m.parts.clips->body->Position().y + 1.3f; // the body is 2.6 tall
+        EXPECT_LE(hiddenTop, bottom + 1e-3f) << "the hidden body peeks out at " << c.screen.x;
+
+        m.world.StepSeconds(2.5f); // the introduction comes up
+        ASSERT_TRUE(m.dude().Showing());
+        const Vector3 balloon = m.parts.bubble->transform().Position();
+        const float halfWidth = cam->HalfWidth();
+        EXPECT_GE(balloon.x - 4.5f, c.camera.x - halfWidth) << c.screen.x;
+        EXPECT_LE(balloon.x + 4.5f, c.camera.x + halfWidth) << c.screen.x;
+        EXPECT_NEAR(m.dude().transform().Position().x, balloon.x, 1e-4f) << "the mascot stands under its balloon";
+        const float bodyY = m.parts.clips->body->Position().y;
+        EXPECT_NEAR(bodyY, bottom + c.inset + m.parts.clips->shownY, 1e-3f) << "the mascot rises above the strip";
+        EXPECT_GT(balloon.y, bodyY);
+        if (c.screen.x == 1280) {
+            EXPECT_EQ(balloon.x, home.x);
+            EXPECT_EQ(balloon.y, home.y);
+        }
+    }
+}
+
 TEST(DudeDemoer, PopsTheMascotUpAndAwayAtRandomTimesAndPlaces) {
     MascotWorld m;
     auto* demoer = CreateGameObject("Demoer")->AddComponent<DudeDemoer>();

@@ -126,7 +126,8 @@ TEST(BubbleTyping, AnEmptyMessageIsNeverCompletedByTyping) {
 // Typing goes by characters, not bytes: no frame shows half of an accented letter or a sign.
 TEST(BubbleTyping, RevealsWholeCharactersOfAnyLength) {
     MascotWorld m;
-    const std::string message = "na\xC3\xAFve \xE2\x82\xAC5 \xF0\x9F\x99\x82!"; // "naïve €5 🙂!"
+    const std::string message = "na\xC3\xAFve \xE2\x82\xAC"
+                                "5 \xF0\x9F\x99\x82!"; // "naïve €5 🙂!"
     m.bubble().ShowMessage(message, false);
     std::vector<std::string> shown;
     for (int i = 0; i < 400 && !m.bubble().done; ++i) {
@@ -137,9 +138,10 @@ TEST(BubbleTyping, RevealsWholeCharactersOfAnyLength) {
     EXPECT_EQ(shown.back(), message);
     for (const std::string& text : shown) {
         ASSERT_EQ(message.compare(0, text.size(), text), 0) << text;
-        if (text.size() < message.size())
+        if (text.size() < message.size()) {
             EXPECT_NE(static_cast<unsigned char>(message[text.size()]) & 0xC0, 0x80)
                 << "cut inside a character: " << text;
+        }
     }
     EXPECT_EQ(shown.size(), 12u) << "one step per character, the empty start included";
 }

@@ -270,11 +270,12 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->gridFirst = Ref(gridFirst);
     hand->gameOver = Ref(BuildGameOverPanel(score, hand));
     hand->definer = Ref(definer);
+    MascotParts mascotParts;
     if (options.mascot) {
         MascotOptions mascot;
         mascot.hand = hand;
         mascot.moodKeys = options.mascotMoodKeys;
-        BuildMascot(mascot);
+        mascotParts = BuildMascot(mascot);
     }
 
     auto* picker = CreateGameObject("Pointer")->AddComponent<HoverChecker>();
@@ -293,6 +294,8 @@ void BuildMainScene(const MainSceneOptions& options) {
     layout->hud = Ref(&score->transform());
     layout->handArea = Ref(&handArea->transform());
     layout->hand = Ref(hand);
+    if (mascotParts.dude) layout->mascot = Ref(mascotParts.dude);
+    if (mascotParts.clips) layout->mascotClips = Ref(mascotParts.clips);
     layout->landscapeHud = score->transform().Position();
     layout->landscapeHand = HandPosition;
     layout->definitionPanel = Ref(&definer->transform());

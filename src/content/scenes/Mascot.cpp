@@ -88,7 +88,8 @@ SpeechBubble* BuildBubble(Vector3 position, Face* face) {
     auto* appearer = root->AddComponent<Appearer>();
     GameObject* visuals = Part("Visuals", root->transform(), {0, 0, 0});
     appearer->visuals = Ref<GameObject>(visuals);
-    Draw(visuals, "speech_bubble", {9, 3.1f}, Order::Bubble);
+    constexpr Vector2 BalloonSize{9, 3.1f};
+    Draw(visuals, "speech_bubble", BalloonSize, Order::Bubble);
     GameObject* textObject = Part("Text", visuals->transform(), {0, 0.3f, 0});
     auto* text = textObject->AddComponent<TextRenderer>();
     text->fontSize = 0.4f;
@@ -104,6 +105,7 @@ SpeechBubble* BuildBubble(Vector3 position, Face* face) {
     bubble->face = Ref<Face>(face);
     bubble->soundPosition = face->mouth;
     bubble->hiliteColor = Highlight;
+    bubble->halfWidth = BalloonSize.x / 2 + 0.1f;
     return bubble;
 }
 

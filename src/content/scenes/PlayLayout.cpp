@@ -40,12 +40,14 @@ void PlayLayout::Apply(Vector2 size) {
         const float drop = std::clamp(spare, 0.0f, PortraitDefinitionRoom);
         MoveHand(PortraitHand - Vector3{0, drop, 0});
         PlaceDefinition(PortraitHand.y - drop);
+        RaiseMascot(PortraitControlsStrip);
     } else {
         camera->transform().SetPosition({0, 0, -10});
         camera->orthographicSize = 5;
         camera->minVisibleAspect = 16.0f / 9.0f;
         if (Transform* column = hud.Get()) column->SetPosition(landscapeHud);
         MoveHand(landscapeHand);
+        RaiseMascot(0);
         if (Transform* panel = definitionPanel.Get()) panel->SetPosition(landscapeDefinition);
         if (TextRenderer* text = definition.Get()) {
             text->fontSize = landscapeDefinitionSize;
@@ -53,6 +55,11 @@ void PlayLayout::Apply(Vector2 size) {
         }
     }
     CoverView();
+}
+
+void PlayLayout::RaiseMascot(float inset) {
+    if (Dude* dude = mascot.Get()) dude->bottomInset = inset;
+    if (DudeClips* clips = mascotClips.Get()) clips->bottomInset = inset;
 }
 
 // The hand's frame, the hand and the block resting in it move together.

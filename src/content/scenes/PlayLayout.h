@@ -1,4 +1,6 @@
 #pragma once
+#include "mascot/Dude.h"
+#include "mascot/DudeClips.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Camera.h"
@@ -23,6 +25,9 @@ public:
     // The definition panel (the welcome line and the definitions) and its text.
     Ref<Transform> definitionPanel;
     Ref<TextRenderer> definition;
+    // The mascot and its body's clips, kept clear of the menu buttons upright (optional).
+    Ref<Dude> mascot;
+    Ref<DudeClips> mascotClips;
 
     // Where things go in landscape, as built.
     Vector3 landscapeHud{0, 0, 0};
@@ -55,6 +60,8 @@ public:
 
 private:
     void MoveHand(Vector3 to);
+    // Upright the mascot stands on the menu buttons' strip, not under it.
+    void RaiseMascot(float inset);
     // Puts the definitions in the band between the board and the hand's area, upright.
     void PlaceDefinition(float handY);
     void CoverView();
