@@ -63,7 +63,8 @@ fuzz-long: fuzz
 	  bash scripts/fuzz-run $(FUZZ_BUILD) 3600
 
 # Bot games under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, with the
-# mascot: `make soak` plays 10000, `make soak GAMES=200` a short run. Not part of CI.
+# mascot, the online client against the embedded leaderboard and sound on OpenAL's null device:
+# `make soak` plays 10000, `make soak GAMES=200` a short run. Not part of CI.
 SOAK_BUILD ?= build-soak
 GAMES ?= 10000
 .PHONY: soak

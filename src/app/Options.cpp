@@ -41,7 +41,7 @@ bool ParseSize(std::string_view text, int& w, int& h) {
 std::string UsageText() {
     return "usage: zuno [--content DIR] [--profile DIR] [--words FILE] [--size WxH] [--frames N] [--debug]\n"
            "       zuno --headless --autoplay [--games N] [--seed S] [--words FILE] [--profile DIR] [--trace FILE]\n"
-           "            [--no-decorations]\n"
+           "            [--no-decorations] [--sound]\n"
            "       zuno --screenshot FILE [--scene Start|Name|Main] [--size WxH] [--autoplay-turns N] [--seconds S]\n"
            "            [--seed S]\n"
            "       zuno --export-sounds DIR\n";
@@ -111,6 +111,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 error = "zuno: --frames needs a whole number of at least 1, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--sound") {
+            o.sound = true;
         } else if (arg == "--no-decorations") {
             o.decorations = false;
         } else if (arg == "--seconds") {
@@ -162,6 +164,11 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
     if (!o.traceFile.empty() && o.mode != Options::Mode::Autoplay) {
         error = "zuno: --trace only works with --headless --autoplay";
+        return std::nullopt;
+    }
+    // The window always plays its sound when there is a device; only bot games need asking.
+    if (o.sound && o.mode != Options::Mode::Autoplay) {
+        error = "zuno: --sound only works with --headless --autoplay";
         return std::nullopt;
     }
     return o;

@@ -23,6 +23,7 @@ struct Options {
     std::string contentDir; // empty: the content folder beside the executable
     std::string profileDir; // empty: the user's config folder (or $ZUNO_PROFILE)
     std::string traceFile;
+    bool sound = false; // --sound: bot games heard through the sound device (autoplay only)
     std::string screenshotFile;
     int width = 1280, height = 720;
     int autoplayTurns = 0;

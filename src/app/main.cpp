@@ -52,6 +52,24 @@ struct PreferencesInUse {
     ~PreferencesInUse() { Preferences::Use(nullptr); }
 };
 
+// Opens the sound device and makes it the one `engine` plays through; nullptr with the reason
+// in `why` when there is none.
+std::unique_ptr<AudioDevice> OpenSoundDevice(Engine& engine, std::string& why) {
+    auto device = OpenAlDevice::Open(&why);
+    if (!device) return nullptr;
+    AudioDevice::SetCurrent(device.get());
+    AudioDevice::UpdateEachFrame(engine);
+    return device;
+}
+
+// Opens the sound device, or runs silently with one log line when there is none.
+std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
+    std::string why;
+    auto device = OpenSoundDevice(engine, why);
+    if (!device) Log::Write("No sound device (" + why + "); the game plays silently");
+    return device;
+}
+
 // Plays games with the bot at full speed and prints one JSON line per game.
 int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     std::string error;
@@ -73,6 +91,16 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
     HeadlessBackend backend;
     engine.SetBackend(&backend);
+    // With --sound the games are mixed through the real device, every effect and track as a
+    // player hears them; the sounds draw only from the looks' random stream, so the results
+    // stay the same.
+    std::unique_ptr<AudioDevice> sound;
+    if (options.sound) {
+        std::string why;
+        sound = OpenSoundDevice(engine, why);
+        if (!sound) return Fail("zuno: --sound found no sound device (" + why + ")");
+        AddAudioManager(SoundSet::Synthesize());
+    }
     services.Start(engine);
     MainSceneOptions scene;
     scene.wordList = words;
@@ -86,20 +114,10 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
         std::cout << AutoplaySession::ResultJson(result) << '\n' << std::flush;
         if (!result.finished) status = 1;
     }
+    // The sources let go of the device before it closes.
+    engine.scene().DestroyAllButPersistent();
+    AudioDevice::SetCurrent(nullptr);
     return status;
-}
-
-// Opens the sound device, or runs silently with one log line when there is none.
-std::unique_ptr<AudioDevice> OpenSound(Engine& engine) {
-    std::string why;
-    auto device = OpenAlDevice::Open(&why);
-    if (!device) {
-        Log::Write("No sound device (" + why + "); the game plays silently");
-        return nullptr;
-    }
-    AudioDevice::SetCurrent(device.get());
-    AudioDevice::UpdateEachFrame(engine);
-    return device;
 }
 
 // The game in a window: the first scene holds the long-lived services and goes on to "Main".

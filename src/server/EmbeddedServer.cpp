@@ -26,6 +26,9 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const Options& options) {
     settings.threads = 8;
     settings.databaseConnections = 2;
     settings.logRequests = options.logRequests;
+    // Only this machine's own game processes reach it on loopback, and a bot run submits several
+    // games a second: a per-address limit would drop its scores and protects nothing.
+    settings.submitRate = 0;
 
     const RequestLog::Sink log = RequestLog::StandardError();
     embedded->server =

@@ -12,7 +12,8 @@ class ZunoServer;
 // The game's own copy of zuno-server, run inside the game process when no leaderboard address is
 // configured. It listens on 127.0.0.1 at a port the system picks, over HTTPS with a self-signed
 // certificate kept in the data directory, and stores scores in SQLite there. Several game processes
-// may run one each at the same time: they share the database file and the certificate.
+// may run one each at the same time: they share the database file and the certificate. It takes
+// submissions and usage events as fast as they come (no per-address limit).
 //
 //   auto server = EmbeddedServer::Start({.dataDirectory = dir});
 //   base address: server->BaseUrl();  pinned key: server->PublicKeyPin()

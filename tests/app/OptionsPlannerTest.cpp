@@ -24,10 +24,12 @@ TEST(Options, ReadsTheAutoplayCommandLine) {
     EXPECT_EQ(o->seed, 7u);
     EXPECT_EQ(o->traceFile, "t.jsonl");
     EXPECT_TRUE(o->decorations);
+    EXPECT_FALSE(o->sound) << "bot games are silent unless asked";
 
-    o = Parse({"--headless", "--autoplay", "--no-decorations"}, error);
+    o = Parse({"--headless", "--autoplay", "--no-decorations", "--sound"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_FALSE(o->decorations);
+    EXPECT_TRUE(o->sound);
 
     o = Parse({"--screenshot", "a.png", "--size", "800x450", "--autoplay-turns", "3"}, error);
     ASSERT_TRUE(o) << error;
@@ -68,6 +70,8 @@ TEST(Options, RejectsBadInputWithOneClearLine) {
         {"--screenshot", "a.png", "--scene", "start"},
         {"--screenshot", "a.png", "--scene"},
         {"--scene", "Start"},
+        {"--sound"},
+        {"--screenshot", "a.png", "--sound"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -113,6 +113,26 @@ TEST(EmbeddedServerTest, KeepsItsCertificateAndScoresAcrossRunsAndSharesThemBetw
     EXPECT_EQ(rows[0]["pid"], "other");
 }
 
+// Only this machine's game processes reach it, and the bot plays several games a second: every
+// one of them is stored, however fast they come.
+TEST(EmbeddedServerTest, TakesEverySubmissionOfAFastBotRun) {
+    TempFolder folder;
+    const auto server = EmbeddedServer::Start(InFolder(folder));
+    constexpr int Games = 60;
+    for (int game = 1; game <= Games; ++game) {
+        Submission s;
+        s.score = std::to_string(100 + game);
+        const CurlAnswer saved = Fetch(server->BaseUrl() + s.Path(), server->CertificateFile(), server->PublicKeyPin());
+        ASSERT_EQ(saved.status, 200) << "game " << game << ": " << saved.body;
+        ASSERT_EQ(saved.body, "stored\n") << "game " << game;
+    }
+    const CurlAnswer page = Fetch(server->BaseUrl() + "/leaderboards/load-scores.php?amt=5&p=0&game=zuno",
+                                  server->CertificateFile(), server->PublicKeyPin());
+    const auto rows = nlohmann::json::parse(page.body)["scores"];
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["score"], std::to_string(100 + Games));
+}
+
 TEST(EmbeddedServerTest, StoppingRefusesNewConnections) {
     TempFolder folder;
     auto server = EmbeddedServer::Start(InFolder(folder));
