@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/scenes/Inks.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Renderers.h"
@@ -14,7 +15,7 @@ namespace zuno {
 namespace {
 
 // Dark ink on the light tile face.
-constexpr Color Ink{0.16f, 0.14f, 0.22f, 1};
+constexpr Color Ink = PanelInk;
 // Blocks in play draw above every placed block (whose order drops to 0).
 constexpr int InPlayOrder = 10;
 

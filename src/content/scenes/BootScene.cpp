@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/scenes/Inks.h"
 #include "input/HoldEscToQuit.h"
 #include "platform/core/Application.h"
 #include "platform/render/Renderers.h"
@@ -27,7 +28,7 @@ constexpr int HintSortingOrder = 900;
 // caption turning white with it.
 constexpr Color CaptionColor{1.0f, 0.93f, 0.8f, 1};
 // The hint's ink: dark, since it sits on the light art at the bottom of every scene.
-constexpr Color HintInk{0.13f, 0.11f, 0.26f, 1};
+constexpr Color HintInk = SkyInk;
 
 RectTransform* AddRect(GameObject* go) { return go->AddComponent<RectTransform>(); }
 

@@ -7,6 +7,7 @@
 #include "content/effects/Effects.h"
 #include "content/scenes/Blocks.h"
 #include "content/scenes/BootScene.h"
+#include "content/scenes/Inks.h"
 #include "content/scenes/Mascot.h"
 #include "content/scenes/PlayLayout.h"
 #include "content/scenes/PlayMenu.h"
@@ -42,10 +43,6 @@ namespace zuno {
 namespace {
 
 using namespace MainSceneLayout;
-
-// Dark ink reads on the light sky of the background at any size.
-constexpr Color HudInk{0.13f, 0.11f, 0.26f, 1};
-constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 
 // Keeps the game-over card's score and best-score lines in step; it runs only while the card
 // is shown, since it sits on the card's visuals.
@@ -112,18 +109,18 @@ Score* BuildScore() {
 
     // A number alone does not say what it counts.
     GameObject* label = Place("Score Label", HandPosition + Vector3{0, 5.6f, 0}, &root->transform());
-    AddText(label, "Score", 0.55f, HudInk, SortLayers::Hud);
+    AddText(label, "Score", 0.55f, SkyInk, SortLayers::Hud);
 
     GameObject* display = Place("Score Display", HandPosition + Vector3{0, 4.9f, 0}, &root->transform());
-    score->display = Ref(AddText(display, "0", 0.9f, HudInk, SortLayers::Hud));
+    score->display = Ref(AddText(display, "0", 0.9f, SkyInk, SortLayers::Hud));
     score->pulsater = Ref(display->AddComponent<Pulsater>());
 
     GameObject* multi = Place("Multiplier", HandPosition + Vector3{0, 4.05f, 0}, &root->transform());
-    score->multi = Ref(AddText(multi, "x1", 0.6f, HudInk, SortLayers::Hud));
+    score->multi = Ref(AddText(multi, "x1", 0.6f, SkyInk, SortLayers::Hud));
     score->multiPulsater = Ref(multi->AddComponent<Pulsater>());
 
     GameObject* points = Place("Points", HandPosition + Vector3{0, 3.35f, 0}, &root->transform());
-    score->addition = Ref(AddText(points, "+0", 0.6f, HudInk, SortLayers::Hud));
+    score->addition = Ref(AddText(points, "+0", 0.6f, SkyInk, SortLayers::Hud));
     score->additionAppearer = Ref(points->AddComponent<Appearer>());
 
     auto* manager = CreateGameObject("Score Manager")->AddComponent<ScoreManager>();
@@ -140,7 +137,7 @@ WordDefiner* BuildDefinitionPanel() {
     appearer->visuals = Ref(visuals);
     auto* definer = panel->AddComponent<WordDefiner>();
     definer->appearer = Ref(appearer);
-    TextRenderer* text = AddText(visuals, "", 0.3f, HudInk, SortLayers::Hud);
+    TextRenderer* text = AddText(visuals, "", 0.3f, SkyInk, SortLayers::Hud);
     text->bold = false;
     text->maxWidth = 10.5f;
     definer->field = Ref(text);

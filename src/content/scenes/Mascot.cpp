@@ -2,6 +2,7 @@
 
 #include "content/scenes/Blocks.h"
 #include "content/scenes/HandPlayDriver.h"
+#include "content/scenes/Inks.h"
 #include "mascot/Dude.h"
 #include "mascot/DudeClips.h"
 #include "mascot/Face.h"
@@ -17,7 +18,7 @@ namespace zuno {
 
 namespace {
 
-constexpr Color BubbleInk{0.16f, 0.14f, 0.22f, 1};
+constexpr Color BubbleInk = PanelInk;
 constexpr Color Highlight{0.93f, 0.36f, 0.09f, 1};
 
 // Drawing order of the mascot's parts on the HUD layer, back to front.

@@ -26,4 +26,14 @@ void BuildMenuBackdrop() {
     CreateGameObject("Tweener")->AddComponent<Tweener>();
 }
 
+TextRenderer* MenuText(GameObject* go, const std::string& text, float size, Color color, TextAlign align) {
+    auto* label = go->AddComponent<TextRenderer>();
+    label->text = text;
+    label->fontSize = size;
+    label->bold = true;
+    label->color = color;
+    label->align = align;
+    return label;
+}
+
 } // namespace zuno

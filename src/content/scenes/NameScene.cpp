@@ -2,6 +2,7 @@
 
 #include "content/scenes/AdaptiveLayout.h"
 #include "content/scenes/BootScene.h"
+#include "content/scenes/Inks.h"
 #include "content/scenes/MenuBackdrop.h"
 #include "content/scenes/SceneMusic.h"
 #include "menus/NameInput.h"
@@ -19,25 +20,10 @@ namespace zuno {
 
 namespace {
 
-// On the sky, as on the start menu.
-constexpr Color SkyInk{0.13f, 0.11f, 0.26f, 1};
-constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
-
 // Room for the caret ahead of the placeholder: the caret of an empty field stands at the field's
 // start, and the hint begins a little after it, so the two never cross.
 constexpr float FieldPadding = 28;
 constexpr float CaretRoom = 34;
-
-TextRenderer* Text(GameObject* go, const std::string& text, float size, Color color,
-                   TextAlign align = TextAlign::Center) {
-    auto* label = go->AddComponent<TextRenderer>();
-    label->text = text;
-    label->fontSize = size;
-    label->bold = true;
-    label->color = color;
-    label->align = align;
-    return label;
-}
 
 RectTransform* CentreRect(GameObject* go) {
     auto* rect = go->AddComponent<RectTransform>();
@@ -67,7 +53,7 @@ void NameScene::Build() {
 
     GameObject* prompt = CreateGameObject("Prompt", &canvas);
     layout->Add(CentreRect(prompt), {{0, 150}, {900, 100}}, {{0, 260}, {600, 110}});
-    Text(prompt, "Your name for the leaderboard", 42, SkyInk)->maxWidth = 560;
+    MenuText(prompt, "Your name for the leaderboard", 42, SkyInk)->maxWidth = 560;
 
     GameObject* fieldGo = CreateGameObject("Name Field", &canvas);
     layout->Add(CentreRect(fieldGo), {{0, 30}, {600, 96}}, {{0, 120}, {560, 96}});
@@ -80,13 +66,13 @@ void NameScene::Build() {
     // Typed text runs from the field's start, where the caret waits, as in any text field.
     GameObject* typed = CreateGameObject("Text", &fieldGo->transform());
     typed->AddComponent<RectTransform>()->Stretch(FieldPadding);
-    field->textComponent = Ref(Text(typed, "", 48, PanelInk, TextAlign::Left));
+    field->textComponent = Ref(MenuText(typed, "", 48, PanelInk, TextAlign::Left));
     GameObject* hint = CreateGameObject("Placeholder", &fieldGo->transform());
     auto* hintRect = hint->AddComponent<RectTransform>();
     hintRect->Stretch(FieldPadding);
     hintRect->sizeDelta.x -= CaretRoom;
     hintRect->anchoredPosition.x += CaretRoom / 2;
-    field->placeholder = Ref(Text(hint, "Type a name", 40, PanelInk.WithAlpha(0.45f), TextAlign::Left));
+    field->placeholder = Ref(MenuText(hint, "Type a name", 40, PanelInk.WithAlpha(0.45f), TextAlign::Left));
     entry->field = Ref(field);
 
     Ref<NameInput> e(entry);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes/BootScene.h"
+#include "content/scenes/Inks.h"
 #include "menus/OptionsView.h"
 #include "menus/UIManager.h"
 #include "online/ScoreManager.h"
@@ -19,7 +20,6 @@ namespace zuno {
 namespace {
 
 constexpr int OptionsSortingOrder = 20;
-constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 // The panel slides by OptionsView::ClosedPosition.x of its own units; the slide frame is
 // scaled so that this is the panel's whole width.
 constexpr Vector2 PanelSize{440, 520};

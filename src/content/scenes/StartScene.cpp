@@ -9,6 +9,7 @@
 
 #include "content/scenes/AdaptiveLayout.h"
 #include "content/scenes/BootScene.h"
+#include "content/scenes/Inks.h"
 #include "content/scenes/Mascot.h"
 #include "content/scenes/MenuBackdrop.h"
 #include "content/scenes/OptionsPanel.h"
@@ -34,10 +35,6 @@ namespace zuno {
 
 namespace {
 
-// Texts on the sky take the navy of the play scene's score and hints; cream washed out
-// against the light blue.
-constexpr Color SkyInk{0.13f, 0.11f, 0.26f, 1};
-constexpr Color PanelInk{0.16f, 0.14f, 0.22f, 1};
 constexpr int Rows = 5;
 constexpr float RowHeight = 46;
 constexpr Vector2 BoardSize{580, 410};
@@ -46,17 +43,6 @@ RectTransform* PlaceRect(GameObject* go, Vector2 position, Vector2 size) {
     auto* rect = go->AddComponent<RectTransform>();
     rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     return rect;
-}
-
-TextRenderer* Text(GameObject* go, const std::string& text, float size, Color color,
-                   TextAlign align = TextAlign::Center) {
-    auto* label = go->AddComponent<TextRenderer>();
-    label->text = text;
-    label->fontSize = size;
-    label->bold = true;
-    label->color = color;
-    label->align = align;
-    return label;
 }
 
 // The leaderboard card: a title, the flag slots, the name and score columns, the page buttons
@@ -70,11 +56,11 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
 
     GameObject* title = CreateGameObject("Title", &inside);
     PlaceRect(title, {-50, 165}, {340, 56});
-    Text(title, "Leaderboard", 40, PanelInk);
+    MenuText(title, "Leaderboard", 40, PanelInk);
 
     GameObject* note = CreateGameObject("Offline Note", &inside);
     PlaceRect(note, {200, 165}, {140, 40});
-    Text(note, "offline", 26, PanelInk.WithAlpha(0.75f));
+    MenuText(note, "offline", 26, PanelInk.WithAlpha(0.75f));
     note->SetActive(false);
     view->offlineNote = Ref(note);
 
@@ -82,10 +68,10 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     const float top = 108;
     GameObject* names = CreateGameObject("Names", &inside);
     PlaceRect(names, {-25, top - columnHeight / 2}, {310, columnHeight});
-    view->leaderboardNames = Ref(Text(names, StartScene::LoadingText, RowHeight * 0.8f, PanelInk, TextAlign::Left));
+    view->leaderboardNames = Ref(MenuText(names, StartScene::LoadingText, RowHeight * 0.8f, PanelInk, TextAlign::Left));
     GameObject* scores = CreateGameObject("Scores", &inside);
     PlaceRect(scores, {205, top - columnHeight / 2}, {130, columnHeight});
-    view->leaderboardScores = Ref(Text(scores, "", RowHeight * 0.8f, PanelInk, TextAlign::Right));
+    view->leaderboardScores = Ref(MenuText(scores, "", RowHeight * 0.8f, PanelInk, TextAlign::Right));
 
     for (int i = 0; i < Rows; ++i) {
         GameObject* slot = CreateGameObject("Flag " + std::to_string(i), &inside);
@@ -155,14 +141,14 @@ void StartScene::Build(const StartSceneOptions& options) {
 
     GameObject* title = CreateGameObject("Title", &canvas);
     layout->Add(PlaceRect(title, {}, {}), {{-330, 255}, {520, 120}}, {{0, 458}, {560, 120}});
-    Text(title, "ZUNO", 110, SkyInk);
+    MenuText(title, "ZUNO", 110, SkyInk);
 
     GameObject* wordLabel = CreateGameObject("Word Of The Day Label", &canvas);
     layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 165}, {520, 44}}, {{0, 372}, {560, 44}});
-    Text(wordLabel, "Word of the day", 32, SkyInk.WithAlpha(0.8f));
+    MenuText(wordLabel, "Word of the day", 32, SkyInk.WithAlpha(0.8f));
     GameObject* word = CreateGameObject("Word Of The Day", &canvas);
     layout->Add(PlaceRect(word, {}, {}), {{-330, 110}, {520, 64}}, {{0, 318}, {560, 64}});
-    view->wotd = Ref(Text(word, "", 52, SkyInk));
+    view->wotd = Ref(MenuText(word, "", 52, SkyInk));
 
     std::vector<Ref<RectTransform>> buttons;
     GameObject* board = BuildBoard(canvas, view, flags, buttons);
