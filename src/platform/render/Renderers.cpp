@@ -137,32 +137,30 @@ void LineRenderer::AppendDraw(DrawList& list) const {
     if (list.VertexCount() > firstVertex) list.AddTriangles(color, firstVertex, firstIndex);
 }
 
-void Image::AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const {
+namespace {
+// A picture filling a UI rectangle exactly; null when there is nothing to see.
+DrawCommand* AddScreenPicture(DrawList& list, const ScreenLayout& layout, const Sprite* picture, Color color) {
     const float width = std::fabs(layout.rect.width), height = std::fabs(layout.rect.height);
-    if (!sprite || color.a <= 0 || width < 0.5f || height < 0.5f) return;
+    if (!picture || color.a <= 0 || width < 0.5f || height < 0.5f) return nullptr;
     DrawCommand& c = list.Add(DrawKind::Picture);
     c.position = layout.pivotPoint;
     c.size = {width, height};
     c.pivot = layout.pivot;
     c.degrees = layout.degrees;
     c.color = color;
-    c.sprite = sprite.get();
+    c.sprite = picture;
     c.fit = PictureFit::Exact;
+    return &c;
+}
+} // namespace
+
+void Image::AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const {
+    AddScreenPicture(list, layout, sprite.get(), color);
 }
 
 void RawImage::AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const {
-    const float width = std::fabs(layout.rect.width), height = std::fabs(layout.rect.height);
-    if (!texture || color.a <= 0 || width < 0.5f || height < 0.5f) return;
     if (uvRect.width <= 0 || uvRect.height <= 0) return;
-    DrawCommand& c = list.Add(DrawKind::Picture);
-    c.position = layout.pivotPoint;
-    c.size = {width, height};
-    c.pivot = layout.pivot;
-    c.degrees = layout.degrees;
-    c.color = color;
-    c.sprite = texture.get();
-    c.uvRect = uvRect;
-    c.fit = PictureFit::Exact;
+    if (DrawCommand* c = AddScreenPicture(list, layout, texture.get(), color)) c->uvRect = uvRect;
 }
 
 } // namespace zuno
