@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,17 +30,7 @@ protected:
         backend.reset();
     }
 
-    FrameCapture Draw(const std::string& saveAs = "") {
-        backend->Present(play->world.scene());
-        FrameCapture frame;
-        EXPECT_TRUE(backend->ReadPixels(frame));
-        if (!saveAs.empty()) {
-            const std::filesystem::path dir = std::filesystem::path(ZUNO_BINARY_DIR) / "shots";
-            std::filesystem::create_directories(dir);
-            backend->SaveScreenshot((dir / saveAs).string());
-        }
-        return frame;
-    }
+    FrameCapture Draw(const std::string& saveAs = "") { return DrawAndRead(*backend, play->world.scene(), saveAs); }
 
     TextLook Look(TextRenderer* text) {
         return LookAt(text, [this] { return Draw(); });

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,9 +10,9 @@
 #include "content/scenes/StartScene.h"
 #include "menus/NameInput.h"
 #include "menus/StartView.h"
-#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/ui/InputField.h"
 #include "testkit/TextLook.h"
+#include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno::testkit {
 namespace {
@@ -22,12 +21,7 @@ namespace {
 class MenuLook : public ::testing::Test {
 protected:
     void Open(const char* scene, int width, int height) {
-        SdlOptions options;
-        options.offscreen = true;
-        options.software = true;
-        options.width = width;
-        options.height = height;
-        backend = std::make_unique<SdlBackend>(ZUNO_BINARY_DIR "/bin/content", options);
+        backend = OpenOffscreenSdl(width, height);
         ASSERT_TRUE(backend->Ok()) << backend->Error();
         world = std::make_unique<TestWorld>(1, Vector2{static_cast<float>(width), static_cast<float>(height)});
         world->engine().SetBackend(backend.get());
@@ -46,17 +40,7 @@ protected:
         backend.reset();
     }
 
-    FrameCapture Draw(const std::string& saveAs = "") {
-        backend->Present(world->scene());
-        FrameCapture frame;
-        EXPECT_TRUE(backend->ReadPixels(frame));
-        if (!saveAs.empty()) {
-            const std::filesystem::path dir = std::filesystem::path(ZUNO_BINARY_DIR) / "shots";
-            std::filesystem::create_directories(dir);
-            backend->SaveScreenshot((dir / saveAs).string());
-        }
-        return frame;
-    }
+    FrameCapture Draw(const std::string& saveAs = "") { return DrawAndRead(*backend, world->scene(), saveAs); }
     TextLook Look(TextRenderer* text) {
         return LookAt(text, [this] { return Draw(); });
     }
