@@ -6,9 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "content/scenes/MainScene.h"
-#include "content/scenes/NameScene.h"
-#include "content/scenes/StartScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TextAsset.h"
 #include "platform/ui/RectTransform.h"
@@ -75,10 +74,7 @@ inline void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextA
     main.mascot = true;
     main.menus = true;
     RegisterMainScene(scenes, main);
-    StartSceneOptions start;
-    start.wordList = main.wordList;
-    StartScene::Register(scenes, start);
-    NameScene::Register(scenes);
+    zuno::RegisterMenuScenes(scenes, main.wordList);
 }
 
 // Steps until the scene manager has `name` active, for at most `seconds`.
