@@ -2,7 +2,7 @@
 // methods a request does not take, bodies and headers past the limits, deep JSON, and connections
 // that stall in their header or sit idle while others are served.
 #include "HttpsFixture.h"
-#include "RawClient.h"
+#include "serverkit/RawClient.h"
 
 #include <gtest/gtest.h>
 

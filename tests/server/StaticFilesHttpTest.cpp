@@ -2,7 +2,7 @@
 // Accept-Encoding, the types of the web build's files, validators and caching, one range at most,
 // and nothing outside the folder.
 #include "HttpsFixture.h"
-#include "RawClient.h"
+#include "serverkit/RawClient.h"
 
 #include <gtest/gtest.h>
 
