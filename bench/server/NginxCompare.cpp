@@ -3,7 +3,8 @@
 // 100 000 scores, starts both servers on free ports, measures page loads, rank lookups and
 // /healthz with wrk at 1, 8 and 64 kept-alive connections, then the time a new /healthz takes
 // (TLS handshake included) while 500 connections trickle their headers and 64 kept-alive clients
-// sit idle. Every request goes to 127.0.0.1.
+// sit idle. Every request goes to 127.0.0.1. Flags: --rows N, --seconds S, --connections 1,8,64,
+// --slow N, --idle N; anything after "--" goes to zuno-server.
 #include "BoardSeed.h"
 #include "server/SelfSignedCertificate.h"
 #include "server/StoreFactory.h"
@@ -136,15 +137,36 @@ double Probe(int port) {
 
 int main(int argc, char** argv) {
     Settings s;
+    std::vector<std::string> serverFlags;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--") {
+            serverFlags.assign(argv + i + 1, argv + argc);
+            argc = i;
+            break;
+        }
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--rows") s.rows = std::stoi(argv[i + 1]);
         if (flag == "--seconds") s.seconds = std::stod(argv[i + 1]);
         if (flag == "--slow") s.slow = std::stoi(argv[i + 1]);
         if (flag == "--idle") s.idle = std::stoi(argv[i + 1]);
+        if (flag == "--connections") {
+            s.connections.clear();
+            for (std::size_t at = 0; at != std::string::npos;) {
+                const std::string list = argv[i + 1];
+                const std::size_t comma = list.find(',', at);
+                s.connections.push_back(std::stoi(list.substr(at, comma - at)));
+                at = comma == std::string::npos ? comma : comma + 1;
+            }
+        }
     }
     char pattern[] = "/tmp/zuno-vs-nginx-XXXXXX";
     const std::string folder = mkdtemp(pattern);
+    // nginx's workers give up root; they must be able to read the file they serve.
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                             std::filesystem::perms::others_exec);
     const std::string certificate = folder + "/server.pem";
     std::ofstream(certificate) << SelfSignedCertificate::Generate();
     const std::string database = "sqlite:" + folder + "/scores.sqlite3";

@@ -24,10 +24,9 @@ constexpr int listenBacklog = 1024;
 
 struct HttpServer::Connection {
     int fd = -1;
-    // Guarded by the server's connectionsMutex: the sweeper reads them from its own thread.
-    std::chrono::steady_clock::time_point deadline;
-    bool awaitingHeader = true;
-    bool cut = false;
+    // Written on the connection's thread, read by the sweeper.
+    std::atomic<std::int64_t> deadline{0}; // steady-clock nanoseconds; 0 while no header is awaited
+    bool cut = false;                      // under connectionsMutex
     // Touched only on the connection's own thread.
     std::string rawTarget;
 };
@@ -38,6 +37,7 @@ struct HttpServer::Exchange {
     bool accepted = false; // screened and reading the body
     bool overflowed = false;
     bool declaresBody = false;
+    std::optional<HttpResponse> early; // the screen's answer to a request without a body
 };
 
 HttpResponse::HttpResponse(HttpResponse&& other) noexcept { *this = std::move(other); }
@@ -74,6 +74,10 @@ void HttpResponse::SetHeader(const std::string& name, const std::string& value) 
 }
 
 namespace {
+
+std::int64_t DeadlineAfter(int seconds) {
+    return (std::chrono::steady_clock::now() + std::chrono::seconds(seconds)).time_since_epoch().count();
+}
 
 std::string ReadWhole(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -166,8 +170,7 @@ struct HttpServerCallbacks {
             auto* state = new HttpServer::Connection();
             const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             state->fd = info ? info->connect_fd : -1;
-            state->deadline =
-                std::chrono::steady_clock::now() + std::chrono::seconds(server.settings.limits.headerSeconds);
+            state->deadline = DeadlineAfter(server.settings.limits.headerSeconds);
             std::lock_guard lock(server.connectionsMutex);
             server.connections.push_back(state);
             *socketContext = state;
@@ -202,11 +205,8 @@ struct HttpServerCallbacks {
         // The next request on a kept-alive connection gets the same time for its header.
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         if (info && info->socket_context) {
-            auto* state = static_cast<HttpServer::Connection*>(info->socket_context);
-            std::lock_guard lock(server.connectionsMutex);
-            state->awaitingHeader = true;
-            state->deadline =
-                std::chrono::steady_clock::now() + std::chrono::seconds(server.settings.limits.headerSeconds);
+            static_cast<HttpServer::Connection*>(info->socket_context)->deadline =
+                DeadlineAfter(server.settings.limits.headerSeconds);
         }
     }
 
@@ -334,12 +334,13 @@ void HttpServer::Stop() {
 }
 
 void HttpServer::SweepHeaderDeadlines() {
-    const auto now = std::chrono::steady_clock::now();
+    const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
     std::lock_guard lock(connectionsMutex);
     for (Connection* state : connections) {
         // Shutting the socket down wakes its thread, which then closes the connection as if the
         // client had gone: a client trickling its header a byte at a time gets no more than the limit.
-        if (state->awaitingHeader && !state->cut && now >= state->deadline && state->fd >= 0) {
+        const std::int64_t deadline = state->deadline;
+        if (deadline != 0 && !state->cut && now >= deadline && state->fd >= 0) {
             ::shutdown(state->fd, SHUT_RDWR);
             state->cut = true;
         }
@@ -359,10 +360,7 @@ int HttpServer::Access(void* self, MHD_Connection* connection, const char* url, 
         exchange->headerEnd = std::chrono::steady_clock::now();
         const MHD_ConnectionInfo* socketInfo = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         auto* state = socketInfo ? static_cast<Connection*>(socketInfo->socket_context) : nullptr;
-        if (state) {
-            std::lock_guard lock(server.connectionsMutex);
-            state->awaitingHeader = false;
-        }
+        if (state) state->deadline = 0;
         HttpRequest& request = exchange->request;
         request.method = method ? method : "";
         request.target = state && !state->rawTarget.empty() ? state->rawTarget : (url ? url : "");
@@ -394,8 +392,13 @@ int HttpServer::Access(void* self, MHD_Connection* connection, const char* url, 
                 return server.Respond(connection, *exchange, Refusal(413, "the body is too large"));
             }
         }
-        if (auto answer = server.service.screen(request))
-            return server.Respond(connection, *exchange, std::move(*answer));
+        if (auto answer = server.service.screen(request)) {
+            // An answer queued now ends the connection after it (the library will not read past a
+            // body it skipped). Only a request with a body needs that; the others keep their
+            // connection and get the answer on the next call.
+            if (exchange->declaresBody) return server.Respond(connection, *exchange, std::move(*answer));
+            exchange->early = std::move(answer);
+        }
         exchange->accepted = true;
         return MHD_YES;
     }
@@ -413,6 +416,7 @@ int HttpServer::Access(void* self, MHD_Connection* connection, const char* url, 
         return MHD_YES;
     }
     if (exchange->overflowed) return MHD_NO;
+    if (exchange->early) return server.Respond(connection, *exchange, std::move(*exchange->early));
     HttpResponse response;
     server.service.serve(exchange->request, response);
     return server.Respond(connection, *exchange, std::move(response));
