@@ -39,7 +39,7 @@ namespace {
 
 struct Settings {
     int rows = 100'000;
-    double seconds = 4;
+    double seconds = 3;
     std::vector<int> connections = {1, 8, 64};
     int slow = 500;
     int idle = 64;
@@ -195,13 +195,18 @@ int main(int argc, char** argv) {
             {"healthz", "/healthz"},
         }};
         std::printf("\n%-8s %6s %12s %12s %7s\n", "request", "conns", "zuno req/s", "nginx req/s", "ratio");
+        // The machine is shared, so each figure is the better of two rounds, and each zuno-server
+        // round follows an nginx round at the same number of connections.
+        const std::string reference = "https://127.0.0.1:" + std::to_string(nginxPort) + "/healthz.json";
         for (const int connections : s.connections) {
-            const double reference =
-                Wrk("https://127.0.0.1:" + std::to_string(nginxPort) + "/healthz.json", connections, s.seconds);
             for (const auto& [name, path] : requests) {
-                const double measured = Wrk(zunoBase + path, connections, s.seconds);
-                std::printf("%-8s %6d %12.0f %12.0f %7.2f\n", name, connections, measured, reference,
-                            reference > 0 ? measured / reference : 0.0);
+                double nginxRate = 0, zunoRate = 0;
+                for (int round = 0; round < 2; ++round) {
+                    nginxRate = std::max(nginxRate, Wrk(reference, connections, s.seconds));
+                    zunoRate = std::max(zunoRate, Wrk(zunoBase + path, connections, s.seconds));
+                }
+                std::printf("%-8s %6d %12.0f %12.0f %7.2f\n", name, connections, zunoRate, nginxRate,
+                            nginxRate > 0 ? zunoRate / nginxRate : 0.0);
             }
         }
 
