@@ -29,6 +29,7 @@ struct HttpServer::Connection {
     bool cut = false;                      // under connectionsMutex
     // Touched only on the connection's own thread.
     std::string rawTarget;
+    bool requestBegun = false; // from its request line to its answer
 };
 
 struct HttpServer::Exchange {
@@ -177,6 +178,7 @@ struct HttpServerCallbacks {
         } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
             auto* state = static_cast<HttpServer::Connection*>(*socketContext);
             if (!state) return;
+            server.EndRequest(*state);
             {
                 // The library closes the socket only after this returns, so the sweeper, which
                 // shuts sockets down under the same lock, never touches a reused descriptor.
@@ -188,9 +190,16 @@ struct HttpServerCallbacks {
         }
     }
 
-    static void* LogTarget(void*, const char* uri, MHD_Connection* connection) {
+    static void* LogTarget(void* self, const char* uri, MHD_Connection* connection) {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        if (info && info->socket_context) static_cast<HttpServer::Connection*>(info->socket_context)->rawTarget = uri;
+        if (info && info->socket_context) {
+            auto* state = static_cast<HttpServer::Connection*>(info->socket_context);
+            state->rawTarget = uri;
+            if (!state->requestBegun) {
+                state->requestBegun = true;
+                ++static_cast<HttpServer*>(self)->requestsBegun;
+            }
+        }
         return nullptr;
     }
 
@@ -199,14 +208,13 @@ struct HttpServerCallbacks {
         if (auto* exchange = static_cast<HttpServer::Exchange*>(*context)) {
             delete exchange;
             *context = nullptr;
-            --server.inFlight;
-            server.wake.notify_all();
         }
         // The next request on a kept-alive connection gets the same time for its header.
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         if (info && info->socket_context) {
-            static_cast<HttpServer::Connection*>(info->socket_context)->deadline =
-                DeadlineAfter(server.settings.limits.headerSeconds);
+            auto* state = static_cast<HttpServer::Connection*>(info->socket_context);
+            state->deadline = DeadlineAfter(server.settings.limits.headerSeconds);
+            server.EndRequest(*state);
         }
     }
 
@@ -317,8 +325,20 @@ void HttpServer::Run() {
     // rest, idle kept-alive connections among them, are closed.
     stopping = true;
     const int quiet = MHD_quiesce_daemon(daemon);
-    wake.wait_for(lock, std::chrono::seconds(30), [this] { return inFlight.load() == 0; });
     lock.unlock();
+    // A request whose first bytes came just before the stop is in flight too: give the loop a
+    // moment to read them. Headers still trickling in meet their deadline meanwhile.
+    bool anyOpen = false;
+    {
+        std::lock_guard connectionsLock(connectionsMutex);
+        anyOpen = !connections.empty();
+    }
+    if (anyOpen) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (requestsBegun > 0 && std::chrono::steady_clock::now() < giveUp) {
+        SweepHeaderDeadlines();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     MHD_stop_daemon(daemon);
     daemon = nullptr;
     if (quiet >= 0 && quiet == listenSocket) {
@@ -331,6 +351,12 @@ void HttpServer::Stop() {
     std::lock_guard lock(mutex);
     stopRequested = true;
     wake.notify_all();
+}
+
+void HttpServer::EndRequest(Connection& state) {
+    if (!state.requestBegun) return;
+    state.requestBegun = false;
+    --requestsBegun;
 }
 
 void HttpServer::SweepHeaderDeadlines() {
@@ -356,7 +382,6 @@ int HttpServer::Access(void* self, MHD_Connection* connection, const char* url, 
         // The header is complete: the deadline is met, and the request is in flight until answered.
         exchange = new Exchange();
         *context = exchange;
-        ++server.inFlight;
         exchange->headerEnd = std::chrono::steady_clock::now();
         const MHD_ConnectionInfo* socketInfo = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         auto* state = socketInfo ? static_cast<Connection*>(socketInfo->socket_context) : nullptr;

@@ -94,6 +94,7 @@ private:
                       const char* upload, std::size_t* uploadSize, void** context);
     int Respond(MHD_Connection* connection, Exchange& exchange, HttpResponse response);
     void SweepHeaderDeadlines();
+    void EndRequest(Connection& state);
 
     Settings settings;
     Service service;
@@ -107,7 +108,7 @@ private:
     std::condition_variable wake;
     bool stopRequested = false;
     std::atomic<bool> stopping{false};
-    std::atomic<int> inFlight{0};
+    std::atomic<int> requestsBegun{0}; // connections between a request line and its answer
     std::mutex connectionsMutex;
     std::vector<Connection*> connections;
 
