@@ -64,8 +64,9 @@ ZunoServer::ZunoServer(const ServerOptions& options, std::unique_ptr<ScoreStore>
     service.serve = [this](const HttpRequest& request, HttpResponse& response) { Serve(request, response); };
     if (options.logRequests) {
         service.log = [this](const HttpRequest& request, int status, double ms) {
-            this->log(
-                RequestLog::Line(request.method, request.path.empty() ? request.target : request.path, status, ms));
+            this->log(RequestLog::Line(
+                request.method,
+                request.path.empty() ? request.target.substr(0, request.target.find('?')) : request.path, status, ms));
         };
     }
     http = std::make_unique<HttpServer>(HttpSettings(options), std::move(service));

@@ -55,7 +55,7 @@ TEST_F(HttpLimitsTest, AmbiguousFramingAndMethodsARequestDoesNotTakeAreRefused) 
         {"DELETE on a page", "DELETE /leaderboards/load-scores.php?amt=1&p=0&game=zuno HTTP/1.1\r\nHost: a\r\n\r\n",
          405},
         {"an encoded NUL", "GET /healthz%00.png HTTP/1.1\r\nHost: a\r\n\r\n", 400},
-        {"a broken escape", "GET /healthz%zz HTTP/1.1\r\nHost: a\r\n\r\n", 400},
+        {"a broken escape", "GET /healthz%zz?str=Hidden%20Name HTTP/1.1\r\nHost: a\r\n\r\n", 400},
         {"an unknown path", "GET /nothing-here HTTP/1.1\r\nHost: a\r\n\r\n", 404},
         {"a clear chunked batch",
          "POST /analytics/events HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n11\r\n" + batch +
@@ -72,6 +72,8 @@ TEST_F(HttpLimitsTest, AmbiguousFramingAndMethodsARequestDoesNotTakeAreRefused) 
     }
     EXPECT_TRUE(server->Store().LoadPage("zuno", 50, 0).empty()) << "a HEAD or POST stored the score";
     EXPECT_EQ(server->Store().LoadEvents().size(), 1u) << "only the clear batch is stored";
+    EXPECT_NE(Log().find("\"status\":400"), std::string::npos);
+    EXPECT_EQ(Log().find("Hidden"), std::string::npos) << "a refused request's query reached the log";
 }
 
 TEST_F(HttpLimitsTest, BodiesAndHeadersPastTheLimitsAreRefusedWhateverTheirFraming) {
