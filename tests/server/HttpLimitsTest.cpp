@@ -48,7 +48,7 @@ TEST_F(HttpLimitsTest, AmbiguousFramingAndMethodsARequestDoesNotTakeAreRefused) 
          400},
         {"a coding other than chunked",
          "POST /analytics/events HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 400},
-        {"HEAD on save-score", "HEAD " + save + " HTTP/1.1\r\nHost: a\r\n\r\n", 405},
+        {"HEAD on save-score", "HEAD " + save + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n", 405},
         {"POST on save-score", "POST " + save + " HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n", 405},
         {"GET on the collector", "GET /analytics/events HTTP/1.1\r\nHost: a\r\n\r\n", 405},
         {"PUT on healthz", "PUT /healthz HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n", 405},
