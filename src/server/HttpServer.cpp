@@ -138,8 +138,8 @@ std::string AddressText(const sockaddr* address) {
     return text;
 }
 
-std::string ReasonlessBody(int status, const std::string& message) {
-    (void)status;
+// {"error":"..."}, as the routes write their refusals; the messages are the server's own.
+std::string ErrorBody(const std::string& message) {
     std::string escaped;
     for (const char c : message) {
         if (c == '"' || c == '\\') escaped += '\\';
@@ -151,7 +151,7 @@ std::string ReasonlessBody(int status, const std::string& message) {
 HttpResponse Refusal(int status, const std::string& message) {
     HttpResponse response;
     response.status = status;
-    response.SetContent(ReasonlessBody(status, message), "application/json");
+    response.SetContent(ErrorBody(message), "application/json");
     return response;
 }
 
