@@ -81,6 +81,7 @@ std::string StaticFiles::ContentType(const std::string& name) {
         {"woff2", "font/woff2"},
         {"ttf", "font/ttf"},
         {"txt", "text/plain; charset=utf-8"},
+        {"gz", "application/gzip"},
     };
     for (const auto& [known, type] : types) {
         if (extension == known) return type;
@@ -151,7 +152,8 @@ HttpResponse StaticFiles::Serve(const HttpRequest& request) const {
     response.SetHeader("Last-Modified", HttpDate(file->info.st_mtim.tv_sec));
     response.SetHeader("Vary", "Accept-Encoding");
     response.SetHeader("Cache-Control", IsContentHashed(name) ? "public, max-age=31536000, immutable" : "no-cache");
-    response.SetHeader("Content-Type", ContentType(compressedCopy ? name.substr(0, name.size() - 3) : name));
+    // A copy asked for by its own name is sent as the compressed bytes it is.
+    response.SetHeader("Content-Type", ContentType(name));
     if (!encoding.empty()) response.SetHeader("Content-Encoding", encoding);
     response.SetHeader("Accept-Ranges", "bytes");
 
