@@ -155,6 +155,7 @@ std::string ServerOptionsParser::Apply(ServerOptions& o, const std::string& name
         if (!whole(o.limits.connections, 1, 1'000'000)) return bad();
     } else if (name == "connections-per-address") {
         if (!whole(o.limits.connectionsPerAddress, 1, 1'000'000)) return bad();
+        o.connectionsPerAddressGiven = true;
     } else if (name == "check-score-modulus" || name == "check-multiplier" || name == "check-modulus") {
         std::int64_t number = 0;
         if (!ReadNumber(value, number) || number < 1) return bad();
@@ -259,8 +260,8 @@ The Zuno leaderboard, word definitions and analytics service over HTTPS.
   --idle-timeout S           seconds a connection may sit with nothing sent (default 5)
   --max-connections N        open connections in all (default 4096)
   --connections-per-address N
-                             open connections from one address (default 64; raise it for a
-                             balancer that connects from one address)
+                             open connections from one address (default 64; with
+                             --trusted-proxy, no limit unless given)
   --check-score-modulus N, --check-multiplier N, --check-modulus N
                              the check-number constants shared with the game
   --quiet                    no request log lines

@@ -32,6 +32,9 @@ struct ServerOptions {
     // database holds one, so allow some.
     int threads = 16;
     HttpLimits limits;
+    // Behind a trusted proxy every connection comes from the proxy, so the per-address limit
+    // applies there only when it is given.
+    bool connectionsPerAddressGiven = false;
     int databaseConnections = 4;
     bool logRequests = true;
 

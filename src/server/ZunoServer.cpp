@@ -47,6 +47,9 @@ HttpServer::Settings HttpSettings(const ServerOptions& options) {
     settings.keyFile = options.keyFile;
     settings.threads = options.threads;
     settings.limits = options.limits;
+    if (!options.trustedProxy.empty() && !options.connectionsPerAddressGiven) {
+        settings.limits.connectionsPerAddress = settings.limits.connections;
+    }
     return settings;
 }
 

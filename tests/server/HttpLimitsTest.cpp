@@ -214,4 +214,18 @@ TEST_F(HttpLimitsTest, ConnectionsPerAddressAreCapped) {
     EXPECT_EQ(Get("/healthz").first, 200);
 }
 
+// A balancer holds many connections from its one address; the limit is for clients, not for it.
+TEST_F(HttpLimitsTest, BehindATrustedProxyThePerAddressLimitAppliesOnlyWhenGiven) {
+    ServerOptions options;
+    options.limits.connectionsPerAddress = 4;
+    options.trustedProxy = "127.0.0.1";
+    Start(options);
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(std::make_unique<RawClient>(server->Port(), true));
+        ASSERT_TRUE(held.back()->Send("GET /healthz HTTP/1.1\r\nHost: a\r\n\r\n")) << i;
+        EXPECT_EQ(RawClient::Status(held.back()->Read(5000)), 200) << i;
+    }
+}
+
 } // namespace

@@ -118,6 +118,8 @@ TEST(ServerOptionsTest, ReadsTheHttpLimitsFromFlagsAndFile) {
     EXPECT_EQ(p.options.limits.idleSeconds, 4);
     EXPECT_EQ(p.options.limits.connections, 900);
     EXPECT_EQ(p.options.limits.connectionsPerAddress, 500);
+    EXPECT_TRUE(p.options.connectionsPerAddressGiven);
+    EXPECT_FALSE(defaults.connectionsPerAddressGiven);
     for (const char* bad : {"--header-bytes=0", "--body-bytes=-1", "--header-timeout=0", "--max-connections=x"}) {
         EXPECT_FALSE(Parse({"--plain-http", bad}).error.empty()) << bad;
     }
