@@ -83,3 +83,12 @@ server-load: setup
 	cmake -S . -B $(BUILD) -G Ninja -DZUNO_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target zuno-server zuno-server-mixed
 	$(BUILD)/bin/zuno-server-mixed $(LOAD_ARGS)
+
+# zuno-server's page, rank and /healthz beside Debian's nginx serving a small file over the same
+# TLS on loopback (wrk at 1, 8 and 64 kept-alive connections, SQLite with 100 000 scores), then a
+# new /healthz through 500 slow-header and 64 idle connections. A bench, not part of `make test`.
+.PHONY: server-bench
+server-bench: setup
+	cmake -S . -B $(BUILD) -G Ninja -DZUNO_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zuno-server zuno-server-vs-nginx
+	$(BUILD)/bin/zuno-server-vs-nginx $(LOAD_ARGS)

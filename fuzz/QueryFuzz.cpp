@@ -1,14 +1,13 @@
-// The server's query parsing: the query decoded as the HTTP server decodes it, then each value
+// The server's query parsing: the query decoded as the HTTP core decodes it, then each value
 // through the field rules the requests apply. A number it reads is plain digits that fit 64 bits
 // and prints back as itself; a name or token it accepts is valid UTF-8 of the allowed length
 // without commas or control characters.
-#include <httplib.h>
-
 #include <cstdint>
 #include <string>
 
 #include "FuzzScratch.h"
 #include "server/FieldRules.h"
+#include "server/HttpMessage.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zuno;
     using zuno::server::FieldRules;
     const std::string query = fuzz::Text(data, size);
-    httplib::Params params;
-    httplib::detail::parse_query_text(query, params);
+    const zuno::server::HttpFields params = zuno::server::HttpMessage::ParseQuery(query);
     for (const auto& [key, value] : params) {
         for (const std::string* text : {&key, &value}) {
             if (const auto number = FieldRules::ParseNonNegative(*text)) {

@@ -23,7 +23,9 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const Options& options) {
     settings.geoipDir = options.geoipDirectory;
     settings.defaultLocale = options.defaultLocale;
     settings.check = options.check;
-    settings.threads = 8;
+    settings.threads = 4;
+    // Every game process on this machine connects from loopback.
+    settings.limits.connectionsPerAddress = 256;
     settings.databaseConnections = 2;
     settings.logRequests = options.logRequests;
     // Only this machine's own game processes reach it on loopback, and a bot run submits several

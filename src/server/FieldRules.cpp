@@ -25,6 +25,32 @@ char32_t Decode(std::string_view text, std::size_t at, std::size_t length) {
 
 bool IsContinuation(unsigned char c) { return (c & 0xc0) == 0x80; }
 
+// Calls visit with each code point of text that IsValidUtf8 accepted; stops when it returns true.
+template <typename Visit>
+bool AnyCodePoint(std::string_view utf8, Visit&& visit) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = SequenceLength(static_cast<unsigned char>(utf8[i]));
+        if (length == 0 || i + length > utf8.size()) return false;
+        if (visit(Decode(utf8, i, length))) return true;
+        i += length;
+    }
+    return false;
+}
+
+bool IsBidirectionalControl(char32_t cp) {
+    return (cp >= 0x202a && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200e || cp == 0x200f ||
+           cp == 0x061c;
+}
+
+// Spaces of every width, zero-width characters, joiners, fillers and variation selectors.
+bool IsInvisible(char32_t cp) {
+    return cp == 0x20 || cp == 0xa0 || cp == 0xad || cp == 0x34f || cp == 0x115f || cp == 0x1160 || cp == 0x1680 ||
+           cp == 0x180e || (cp >= 0x2000 && cp <= 0x200f) || (cp >= 0x2028 && cp <= 0x202f) ||
+           (cp >= 0x205f && cp <= 0x206f) || cp == 0x2800 || cp == 0x3000 || cp == 0x3164 ||
+           (cp >= 0xfe00 && cp <= 0xfe0f) || cp == 0xfeff || cp == 0xffa0 || (cp >= 0xfff0 && cp <= 0xfff8) ||
+           (cp >= 0x1d173 && cp <= 0x1d17a) || (cp >= 0xe0000 && cp <= 0xe0fff) || IsBidirectionalControl(cp);
+}
+
 } // namespace
 
 bool FieldRules::IsValidUtf8(std::string_view text) {
@@ -72,8 +98,15 @@ std::optional<std::int64_t> FieldRules::ParseNonNegative(std::string_view text) 
     return static_cast<std::int64_t>(value);
 }
 
+bool FieldRules::HasBidirectionalControl(std::string_view utf8) { return AnyCodePoint(utf8, IsBidirectionalControl); }
+
+bool FieldRules::IsAllInvisible(std::string_view utf8) {
+    return !AnyCodePoint(utf8, [](char32_t cp) { return !IsInvisible(cp); });
+}
+
 bool FieldRules::IsValidName(std::string_view name) {
     if (!IsValidUtf8(name) || HasControlCharacter(name) || name.find(',') != std::string_view::npos) return false;
+    if (HasBidirectionalControl(name) || IsAllInvisible(name)) return false;
     const std::size_t characters = CharacterCount(name);
     return characters >= 1 && characters <= maxNameCharacters;
 }

@@ -36,10 +36,16 @@ RecordCheck ScoreRecord::Parse(std::string_view record, const CheckConstants& co
         return Refuse(400, "the name must be valid UTF-8, 1 to 24 characters, without commas or control characters");
     }
     if (!FieldRules::IsValidToken(fields[1])) return Refuse(400, "the player identifier is missing or malformed");
+    // The game reads scores and levels as 32-bit numbers; one row past that would stop every
+    // player's page from being read.
     const auto level = FieldRules::ParseNonNegative(fields[2]);
-    if (!level) return Refuse(400, "the level must be a non-negative decimal within 64 bits");
+    if (!level || *level > FieldRules::maxGameNumber) {
+        return Refuse(400, "the level must be a non-negative decimal up to 2147483647");
+    }
     const auto score = FieldRules::ParseNonNegative(fields[3]);
-    if (!score) return Refuse(400, "the score must be a non-negative decimal within 64 bits");
+    if (!score || *score > FieldRules::maxGameNumber) {
+        return Refuse(400, "the score must be a non-negative decimal up to 2147483647");
+    }
     const auto check = FieldRules::ParseNonNegative(fields[4]);
     if (!check) return Refuse(400, "the check number must be a non-negative decimal");
     if (!FieldRules::IsValidToken(fields[5])) return Refuse(400, "the game name is missing or malformed");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <type_traits>
 
 namespace zuno::server {
 
@@ -25,6 +26,13 @@ const std::set<std::string> known = {"listen",
                                      "submit-burst",
                                      "threads",
                                      "database-connections",
+                                     "header-bytes",
+                                     "request-line-bytes",
+                                     "body-bytes",
+                                     "header-timeout",
+                                     "idle-timeout",
+                                     "max-connections",
+                                     "connections-per-address",
                                      "check-score-modulus",
                                      "check-multiplier",
                                      "check-modulus",
@@ -56,8 +64,39 @@ std::string ServerOptions::DatabaseUrl() const {
                             : database;
 }
 
+std::string ServerOptions::Redacted(const std::string& url) {
+    std::string shown = url;
+    // postgresql://user:SECRET@host/db, however the part before the user is misspelt.
+    const std::size_t at = shown.rfind('@', shown.find('?'));
+    if (at != std::string::npos) {
+        const std::size_t twoSlashes = shown.find("//");
+        const std::size_t slash = shown.rfind('/', at);
+        const std::size_t begin = twoSlashes != std::string::npos && twoSlashes < at ? twoSlashes + 2
+                                  : slash == std::string::npos                       ? 0
+                                                                                     : slash + 1;
+        const std::size_t colon = shown.find(':', begin);
+        if (colon != std::string::npos && colon < at) shown.replace(colon + 1, at - colon - 1, "***");
+    }
+    // ...?password=SECRET&... and the libpq key=value form: password=SECRET
+    for (std::size_t key = 0; (key = shown.find("password=", key)) != std::string::npos;) {
+        const std::size_t start = key + 9;
+        const std::size_t end = shown.find_first_of("& ", start);
+        shown.replace(start, (end == std::string::npos ? shown.size() : end) - start, "***");
+        key = start + 3;
+    }
+    return shown;
+}
+
 std::string ServerOptionsParser::Apply(ServerOptions& o, const std::string& name, const std::string& value) {
-    const auto bad = [&] { return "bad value for --" + name + ": '" + value + "'"; };
+    const auto bad = [&] {
+        return "bad value for --" + name + ": '" + (name == "database" ? ServerOptions::Redacted(value) : value) + "'";
+    };
+    const auto whole = [&](auto& field, long long low, long long high) {
+        long long number = 0;
+        if (!ReadNumber(value, number) || number < low || number > high) return false;
+        field = static_cast<std::remove_reference_t<decltype(field)>>(number);
+        return true;
+    };
     if (name == "listen") {
         const std::size_t colon = value.rfind(':');
         if (colon == std::string::npos || !ReadNumber(value.substr(colon + 1), o.port) || o.port < 0 ||
@@ -102,6 +141,21 @@ std::string ServerOptionsParser::Apply(ServerOptions& o, const std::string& name
         if (!ReadNumber(value, o.databaseConnections) || o.databaseConnections < 1 || o.databaseConnections > 256) {
             return bad();
         }
+    } else if (name == "header-bytes") {
+        if (!whole(o.limits.headerBytes, 1024, 1 << 20)) return bad();
+    } else if (name == "request-line-bytes") {
+        if (!whole(o.limits.requestLineBytes, 256, 1 << 20)) return bad();
+    } else if (name == "body-bytes") {
+        if (!whole(o.limits.bodyBytes, 1024, 1ll << 30)) return bad();
+    } else if (name == "header-timeout") {
+        if (!whole(o.limits.headerSeconds, 1, 3600)) return bad();
+    } else if (name == "idle-timeout") {
+        if (!whole(o.limits.idleSeconds, 1, 3600)) return bad();
+    } else if (name == "max-connections") {
+        if (!whole(o.limits.connections, 1, 1'000'000)) return bad();
+    } else if (name == "connections-per-address") {
+        if (!whole(o.limits.connectionsPerAddress, 1, 1'000'000)) return bad();
+        o.connectionsPerAddressGiven = true;
     } else if (name == "check-score-modulus" || name == "check-multiplier" || name == "check-modulus") {
         std::int64_t number = 0;
         if (!ReadNumber(value, number) || number < 1) return bad();
@@ -197,7 +251,17 @@ The Zuno leaderboard, word definitions and analytics service over HTTPS.
   --trusted-proxy ADDRESS    believe X-Forwarded-For from this peer only
   --submit-rate R            submissions per second per address (default 2; 0 = no limit)
   --submit-burst N           submissions an address may send at once (default 20)
-  --threads N                request threads (default 32)
+  --threads N                event-loop threads; each serves many connections (default 16)
+  --header-bytes N           most bytes of header lines in one request (default 16384)
+  --request-line-bytes N     most bytes of the request line (default 8192)
+  --body-bytes N             most bytes of a request body, however it is sent (default 1048576)
+  --header-timeout S         seconds from a connection or the last answer to the end of the
+                             next request's header, TLS handshake included (default 10)
+  --idle-timeout S           seconds a connection may sit with nothing sent (default 5)
+  --max-connections N        open connections in all (default 4096)
+  --connections-per-address N
+                             open connections from one address (default 64; with
+                             --trusted-proxy, no limit unless given)
   --check-score-modulus N, --check-multiplier N, --check-modulus N
                              the check-number constants shared with the game
   --quiet                    no request log lines

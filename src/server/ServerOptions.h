@@ -1,5 +1,6 @@
 #pragma once
 #include "online/Secrets.h"
+#include "server/HttpLimits.h"
 
 #include <string>
 #include <vector>
@@ -27,13 +28,20 @@ struct ServerOptions {
     double submitRate = 2.0;
     double submitBurst = 20.0;
     CheckConstants check;
-    // A kept-alive connection holds a thread while it lasts (up to 3 s idle), so allow plenty.
-    int threads = 32;
+    // Threads of the event loop; each serves many connections, and a request waiting on the
+    // database holds one, so allow some.
+    int threads = 16;
+    HttpLimits limits;
+    // Behind a trusted proxy every connection comes from the proxy, so the per-address limit
+    // applies there only when it is given.
+    bool connectionsPerAddressGiven = false;
     int databaseConnections = 4;
     bool logRequests = true;
 
     // The database URL to open: the given one, or SQLite in $XDG_DATA_HOME/zuno (~/.local/share/zuno).
     std::string DatabaseUrl() const;
+    // A database URL fit for a message: any password in it replaced by "***".
+    static std::string Redacted(const std::string& url);
 };
 
 // Reading the command line: the options, a request for help, or one line saying what was wrong.

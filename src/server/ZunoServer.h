@@ -1,25 +1,21 @@
 #pragma once
+#include "server/HttpServer.h"
 #include "server/LocaleResolver.h"
 #include "server/RateLimiter.h"
 #include "server/RequestLog.h"
 #include "server/ScoreStore.h"
 #include "server/ServerOptions.h"
+#include "server/StaticFiles.h"
 #include "server/WordNetDictionary.h"
 
 #include <atomic>
 #include <memory>
 #include <string>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
-
 namespace zuno::server {
 
 // The service: the three leaderboard requests, definitions, the analytics collector, /healthz and
-// optional static files, on cpp-httplib over HTTPS (or plain HTTP behind a TLS proxy).
+// optional static files, on the event-driven HttpServer over HTTPS (or plain HTTP behind a TLS proxy).
 class ZunoServer {
 public:
     // Takes the store and an optional dictionary (without one, definitions answer 503). Throws
@@ -44,15 +40,25 @@ public:
                                                                    const RequestLog::Sink& log);
 
 private:
-    void Route();
-    void LoadScores(const httplib::Request& request, httplib::Response& response);
-    void SaveScore(const httplib::Request& request, httplib::Response& response);
-    void GetRank(const httplib::Request& request, httplib::Response& response);
-    void Define(const httplib::Request& request, httplib::Response& response);
-    void Collect(const httplib::Request& request, httplib::Response& response);
-    void Health(httplib::Response& response);
-    std::string ClientAddress(const httplib::Request& request) const;
-    bool Limited(RateLimiter& limiter, const httplib::Request& request, httplib::Response& response);
+    using Handler = void (ZunoServer::*)(const HttpRequest&, HttpResponse&);
+    struct Route {
+        const char* path;
+        bool prefix; // the path ends in a variable part, as a definition's word
+        std::initializer_list<const char*> methods;
+        Handler handler;
+    };
+    const Route* Find(const HttpRequest& request) const;
+    std::optional<HttpResponse> Screen(const HttpRequest& request);
+    void Serve(const HttpRequest& request, HttpResponse& response);
+    void LoadScores(const HttpRequest& request, HttpResponse& response);
+    void SaveScore(const HttpRequest& request, HttpResponse& response);
+    void GetRank(const HttpRequest& request, HttpResponse& response);
+    void Define(const HttpRequest& request, HttpResponse& response);
+    void Collect(const HttpRequest& request, HttpResponse& response);
+    void Health(const HttpRequest& request, HttpResponse& response);
+    void StaticFile(const HttpRequest& request, HttpResponse& response);
+    std::string ClientAddress(const HttpRequest& request) const;
+    bool Limited(RateLimiter& limiter, const HttpRequest& request, HttpResponse& response);
 
     ServerOptions options;
     std::unique_ptr<ScoreStore> store;
@@ -61,12 +67,9 @@ private:
     LocaleResolver locales;
     RateLimiter submissionLimit;
     RateLimiter analyticsLimit;
-    std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<StaticFiles> staticFiles;
+    std::unique_ptr<HttpServer> http;
     int port = 0;
-    int listeningSocket = -1;
-    std::atomic<bool> running{false};
-    std::atomic<bool> finished{false};
-    std::atomic<bool> stopRequested{false};
 };
 
 } // namespace zuno::server

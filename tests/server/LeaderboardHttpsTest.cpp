@@ -117,7 +117,7 @@ TYPED_TEST(LeaderboardHttpsTest, AcceptsTheEdgesOfEachRule) {
             s.pid = "a";
         }), // 24 characters, 4-byte one
         With([](Submission& s) {
-            s.score = "9223372036854775807";
+            s.score = "2147483647"; // the largest the game reads
             s.level = "0";
             s.pid = "b";
         }),
@@ -134,7 +134,7 @@ TYPED_TEST(LeaderboardHttpsTest, AcceptsTheEdgesOfEachRule) {
     for (const Submission& s : edges) EXPECT_EQ(this->Get(s.Path()).first, 200) << s.name;
     const nlohmann::json page = this->Page("amt=50&p=0&game=zuno");
     ASSERT_EQ(page["scores"].size(), 3u);
-    EXPECT_EQ(page["scores"][0]["score"], "9223372036854775807");
+    EXPECT_EQ(page["scores"][0]["score"], "2147483647");
     EXPECT_EQ(page["scores"][1]["name"], "ÅßÇdéfghijklmnopqrstuvw😀");
     EXPECT_EQ(this->Page("amt=50&p=0&game=unheard-of-game")["scores"].size(), 1u);
 }

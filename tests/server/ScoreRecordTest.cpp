@@ -50,4 +50,46 @@ TEST(ScoreRecordTest, NamesCountCharactersNotBytes) {
     EXPECT_FALSE(FieldRules::IsValidName("\xf0\x8f\xbf\xbf")); // overlong four-byte form
 }
 
+// Every player's game reads scores and levels as 32-bit numbers: a row past that must never be stored.
+TEST(ScoreRecordTest, ScoresAndLevelsStopAtTheLargest32BitNumber) {
+    const auto record = [](std::int64_t level, std::int64_t score) {
+        return ScoreRecord::Parse("Ann,p," + std::to_string(level) + "," + std::to_string(score) + "," +
+                                      std::to_string(Secrets::GetVerificationNumber("Ann", score, level)) + ",zuno",
+                                  {});
+    };
+    EXPECT_TRUE(record(2147483647, 2147483647).accepted);
+    for (const auto& [level, score] :
+         {std::pair<std::int64_t, std::int64_t>{1, 2147483648}, {2147483648, 1}, {1, INT64_MAX}, {INT64_MAX, 1}}) {
+        const RecordCheck r = record(level, score);
+        EXPECT_FALSE(r.accepted) << level << " " << score;
+        EXPECT_EQ(r.status, 400) << level << " " << score;
+    }
+}
+
+// A name every other player sees: it must show something, and must not turn the text after it around.
+TEST(ScoreRecordTest, NamesThatShowNothingOrReorderTheBoardAreRefused) {
+    for (const char* bad : {
+             " ",                        // a space
+             "   ",                      // spaces
+             "\u200b",                   // zero-width space
+             "\u200b\u200c\u200d\u2060", // zero-width joiners and word joiner
+             "\u3164\u3164",             // hangul fillers
+             "\u00a0\u2003\u3000",       // no-break, em and ideographic spaces
+             "\ufeff",                   // byte order mark
+             "\u2800",                   // blank braille pattern
+             "\u202eevil",               // right-to-left override
+             "Ann\u202d",                // left-to-right override
+             "a\u2067b\u2069",           // right-to-left isolate
+             "\u200fAnn",                // right-to-left mark
+         }) {
+        EXPECT_FALSE(FieldRules::IsValidName(bad)) << bad;
+        const std::string check = std::to_string(Secrets::GetVerificationNumber(bad, 10, 1));
+        EXPECT_FALSE(ScoreRecord::Parse(std::string(bad) + ",p,1,10," + check + ",zuno", {}).accepted) << bad;
+    }
+    for (const char* good :
+         {"A B", " Ann", "Zo\u00eb", "😀", "\u0645\u0631\u064a\u0645", "a\u200db", "\u05e9\u05dc\u05d5\u05dd"}) {
+        EXPECT_TRUE(FieldRules::IsValidName(good)) << good;
+    }
+}
+
 } // namespace

@@ -99,4 +99,43 @@ TEST(ServerOptionsTest, ReadsASettingsFileThatLaterFlagsOverride) {
     EXPECT_FALSE(Parse({"--config", folder.Path() + "/missing"}).error.empty());
 }
 
+TEST(ServerOptionsTest, ReadsTheHttpLimitsFromFlagsAndFile) {
+    const ServerOptions defaults = Parse({"--plain-http"}).options;
+    EXPECT_EQ(defaults.limits.headerBytes, 16384u);
+    EXPECT_EQ(defaults.limits.bodyBytes, 1u << 20);
+    EXPECT_GT(defaults.limits.headerSeconds, 0);
+    EXPECT_GT(defaults.limits.connectionsPerAddress, 0);
+    TempFolder folder;
+    const std::string file = folder.Path() + "/zuno-server.conf";
+    std::ofstream(file) << "plain-http\nheader-bytes = 8192\nconnections-per-address = 500\n";
+    const OptionsParse p = Parse({"--config", file, "--request-line-bytes", "4096", "--body-bytes=65536",
+                                  "--header-timeout", "3", "--idle-timeout", "4", "--max-connections", "900"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.limits.headerBytes, 8192u);
+    EXPECT_EQ(p.options.limits.requestLineBytes, 4096u);
+    EXPECT_EQ(p.options.limits.bodyBytes, 65536u);
+    EXPECT_EQ(p.options.limits.headerSeconds, 3);
+    EXPECT_EQ(p.options.limits.idleSeconds, 4);
+    EXPECT_EQ(p.options.limits.connections, 900);
+    EXPECT_EQ(p.options.limits.connectionsPerAddress, 500);
+    EXPECT_TRUE(p.options.connectionsPerAddressGiven);
+    EXPECT_FALSE(defaults.connectionsPerAddressGiven);
+    for (const char* bad : {"--header-bytes=0", "--body-bytes=-1", "--header-timeout=0", "--max-connections=x"}) {
+        EXPECT_FALSE(Parse({"--plain-http", bad}).error.empty()) << bad;
+    }
+}
+
+// The value is echoed so the operator can see the typo, but never the password in it.
+TEST(ServerOptionsTest, AMistypedDatabaseIsEchoedWithoutItsPassword) {
+    for (const char* url : {"postgresq://zuno:S3cretPass@db.internal/zuno", "mysql://root:S3cretPass@db/zuno",
+                            "postgres//zuno:S3cretPass@db/zuno?sslmode=require",
+                            "pgsql://db/zuno?user=zuno&password=S3cretPass", "host=db user=zuno password=S3cretPass"}) {
+        const OptionsParse p = Parse({"--plain-http", "--database", url});
+        ASSERT_FALSE(p.error.empty()) << url;
+        EXPECT_EQ(p.error.find("S3cretPass"), std::string::npos) << p.error;
+    }
+    EXPECT_EQ(ServerOptions::Redacted("postgresql://zuno:pw@db:5432/zuno"), "postgresql://zuno:***@db:5432/zuno");
+    EXPECT_EQ(ServerOptions::Redacted("postgresql://zuno@db/zuno"), "postgresql://zuno@db/zuno");
+}
+
 } // namespace
