@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <optional>
 
 namespace zuno::server {
 
@@ -138,6 +139,17 @@ public:
 
     int Changes() const { return sqlite3_changes(db); }
 
+    // The player's stored best, read outside any transaction.
+    std::optional<std::int64_t> BestScore(const std::string& game, const std::string& pid) {
+        sqlite3_stmt* statement = Use(OldScore);
+        BindText(statement, 1, game);
+        BindText(statement, 2, pid);
+        std::optional<std::int64_t> best;
+        if (Step(statement)) best = sqlite3_column_int64(statement, 0);
+        sqlite3_reset(statement); // ends the read
+        return best;
+    }
+
     // Runs work inside BEGIN IMMEDIATE ... COMMIT, rolling back if it throws.
     template <typename Work>
     auto Transaction(Work&& work) {
@@ -178,7 +190,8 @@ private:
     std::array<sqlite3_stmt*, StatementCount> statements{};
 };
 
-SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections) {
+// Other game processes on the machine may hold the write lock for up to the busy timeout.
+SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections) : pool(std::chrono::milliseconds(2000)) {
     for (int i = 0; i < connections; ++i) pool.Add(std::make_unique<Connection>(path));
 }
 
@@ -186,6 +199,14 @@ SqliteScoreStore::~SqliteScoreStore() = default;
 
 bool SqliteScoreStore::Submit(const ScoreEntry& entry) {
     return pool.With([&](Connection& c) {
+        // Most submissions do not beat the player's best. In WAL mode that read takes no lock, so
+        // those never queue for the write lock; the transaction below reads the best again.
+        const std::optional<std::int64_t> best = c.BestScore(entry.game, entry.pid);
+        if (best && *best >= entry.score) return false;
+        // One writer of this process at a time, in order: the others wait here rather than in
+        // SQLite's busy handler, whose sleeps grow to 100 ms. Other processes still meet the
+        // busy timeout.
+        std::lock_guard writing(writer);
         return c.Transaction([&] {
             sqlite3_stmt* previous = c.Use(OldScore);
             c.BindText(previous, 1, entry.game);
@@ -265,6 +286,7 @@ std::int64_t SqliteScoreStore::Rank(const std::string& game, std::int64_t score)
 
 void SqliteScoreStore::StoreEvents(const std::vector<std::string>& lines, std::int64_t receivedAtMs) {
     pool.With([&](Connection& c) {
+        std::lock_guard writing(writer);
         return c.Transaction([&] {
             for (const std::string& line : lines) {
                 sqlite3_stmt* statement = c.Use(InsertEvent);

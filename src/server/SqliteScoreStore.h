@@ -2,6 +2,7 @@
 #include "server/ConnectionPool.h"
 #include "server/ScoreStore.h"
 
+#include <mutex>
 #include <string>
 
 struct sqlite3;
@@ -28,6 +29,7 @@ public:
 
 private:
     ConnectionPool<Connection> pool;
+    std::mutex writer;
 };
 
 } // namespace zuno::server
