@@ -97,7 +97,8 @@ void MixedLoad::Drive(int index, MixedLoadResult& tally) {
         } else {
             ++tally.errors[k];
             const auto since = [this](Clock::time_point t) { return std::chrono::duration<double>(t - start).count(); };
-            tally.failures.push_back({since(sent), since(Clock::now())});
+            tally.failures.push_back({since(sent), since(Clock::now()), kind, result ? result->status : 0,
+                                      result ? result->body.substr(0, 120) : httplib::to_string(result.error())});
             // A server that is down refuses at once; do not spend the budget on refusals.
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

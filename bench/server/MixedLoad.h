@@ -39,6 +39,9 @@ struct MixedLoadResult {
     struct Failure {
         double sent = 0;
         double failed = 0;
+        RequestKind kind = RequestKind::Page;
+        int status = 0; // 0: no answer
+        std::string body;
     };
     std::vector<Failure> failures;
 

@@ -158,16 +158,27 @@ bool Run(const Settings& s, const std::string& folder) {
         sound = false;
     }
 
-    // Requests may fail while PostgreSQL is down and while the processes find it back, not else:
-    // the killed process's requests go to the others.
+    // Requests may fail while PostgreSQL is down and while the processes find it back, not else;
+    // the killed process's requests go to the others, except one whose answer was on its way (nginx
+    // passes a header on before the body, and cannot send that request elsewhere any more).
     const double allowedFrom = timeline.haltAt, allowedTo = timeline.resumedAt + s.recoverySeconds;
-    int outside = 0;
+    int outside = 0, inFlightAtKill = 0;
     double firstFailure = 0, lastFailure = 0;
     for (const auto& f : result.failures) {
-        if (f.sent < allowedFrom || f.failed > allowedTo) ++outside;
+        const bool atKill = f.sent <= timeline.killedAt + 0.05 && f.failed <= timeline.killedAt + s.recoverySeconds;
+        if (atKill && f.sent < allowedFrom) {
+            ++inFlightAtKill;
+        } else if (f.sent < allowedFrom || f.failed > allowedTo) {
+            if (++outside <= 5) {
+                std::printf("  failed outside the restart: %s sent at %.3f s, failed at %.3f s: %d %s\n",
+                            requestKindNames[static_cast<std::size_t>(f.kind)], f.sent, f.failed, f.status,
+                            f.body.c_str());
+            }
+        }
         if (firstFailure == 0 || f.sent < firstFailure) firstFailure = f.sent;
         lastFailure = std::max(lastFailure, f.failed);
     }
+    if (inFlightAtKill > 0) std::printf("  %d requests in flight on the killed process failed\n", inFlightAtKill);
     if (result.failures.empty()) {
         std::printf("  no request failed\n");
     } else {
