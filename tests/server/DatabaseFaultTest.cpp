@@ -3,12 +3,14 @@
 // settings for those bounds read from the database URL.
 #include "TestSupport.h"
 #include "server/PostgresScoreStore.h"
+#include "server/SqliteScoreStore.h"
 #include "serverkit/PostgresCluster.h"
 #include "serverkit/ServerProcess.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <future>
@@ -128,6 +130,34 @@ TEST(DatabaseFaultTest, ALockedTableAnswers503QuicklyAndRecovers) {
 
     EXPECT_EQ(server.Status("/healthz"), 200);
     EXPECT_EQ(server.Status(pagePath), 200);
+}
+
+// Another game process on the machine holds SQLite's write lock (mid-write): a submission that does
+// not beat the player's best needs no write and answers at once; one that does waits its turn.
+TEST(DatabaseFaultTest, SqliteWritesOnlyASubmissionThatImproves) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "/scores.sqlite3";
+    SqliteScoreStore store(path, 2);
+    ASSERT_TRUE(store.Submit({"zuno", "p1", "Ann", 100, 1, "us"}));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(other, sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    for (const std::int64_t score : {100, 99, 0}) {
+        bool stored = true;
+        EXPECT_NO_THROW(stored = store.Submit({"zuno", "p1", "Ann", score, 1, "us"})) << score;
+        EXPECT_FALSE(stored) << score;
+    }
+    EXPECT_EQ(store.Rank("zuno", 100), 1); // reads go on too
+    auto better = std::async(std::launch::async, [&] { return store.Submit({"zuno", "p1", "Ann", 150, 1, "us"}); });
+    EXPECT_EQ(better.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(better.get());
+    const auto page = store.LoadPage("zuno", 5, 0);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].entry.score, 150);
 }
 
 TEST(DatabaseFaultTest, UrlSettingsAreTakenOutBeforeLibpq) {
