@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <thread>
@@ -158,6 +159,22 @@ TEST(DatabaseFaultTest, SqliteWritesOnlyASubmissionThatImproves) {
     const auto page = store.LoadPage("zuno", 5, 0);
     ASSERT_EQ(page.size(), 1u);
     EXPECT_EQ(page[0].entry.score, 150);
+}
+
+// Checkpoints run beside the requests, not in them: the write-ahead log must still be folded back
+// into the database, or it would grow with every submission.
+TEST(DatabaseFaultTest, SqliteWriteAheadLogStaysBounded) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "/scores.sqlite3";
+    {
+        SqliteScoreStore store(path, 2);
+        for (int i = 0; i < 3000; ++i) store.Submit({"zuno", "p" + std::to_string(i), "Ann", i, 1, "us"});
+        // Past a few pages of new rows per submission, an unchecked log would pass 40 MB here.
+        EXPECT_LT(std::filesystem::file_size(path + "-wal"), 16u << 20);
+        EXPECT_EQ(store.Rank("zuno", 0), 3000);
+    }
+    SqliteScoreStore again(path, 1);
+    EXPECT_EQ(again.Rank("zuno", 0), 3000);
 }
 
 TEST(DatabaseFaultTest, UrlSettingsAreTakenOutBeforeLibpq) {
