@@ -92,3 +92,16 @@ server-bench: setup
 	cmake -S . -B $(BUILD) -G Ninja -DZUNO_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target zuno-server zuno-server-vs-nginx
 	$(BUILD)/bin/zuno-server-vs-nginx $(LOAD_ARGS)
+
+# The deployment the server's README describes, on one machine: Debian's nginx terminating TLS and
+# balancing over three `zuno-server --plain-http --trusted-proxy` processes on one throwaway
+# PostgreSQL cluster, under a bounded mixed load from many HTTPS connections; halfway one process is
+# killed with SIGKILL and PostgreSQL is restarted. Fails when an acknowledged submission is lost,
+# the board is inconsistent, or requests failed outside the restart. TOPOLOGY_ARGS go to
+# zuno-server-topology (`build/bin/zuno-server-topology --help`); `make test` runs a short one.
+TOPOLOGY_ARGS ?=
+.PHONY: server-topology
+server-topology: setup
+	cmake -S . -B $(BUILD) -G Ninja -DZUNO_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target zuno-server zuno-server-topology
+	$(BUILD)/bin/zuno-server-topology $(TOPOLOGY_ARGS)

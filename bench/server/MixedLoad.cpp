@@ -2,6 +2,7 @@
 
 #include "LoadClient.h"
 
+#include <algorithm>
 #include <random>
 #include <thread>
 #include <vector>
@@ -57,7 +58,10 @@ MixedLoadResult MixedLoad::Run(const std::function<void()>& midway) {
             result.latencies[k].Merge(tally.latencies[k]);
             result.errors[k] += tally.errors[k];
         }
+        result.failures.insert(result.failures.end(), tally.failures.begin(), tally.failures.end());
     }
+    std::sort(result.failures.begin(), result.failures.end(),
+              [](const auto& a, const auto& b) { return a.sent < b.sent; });
     return result;
 }
 
@@ -92,6 +96,9 @@ void MixedLoad::Drive(int index, MixedLoadResult& tally) {
             if (kind == RequestKind::Submission) ledger.Acknowledged(pid, score);
         } else {
             ++tally.errors[k];
+            const auto since = [this](Clock::time_point t) { return std::chrono::duration<double>(t - start).count(); };
+            tally.failures.push_back({since(sent), since(Clock::now()), kind, result ? result->status : 0,
+                                      result ? result->body.substr(0, 120) : httplib::to_string(result.error())});
             // A server that is down refuses at once; do not spend the budget on refusals.
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

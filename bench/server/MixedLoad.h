@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zuno::server::load {
 
@@ -34,6 +35,15 @@ struct MixedLoadResult {
     std::array<Latencies, 3> latencies; // of the answered requests, by kind
     std::array<int, 3> errors{};        // requests that failed or got a wrong answer, by kind
     double seconds = 0;
+    // When each failed request was sent and when its failure came back, in seconds since the start.
+    struct Failure {
+        double sent = 0;
+        double failed = 0;
+        RequestKind kind = RequestKind::Page;
+        int status = 0; // 0: no answer
+        std::string body;
+    };
+    std::vector<Failure> failures;
 
     std::size_t Answered() const;
     int Errors() const;

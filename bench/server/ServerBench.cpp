@@ -86,4 +86,16 @@ void BM_SqliteSubmit(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteSubmit)->Unit(benchmark::kMicrosecond);
 
+// Eight threads submitting for the seeded players at once, about half of the games beating the
+// player's best: those that do not are a read and take no write lock.
+void BM_SqliteResubmitConcurrently(benchmark::State& state) {
+    SqliteScoreStore& store = Board();
+    std::mt19937_64 random(static_cast<std::uint64_t>(5 + state.thread_index()));
+    for (auto _ : state) {
+        store.Submit({"zuno", "seed-" + std::to_string(random() % 100'000), "Seed",
+                      static_cast<std::int64_t>(random() % 1'000'000), 1, "us"});
+    }
+}
+BENCHMARK(BM_SqliteResubmitConcurrently)->Unit(benchmark::kMicrosecond)->Threads(8)->UseRealTime();
+
 } // namespace

@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     options.submitRate = 0;
     options.logRequests = false;
     options.defaultLocale = "us";
-    options.threads = 8;
+    // Enough for every client to hold a kept-alive connection of its own.
+    options.threads = std::max(8, s.connections);
     try {
         auto store = StoreFactory::Open(url, options.databaseConnections);
         BoardSeed::Fill(*store, s.rows);
@@ -144,6 +145,13 @@ int main(int argc, char** argv) {
             {"submit",
              [](std::mt19937_64& r, int n) {
                  return LoadClient::SubmitPath("load-" + std::to_string(n), static_cast<std::int64_t>(r() % 1'000'000));
+             }},
+            // The seeded players playing again: about half of the games do not beat the best, so those write nothing.
+            {"resubmit",
+             [rows = s.rows](std::mt19937_64& r, int) {
+                 return LoadClient::SubmitPath("seed-" +
+                                                   std::to_string(r() % static_cast<std::uint64_t>(std::max(rows, 1))),
+                                               static_cast<std::int64_t>(r() % 1'000'000));
              }},
             {"definition",
              [&](std::mt19937_64& r, int) { return "/api/v2/entries/en_US/" + words[r() % words.size()]; }},

@@ -51,11 +51,19 @@ void StartView::ScoresLoaded() {
     leaderboardNames->text = PadToRows(scoreManager->leaderBoardPositionsString, rows);
     leaderboardScores->text = PadToRows(scoreManager->leaderBoardScoresString, rows);
     if (GameObject* note = offlineNote.Get()) note->SetActive(false);
+    StopRoutine(retry);
 }
 
 void StartView::PageFailed() {
     // The columns keep what they show; only the note tells that the board could not be reached.
     if (GameObject* note = offlineNote.Get()) note->SetActive(true);
+    // The board comes back by itself once the server answers again, without paging by hand.
+    if (!IsRunning(retry)) retry = StartRoutine(RetryPage());
+}
+
+Routine StartView::RetryPage() {
+    co_await WaitRealSeconds(PageRetrySeconds);
+    scoreManager->LoadLeaderBoards(page);
 }
 
 void StartView::ChangePage(std::int32_t direction) {

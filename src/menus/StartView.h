@@ -23,6 +23,9 @@ public:
     // A small note beside the columns, shown while the last page request has failed.
     Ref<GameObject> offlineNote;
 
+    // While the board cannot be reached, the page is asked for again this often (real seconds).
+    static constexpr float PageRetrySeconds = 4;
+
     // A word list that ends in a line feed holds an empty entry; the word of the day is drawn
     // again, up to this many times in all, until it has a letter.
     static constexpr int WordDraws = 5;
@@ -39,6 +42,9 @@ public:
 
 private:
     void PageFailed();
+    Routine RetryPage();
+
+    RoutineHandle retry;
 };
 
 } // namespace zuno

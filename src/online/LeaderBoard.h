@@ -1,5 +1,7 @@
 #pragma once
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,23 @@ struct LeaderBoardScore {
     std::int32_t position = 0;
     std::string pid;
     std::string locale; // two lower-case letters
+
+    // The score as the game shows it: a 32-bit decimal integer, or nothing.
+    std::optional<std::int32_t> ScoreValue() const {
+        std::int32_t value = 0;
+        const auto [end, ec] = std::from_chars(score.data(), score.data() + score.size(), value);
+        if (ec != std::errc() || end != score.data() + score.size() || score.empty()) return std::nullopt;
+        return value;
+    }
 };
 
-// One page of the leaderboard, best first.
+// One page of the leaderboard, best first: the rows the game could read, and how many it could not.
 struct LeaderBoard {
     std::vector<LeaderBoardScore> scores;
+    int skipped = 0;
+
+    // Rows the server sent, readable or not; a page shorter than asked for is the board's end.
+    std::size_t RowsSent() const { return scores.size() + static_cast<std::size_t>(skipped); }
 };
 
 // By hand for the position: a number out of its range is the wrong type, not a wrapped rank.
@@ -38,6 +52,25 @@ inline void from_json(const nlohmann::json& in, LeaderBoardScore& row) {
     row.pid = in.value("pid", defaults.pid);
     row.locale = in.value("locale", defaults.locale);
 }
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LeaderBoard, scores)
+
+// Row by row: one row the game cannot read (a member of the wrong type, a position past 32 bits) is
+// skipped, so that a single crafted row cannot keep the page from every player. A page with rows
+// of which none can be read is no page.
+inline void to_json(nlohmann::json& out, const LeaderBoard& board) { out = {{"scores", board.scores}}; }
+inline void from_json(const nlohmann::json& in, LeaderBoard& board) {
+    board = {};
+    const auto rows = in.find("scores");
+    if (rows == in.end()) return;
+    if (!rows->is_array()) throw nlohmann::json::type_error::create(302, "scores is not an array", &*rows);
+    for (const nlohmann::json& item : *rows) {
+        try {
+            board.scores.push_back(item.get<LeaderBoardScore>());
+        } catch (const nlohmann::json::exception&) {
+            ++board.skipped;
+        }
+    }
+    if (board.scores.empty() && board.skipped > 0)
+        throw nlohmann::json::type_error::create(302, "no row of the page can be read", &*rows);
+}
 
 } // namespace zuno

@@ -1,5 +1,6 @@
 #include "online/ScoreManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "platform/net/UrlEncoding.h"
 #include "platform/store/DeviceId.h"
 #include "platform/store/Preferences.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zuno {
 
@@ -33,6 +36,13 @@ std::string_view Trimmed(std::string_view text) {
 
 std::string Q(std::string_view text) { return UrlEncoding::EncodeComponent(text); }
 
+// Whether the server has settled a submission: it took it, or refused it for good (a bad name or
+// check number). No answer, a server error, a time-out or the rate limit leave it to send again.
+bool Settled(const HttpResponse& response) {
+    if (response.ok) return true;
+    return response.status >= 400 && response.status < 500 && response.status != 408 && response.status != 429;
+}
+
 } // namespace
 
 void ScoreManager::Awake() {
@@ -45,6 +55,8 @@ void ScoreManager::Awake() {
     if (baseUrl.empty()) baseUrl = settings.offline ? std::string() : settings.leaderboardUrl;
     if (gameName.empty()) gameName = settings.gameName;
     checkConstants = settings.check;
+    // Games a server that was down did not take, from this run or an earlier one.
+    if (!baseUrl.empty() && !Unsent().empty()) StartRoutine(RetryLater(1));
 }
 
 std::string ScoreManager::PageUrl(std::int32_t p) const {
@@ -56,6 +68,14 @@ std::string ScoreManager::SubmissionUrl() const {
     // Each field is encoded on its own so that the separating commas stay literal.
     const std::string record = Q(playerName) + "," + Q(identifier) + "," + Q(std::to_string(wave)) + "," +
                                Q(std::to_string(score)) + "," + Q(std::to_string(check)) + "," + Q(gameName);
+    return baseUrl + "/leaderboards/save-score.php?str=" + record;
+}
+
+std::string ScoreManager::SubmissionUrl(const Submission& s) const {
+    const std::int64_t number = Secrets::GetVerificationNumber(s.entryName, s.scoreSub, s.levelSub, checkConstants);
+    const std::string record = Q(s.entryName) + "," + Q(s.id) + "," + Q(std::to_string(s.levelSub)) + "," +
+                               Q(std::to_string(s.scoreSub)) + "," +
+                               Q(std::to_string(static_cast<std::int32_t>(number))) + "," + Q(gameName);
     return baseUrl + "/leaderboards/save-score.php?str=" + record;
 }
 
@@ -92,6 +112,8 @@ Routine ScoreManager::LoadPage(std::int32_t p) {
     }
     data = std::move(*page);
     ShowPage();
+    // The server answers again: the games it missed go now rather than at the next retry.
+    if (!sendingUnsent && !Unsent().empty()) StartRoutine(SendUnsent());
 }
 
 void ScoreManager::PageFailed() {
@@ -104,17 +126,18 @@ void ScoreManager::ShowPage() {
     leaderBoardPositionsString.clear();
     leaderBoardScoresString.clear();
     FlagManager* flags = FlagManager::Instance.Get();
-    for (std::size_t i = 0; i < data.scores.size(); ++i) {
-        const LeaderBoardScore& row = data.scores[i];
-        if (flags) flags->SetPositionFlag(static_cast<int>(i), row.locale);
+    int shownRows = 0;
+    for (const LeaderBoardScore& row : data.scores) {
+        // A score that is not a 32-bit number (a crafted one) leaves its row out, not the page.
+        const std::optional<std::int32_t> value = row.ScoreValue();
+        if (!value) continue;
+        if (flags) flags->SetPositionFlag(shownRows, row.locale);
+        ++shownRows;
         leaderBoardPositionsString += std::to_string(row.position) + ". " + row.name + "\n";
-        // A score that is not a 32-bit number ends the page here, with the rows before it shown.
-        const std::optional<std::int32_t> value = ReadInt32(row.score);
-        if (!value) return;
         const float shown = static_cast<float>(*value);
         leaderBoardScoresString += (scoreString ? scoreString(shown) : std::to_string(*value)) + "\n";
     }
-    endReached = static_cast<std::int64_t>(data.scores.size()) < perPage;
+    endReached = static_cast<std::int64_t>(data.RowsSent()) < perPage;
     const auto handlers = onLoaded;
     for (const auto& handler : handlers)
         if (handler) handler();
@@ -122,6 +145,8 @@ void ScoreManager::ShowPage() {
 
 void ScoreManager::SubmitScore(std::string entryName, std::int64_t scoreSub, std::int64_t levelSub, std::string id) {
     submissions.push_back({entryName, scoreSub, levelSub, id});
+    // Kept before it is sent, so that the game closing mid-request loses nothing either.
+    if (!baseUrl.empty()) Keep(submissions.back());
     check = static_cast<std::int32_t>(Secrets::GetVerificationNumber(entryName, scoreSub, levelSub, checkConstants));
     playerName = std::move(entryName);
     score = scoreSub;
@@ -134,8 +159,14 @@ void ScoreManager::SubmitScore(std::string entryName, std::int64_t scoreSub, std
 Routine ScoreManager::Submit() {
     if (!baseUrl.empty()) {
         // The answer's body means nothing; success or failure, the rank lookup follows.
+        const Submission sent = submissions.back();
         const HttpRequest request = Get(SubmissionUrl());
-        co_await Fetch(request);
+        const HttpResponse response = co_await Fetch(request);
+        if (Settled(response)) {
+            Forget(sent);
+        } else {
+            RetryUnsent();
+        }
     }
     Invoke("UploadingDone", 0.75f, [this] {
         UploadingDone();
@@ -157,6 +188,92 @@ Routine ScoreManager::LookUpRank() {
     --submissionsInFlight;
     if (!response.ok) co_return;
     if (const std::optional<std::int32_t> rank = ReadInt32(Trimmed(response.body))) localRank = *rank;
+}
+
+std::vector<ScoreManager::Submission> ScoreManager::Unsent() {
+    std::vector<Submission> unsent;
+    const nlohmann::json kept = nlohmann::json::parse(Preferences::GetString(PendingKey, "[]"), nullptr, false);
+    if (!kept.is_array()) return unsent;
+    for (const nlohmann::json& item : kept) {
+        if (!item.is_object()) continue;
+        Submission s;
+        try {
+            s.entryName = item.at("name").get<std::string>();
+            s.scoreSub = item.at("score").get<std::int64_t>();
+            s.levelSub = item.at("level").get<std::int64_t>();
+            s.id = item.at("id").get<std::string>();
+        } catch (const nlohmann::json::exception&) {
+            continue; // a damaged entry is dropped, the others stay
+        }
+        unsent.push_back(std::move(s));
+    }
+    return unsent;
+}
+
+void ScoreManager::SaveUnsent(const std::vector<Submission>& unsent) {
+    if (unsent.empty()) {
+        Preferences::DeleteKey(PendingKey);
+        return;
+    }
+    nlohmann::json list = nlohmann::json::array();
+    for (const Submission& s : unsent) {
+        list.push_back({{"name", s.entryName}, {"score", s.scoreSub}, {"level", s.levelSub}, {"id", s.id}});
+    }
+    Preferences::SetString(PendingKey, list.dump());
+}
+
+void ScoreManager::Keep(const Submission& submission) {
+    std::vector<Submission> unsent = Unsent();
+    unsent.push_back(submission);
+    if (unsent.size() > MaxPending) {
+        const auto lowest = std::min_element(unsent.begin(), unsent.end(),
+                                             [](const auto& a, const auto& b) { return a.scoreSub < b.scoreSub; });
+        unsent.erase(lowest);
+    }
+    SaveUnsent(unsent);
+}
+
+void ScoreManager::Forget(const Submission& submission) {
+    std::vector<Submission> unsent = Unsent();
+    const auto found = std::find(unsent.begin(), unsent.end(), submission);
+    if (found == unsent.end()) return;
+    unsent.erase(found);
+    SaveUnsent(unsent);
+}
+
+// One try at a time, so that a server that stays down costs one request per wait, not a burst.
+void ScoreManager::RetryUnsent() {
+    if (retryWaiting || sendingUnsent) return;
+    StartRoutine(RetryLater(retrySeconds));
+    retrySeconds = std::min(retrySeconds * 2, LongestRetrySeconds);
+}
+
+Routine ScoreManager::RetryLater(float seconds) {
+    retryWaiting = true;
+    // Real seconds: the menus may pause game time.
+    co_await WaitRealSeconds(seconds);
+    retryWaiting = false;
+    if (!sendingUnsent) StartRoutine(SendUnsent());
+}
+
+// Oldest first; stops at the first that fails and waits before the next try.
+Routine ScoreManager::SendUnsent() {
+    if (baseUrl.empty()) co_return;
+    sendingUnsent = true;
+    for (const Submission& s : Unsent()) {
+        const HttpRequest request = Get(SubmissionUrl(s));
+        const HttpResponse response = co_await Fetch(request);
+        if (!Settled(response)) {
+            sendingUnsent = false;
+            RetryUnsent();
+            co_return;
+        }
+        Forget(s);
+    }
+    sendingUnsent = false;
+    retrySeconds = FirstRetrySeconds;
+    // One that failed while these were on their way.
+    if (!Unsent().empty()) RetryUnsent();
 }
 
 void ScoreManager::ResetScores() {

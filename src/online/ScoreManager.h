@@ -14,7 +14,9 @@ namespace zuno {
 
 // The leaderboard client: loads pages into the two column texts the start menu shows (with a
 // flag per row), submits finished games and looks up the rank of the last submission. Every
-// request is a fire-and-forget timed routine; failures are silent and change nothing.
+// request is a fire-and-forget timed routine; failures are silent and change nothing, except that
+// a submission the server did not take is kept in the preferences and sent again later (the
+// server keeps each player's best, so sending one twice is harmless).
 class ScoreManager : public Component {
 public:
     struct Submission {
@@ -22,7 +24,17 @@ public:
         std::int64_t scoreSub = 0;
         std::int64_t levelSub = 0;
         std::string id;
+
+        bool operator==(const Submission&) const = default;
     };
+
+    // The preference holding the submissions not taken yet, as a JSON array, oldest first.
+    static constexpr const char* PendingKey = "PendingScores";
+    // Kept at most; past that the lowest score goes, since the server keeps each player's best.
+    static constexpr std::size_t MaxPending = 20;
+    // The first try again after a failed send, doubled after each failure up to the longest.
+    static constexpr float FirstRetrySeconds = 3;
+    static constexpr float LongestRetrySeconds = 60;
 
     static inline Ref<ScoreManager> Instance;
 
@@ -68,20 +80,32 @@ public:
 
     // True while a submission or its rank lookup has not finished (the bot waits for it).
     bool SubmissionPending() const { return submissionsInFlight > 0; }
+    // The submissions kept for sending again, oldest first.
+    static std::vector<Submission> Unsent();
 
     std::string PageUrl(std::int32_t p) const;
     std::string SubmissionUrl() const;
+    std::string SubmissionUrl(const Submission& submission) const;
     std::string RankUrl() const;
 
 private:
     Routine LoadPage(std::int32_t p);
     Routine Submit();
     Routine LookUpRank();
+    Routine SendUnsent();
+    Routine RetryLater(float seconds);
+    void RetryUnsent();
+    static void Keep(const Submission& submission);
+    static void Forget(const Submission& submission);
+    static void SaveUnsent(const std::vector<Submission>& unsent);
     void ShowPage();
     void PageFailed();
     HttpRequest Get(std::string url) const;
 
     int submissionsInFlight = 0;
+    bool sendingUnsent = false;
+    bool retryWaiting = false;
+    float retrySeconds = FirstRetrySeconds;
 };
 
 } // namespace zuno

@@ -2,7 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 
 namespace zuno::server {
@@ -103,31 +105,87 @@ constexpr std::array<Prepared, 5> statements = {{
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
+// A failure after which the same request may simply run again: the connection was lost (a database
+// restart) and has been dropped, or the session forgot its prepared statements.
+class Retryable : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+// libpq's messages span lines; the server logs one line per event.
+std::string Trim(std::string text) {
+    for (char& c : text) c = c == '\n' || c == '\t' ? ' ' : c;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+bool ReadMilliseconds(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoi(text);
+    return true;
+}
+
 } // namespace
 
-// One libpq connection with the statements prepared on it.
-class PostgresScoreStore::Connection {
-public:
-    explicit Connection(const std::string& url) : conn(PQconnectdb(url.c_str())) {
-        if (!conn || PQstatus(conn) != CONNECTION_OK) {
-            const std::string message = conn ? PQerrorMessage(conn) : "out of memory";
-            PQfinish(conn);
-            throw StoreError("cannot connect to PostgreSQL: " + Trim(message));
+PostgresScoreStore::Settings PostgresScoreStore::Settings::FromUrl(const std::string& url) {
+    Settings settings;
+    const std::size_t question = url.find('?');
+    if (url.find("://") == std::string::npos || question == std::string::npos) {
+        settings.conninfo = url;
+        return settings;
+    }
+    std::string kept;
+    std::size_t at = question + 1;
+    while (at <= url.size()) {
+        const std::size_t amp = std::min(url.find('&', at), url.size());
+        const std::string pair = url.substr(at, amp - at);
+        at = amp + 1;
+        const std::size_t equals = pair.find('=');
+        const std::string key = pair.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
+        int* setting = key == "statement_timeout" ? &settings.statementTimeoutMs
+                       : key == "lock_timeout"    ? &settings.lockTimeoutMs
+                       : key == "pool_wait"       ? &settings.poolWaitMs
+                                                  : nullptr;
+        if (!setting) {
+            if (!pair.empty()) kept += (kept.empty() ? "" : "&") + pair;
+            continue;
         }
-        try {
-            Command("SET client_min_messages = warning");
-            ExecuteScript(schema);
-            for (const Prepared& p : statements) {
-                Check(Result(PQprepare(conn, p.name, p.sql, 0, nullptr), PQclear), PGRES_COMMAND_OK);
-            }
-        } catch (...) {
-            PQfinish(conn);
-            throw;
+        // The URL itself may hold a password, so the error names only the setting.
+        if (!ReadMilliseconds(value, *setting) || (setting == &settings.poolWaitMs && *setting == 0)) {
+            throw StoreError("bad value for " + key + " in the database URL (milliseconds expected)");
         }
     }
+    settings.conninfo = url.substr(0, question) + (kept.empty() ? "" : "?" + kept);
+    return settings;
+}
+
+// One libpq connection with its session settings and the statements prepared on it. A connection
+// the database dropped (a restart, a network fault) is opened again on its next use, and the
+// statements are prepared again with it.
+class PostgresScoreStore::Connection {
+public:
+    Connection(const Settings& settings, bool makeSchema) : settings(settings) { Open(makeSchema); }
     ~Connection() { PQfinish(conn); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+
+    // Opens the connection again if it was lost. A failed attempt is not repeated for a moment,
+    // so a database that is down costs each request one quick refusal, not a connect each.
+    void EnsureOpen() {
+        if (conn && PQstatus(conn) == CONNECTION_OK) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextAttempt) throw StoreError("postgresql: " + lastFailure);
+        PQfinish(conn);
+        conn = nullptr;
+        try {
+            Open(false);
+        } catch (const StoreError& error) {
+            lastFailure = error.what();
+            nextAttempt = now + std::chrono::milliseconds(200);
+            throw;
+        }
+    }
 
     // Runs a prepared statement with text parameters and checks that it answered as expected.
     Result Run(const char* name, const std::vector<std::string>& params, ExecStatusType expected) {
@@ -142,6 +200,35 @@ public:
     void Command(const char* sql) { Check(Result(PQexec(conn, sql), PQclear), PGRES_COMMAND_OK); }
 
 private:
+    void Open(bool makeSchema) {
+        // A default connect_timeout ahead of the URL, so that one the URL names wins.
+        const std::string timeout = std::to_string(settings.connectTimeoutSeconds);
+        const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+        const char* values[] = {timeout.c_str(), settings.conninfo.c_str(), nullptr};
+        conn = PQconnectdbParams(keywords, values, 1);
+        if (!conn || PQstatus(conn) != CONNECTION_OK) {
+            const std::string message = conn ? PQerrorMessage(conn) : "out of memory";
+            PQfinish(conn);
+            conn = nullptr;
+            throw StoreError("cannot connect to PostgreSQL: " + Trim(message));
+        }
+        try {
+            Command("SET client_min_messages = warning");
+            // Bounds on each statement and on each lock wait: a locked table or a stuck query gives
+            // a quick 503 instead of holding the connection and the request indefinitely.
+            Command(("SET statement_timeout = " + std::to_string(settings.statementTimeoutMs)).c_str());
+            Command(("SET lock_timeout = " + std::to_string(settings.lockTimeoutMs)).c_str());
+            if (makeSchema) ExecuteScript(schema);
+            for (const Prepared& p : statements) {
+                Check(Result(PQprepare(conn, p.name, p.sql, 0, nullptr), PQclear), PGRES_COMMAND_OK);
+            }
+        } catch (...) {
+            PQfinish(conn);
+            conn = nullptr;
+            throw;
+        }
+    }
+
     void ExecuteScript(const char* sql) {
         Result result(PQexec(conn, sql), PQclear);
         if (!result || PQresultStatus(result.get()) == PGRES_FATAL_ERROR) Check(result, PGRES_COMMAND_OK);
@@ -149,30 +236,53 @@ private:
 
     void Check(const Result& result, ExecStatusType expected) {
         if (result && PQresultStatus(result.get()) == expected) return;
-        // A broken connection is reset so that the next request through this slot can succeed.
-        const std::string message = Trim(PQerrorMessage(conn));
-        if (PQstatus(conn) == CONNECTION_BAD) PQreset(conn);
-        throw StoreError("postgresql: " + message);
+        const std::string message = "postgresql: " + Trim(PQerrorMessage(conn));
+        // A lost connection is opened again on the next use; the request may run again on it.
+        if (PQstatus(conn) == CONNECTION_BAD) throw Retryable(message);
+        // A session that lost its statements (a pooler in between, DISCARD ALL) gets them back.
+        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        if (state && std::string_view(state) == "26000") {
+            for (const Prepared& p : statements) Result(PQprepare(conn, p.name, p.sql, 0, nullptr), PQclear);
+            throw Retryable(message);
+        }
+        throw StoreError(message);
     }
 
-    // libpq's messages span lines; the server logs one line per event.
-    static std::string Trim(std::string text) {
-        for (char& c : text) c = c == '\n' || c == '\t' ? ' ' : c;
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        return text;
-    }
-
-    PGconn* conn;
+    Settings settings;
+    PGconn* conn = nullptr;
+    std::chrono::steady_clock::time_point nextAttempt;
+    std::string lastFailure;
 };
 
-PostgresScoreStore::PostgresScoreStore(const std::string& url, int connections) {
-    for (int i = 0; i < connections; ++i) pool.Add(std::make_unique<Connection>(url));
+PostgresScoreStore::PostgresScoreStore(const std::string& url, int connections)
+    : PostgresScoreStore(Settings::FromUrl(url), connections) {}
+
+PostgresScoreStore::PostgresScoreStore(const Settings& settings, int connections)
+    : pool(std::chrono::milliseconds(settings.poolWaitMs)) {
+    for (int i = 0; i < connections; ++i) pool.Add(std::make_unique<Connection>(settings, true));
 }
 
 PostgresScoreStore::~PostgresScoreStore() = default;
 
-bool PostgresScoreStore::Submit(const ScoreEntry& entry) {
+// Single statements that may run twice with the same outcome (a submission keeps the best score)
+// run once more when the first try met a lost connection: the first request after a database
+// restart then succeeds instead of failing on the connection the restart closed.
+template <typename Work>
+auto PostgresScoreStore::Retrying(Work&& work) {
     return pool.With([&](Connection& c) {
+        for (int attempt = 0;; ++attempt) {
+            c.EnsureOpen();
+            try {
+                return work(c);
+            } catch (const Retryable&) {
+                if (attempt > 0) throw;
+            }
+        }
+    });
+}
+
+bool PostgresScoreStore::Submit(const ScoreEntry& entry) {
+    return Retrying([&](Connection& c) {
         const Result result = c.Run(
             "submit",
             {entry.game, entry.pid, entry.name, std::to_string(entry.score), std::to_string(entry.level), entry.locale},
@@ -183,7 +293,7 @@ bool PostgresScoreStore::Submit(const ScoreEntry& entry) {
 
 std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, int amount, std::int64_t page) {
     const std::int64_t offset = page * amount;
-    std::vector<RankedScore> rows = pool.With([&](Connection& c) {
+    std::vector<RankedScore> rows = Retrying([&](Connection& c) {
         const Result result = c.Run(
             "page", {game, std::to_string(amount + (offset > 0 ? 1 : 0)), std::to_string(offset > 0 ? offset - 1 : 0)},
             PGRES_TUPLES_OK);
@@ -200,14 +310,16 @@ std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, i
 }
 
 std::int64_t PostgresScoreStore::Rank(const std::string& game, std::int64_t score) {
-    return pool.With([&](Connection& c) {
+    return Retrying([&](Connection& c) {
         const Result result = c.Run("rank", {game, std::to_string(score)}, PGRES_TUPLES_OK);
         return std::stoll(PQgetvalue(result.get(), 0, 0));
     });
 }
 
 void PostgresScoreStore::StoreEvents(const std::vector<std::string>& lines, std::int64_t receivedAtMs) {
+    // A batch is not run twice: a commit whose answer was lost may have stored it already.
     pool.With([&](Connection& c) {
+        c.EnsureOpen();
         c.Command("BEGIN");
         try {
             for (const std::string& line : lines) {
@@ -225,7 +337,7 @@ void PostgresScoreStore::StoreEvents(const std::vector<std::string>& lines, std:
 }
 
 std::vector<StoredEvent> PostgresScoreStore::LoadEvents() {
-    return pool.With([&](Connection& c) {
+    return Retrying([&](Connection& c) {
         const Result result = c.Run("all_events", {}, PGRES_TUPLES_OK);
         std::vector<StoredEvent> events;
         for (int r = 0; r < PQntuples(result.get()); ++r) {

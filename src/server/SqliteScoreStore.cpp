@@ -5,6 +5,10 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace zuno::server {
 
@@ -75,9 +79,88 @@ std::string Text(sqlite3_stmt* statement, int column) {
 } // namespace
 
 // One database handle with its statements prepared once.
+// Checkpoints the WAL into the database file on a thread of its own. A checkpoint syncs the file
+// to disk, which can take tens of milliseconds; done by the committing connection, as SQLite does
+// by default, it would hold up that request and every writer queued behind it. Passive, so it
+// never waits for a writer or holds one up.
+class SqliteScoreStore::Checkpointer {
+public:
+    // WAL pages that start a checkpoint, as SQLite's own default.
+    static constexpr int Pages = 1000;
+    // Under writes without a pause the log is never all folded back between two commits, so SQLite
+    // cannot start it again from the beginning; past this many pages the committing connection
+    // checkpoints itself, as SQLite would, and the log starts again.
+    static constexpr int InlinePages = 2 * Pages;
+
+    explicit Checkpointer(const std::string& path) {
+        // It may make the file; the first connection gives it the schema.
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            throw StoreError("cannot open " + path + ": " + message);
+        }
+        sqlite3_busy_timeout(db, 5000);
+        // A handle checkpoints only once it has seen the file in WAL mode; this also puts a new file in it.
+        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            throw StoreError("sqlite: " + message);
+        }
+        thread = std::thread([this] { Run(); });
+    }
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        thread.join();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    // Installed as each connection's WAL hook (which also turns SQLite's own checkpoints off there).
+    static int Committed(void* self, sqlite3* committing, const char* name, int pages) {
+        if (pages >= InlinePages) {
+            sqlite3_wal_checkpoint_v2(committing, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } else if (pages >= Pages) {
+            auto* checkpointer = static_cast<Checkpointer*>(self);
+            {
+                std::lock_guard lock(checkpointer->mutex);
+                checkpointer->due = true;
+            }
+            checkpointer->wake.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            wake.wait(lock, [this] { return due || stopping; });
+            if (stopping) break;
+            due = false;
+            lock.unlock();
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* db = nullptr;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool due = false;
+    bool stopping = false;
+    std::thread thread;
+};
+
 class SqliteScoreStore::Connection {
 public:
-    explicit Connection(const std::string& path) {
+    Connection(const std::string& path, Checkpointer& checkpointer) {
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
@@ -89,6 +172,7 @@ public:
         try {
             Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
             Execute(std::string("BEGIN IMMEDIATE;") + schema + "COMMIT;");
+            sqlite3_wal_hook(db, &Checkpointer::Committed, &checkpointer);
             for (std::size_t i = 0; i < statements.size(); ++i) {
                 if (sqlite3_prepare_v3(db, statementTexts[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr) !=
                     SQLITE_OK) {
@@ -138,6 +222,17 @@ public:
 
     int Changes() const { return sqlite3_changes(db); }
 
+    // The player's stored best, read outside any transaction.
+    std::optional<std::int64_t> BestScore(const std::string& game, const std::string& pid) {
+        sqlite3_stmt* statement = Use(OldScore);
+        BindText(statement, 1, game);
+        BindText(statement, 2, pid);
+        std::optional<std::int64_t> best;
+        if (Step(statement)) best = sqlite3_column_int64(statement, 0);
+        sqlite3_reset(statement); // ends the read
+        return best;
+    }
+
     // Runs work inside BEGIN IMMEDIATE ... COMMIT, rolling back if it throws.
     template <typename Work>
     auto Transaction(Work&& work) {
@@ -178,13 +273,24 @@ private:
     std::array<sqlite3_stmt*, StatementCount> statements{};
 };
 
-SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections) {
-    for (int i = 0; i < connections; ++i) pool.Add(std::make_unique<Connection>(path));
+// Other game processes on the machine may hold the write lock for up to the busy timeout.
+SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections)
+    : checkpointer(std::make_unique<Checkpointer>(path)), pool(std::chrono::milliseconds(2000)) {
+    for (int i = 0; i < connections; ++i) pool.Add(std::make_unique<Connection>(path, *checkpointer));
 }
 
 SqliteScoreStore::~SqliteScoreStore() = default;
 
 bool SqliteScoreStore::Submit(const ScoreEntry& entry) {
+    // Most submissions do not beat the player's best. In WAL mode that read takes no lock, so those
+    // never queue for the write lock; the transaction below reads the best again.
+    const std::optional<std::int64_t> best =
+        pool.With([&](Connection& c) { return c.BestScore(entry.game, entry.pid); });
+    if (best && *best >= entry.score) return false;
+    // One writer of this process at a time, in order, holding one pooled connection: the others
+    // wait here rather than in SQLite's busy handler, whose sleeps grow to 100 ms, and leave the
+    // other connections to the reads. Other processes still meet the busy timeout.
+    std::lock_guard writing(writer);
     return pool.With([&](Connection& c) {
         return c.Transaction([&] {
             sqlite3_stmt* previous = c.Use(OldScore);
@@ -264,6 +370,7 @@ std::int64_t SqliteScoreStore::Rank(const std::string& game, std::int64_t score)
 }
 
 void SqliteScoreStore::StoreEvents(const std::vector<std::string>& lines, std::int64_t receivedAtMs) {
+    std::lock_guard writing(writer);
     pool.With([&](Connection& c) {
         return c.Transaction([&] {
             for (const std::string& line : lines) {

@@ -2,6 +2,8 @@
 #include "server/ConnectionPool.h"
 #include "server/ScoreStore.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 struct sqlite3;
@@ -10,6 +12,7 @@ struct sqlite3_stmt;
 namespace zuno::server {
 
 // Scores in one SQLite file in WAL mode, so that several game processes on one machine can share it.
+// Checkpoints run on a thread of their own, off the requests' path.
 // Commits use synchronous=NORMAL: an acknowledged submission survives the process being killed; only
 // a power loss may take the last moments back.
 class SqliteScoreStore : public ScoreStore {
@@ -25,9 +28,13 @@ public:
     std::vector<StoredEvent> LoadEvents() override;
 
     class Connection;
+    class Checkpointer;
 
 private:
+    // Before the pool, so that it outlives the connections whose commits notify it.
+    std::unique_ptr<Checkpointer> checkpointer;
     ConnectionPool<Connection> pool;
+    std::mutex writer;
 };
 
 } // namespace zuno::server

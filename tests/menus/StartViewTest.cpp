@@ -190,6 +190,27 @@ TEST(StartView, ALaterPageThatLoadsHidesTheOfflineNoteAgain) {
     EXPECT_EQ(m.Names(), "1. p1\n2. p2\n \n \n \n");
 }
 
+TEST(StartView, AFailedPageIsAskedForAgainUntilTheServerAnswers) {
+    MenuWorld m;
+    m.server.Serve(PagePath, HttpsFixture::Reply{503, "down"});
+    m.Settle();
+    ASSERT_TRUE(m.OfflineShown());
+    const int failed = m.PageRequests();
+    // Still down at the next try: the note stays and another try follows.
+    ASSERT_TRUE(m.StepUntil([&] { return m.PageRequests() > failed; }, 10));
+    m.Settle();
+    EXPECT_TRUE(m.OfflineShown());
+    m.server.Serve(PagePath, Page(2));
+    ASSERT_TRUE(m.StepUntil([&] { return !m.OfflineShown(); }, 10));
+    EXPECT_EQ(m.Names(), "1. p1\n2. p2\n \n \n \n");
+    EXPECT_EQ(m.view->page, 0);
+    // Once a page is shown, no more tries come.
+    const int shown = m.PageRequests();
+    for (int i = 0; i < 600; ++i) m.world.Step();
+    m.Settle();
+    EXPECT_EQ(m.PageRequests(), shown);
+}
+
 struct StartCase {
     const char* what;
     bool hasName;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "FaultServer.h"
 #include "OnlineWorld.h"
 #include "online/FlagManager.h"
 #include "online/ScoreManager.h"
 #include "online/Secrets.h"
+#include "platform/store/FilePreferences.h"
 #include "platform/store/Preferences.h"
 #include "play/Score.h"
 
@@ -170,20 +173,45 @@ INSTANTIATE_TEST_SUITE_P(
                                1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScoreManagerPage, ANonNumericScoreStopsTheRowsThereWithoutRaisingLoaded) {
-    LeaderboardWorld w;
-    w.manager->endReached = true;
-    w.server.Serve("/leaderboards/load-scores.php",
-                   Page({Row("ada", "10", 1, "gb"), Row("bo", "lots", 2, "us"), Row("cy", "5", 3, "fr")}));
-    w.manager->LoadLeaderBoards(0);
-    ASSERT_TRUE(w.Settle());
-    w.world.Step();
-    EXPECT_EQ(w.loaded, 0);
-    EXPECT_EQ(w.manager->leaderBoardPositionsString, "1. ada\n2. bo\n");
-    EXPECT_EQ(w.manager->leaderBoardScoresString, "10\n");
-    EXPECT_TRUE(w.manager->endReached);
-    EXPECT_EQ(w.EnabledFlags(), 2);
+struct UnreadableRow {
+    const char* name;
+    std::string row;
+};
+
+void PrintTo(const UnreadableRow& c, std::ostream* out) { *out << c.name; }
+
+class ScoreManagerUnreadableRow : public ::testing::TestWithParam<UnreadableRow> {};
+
+// One row the game cannot read, first on the page as a crafted best score would be or between two
+// good rows: it is left out, the rest of the page shows, and it still counts towards a full page.
+TEST_P(ScoreManagerUnreadableRow, IsSkippedAndTheRestOfThePageShows) {
+    for (const bool first : {true, false}) {
+        LeaderboardWorld w;
+        w.manager->perPage = 3;
+        const std::string ada = Row("ada", "10", 1, "gb"), cy = Row("cy", "5", 3, "fr");
+        w.server.Serve("/leaderboards/load-scores.php",
+                       Page(first ? std::vector{GetParam().row, ada, cy} : std::vector{ada, GetParam().row, cy}));
+        w.manager->LoadLeaderBoards(0);
+        ASSERT_TRUE(w.Settle());
+        w.world.Step();
+        EXPECT_EQ(w.loaded, 1) << first;
+        EXPECT_EQ(w.manager->leaderBoardPositionsString, "1. ada\n3. cy\n") << first;
+        EXPECT_EQ(w.manager->leaderBoardScoresString, "10\n5\n") << first;
+        EXPECT_FALSE(w.manager->endReached) << first;
+        EXPECT_EQ(w.EnabledFlags(), 2) << first;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScoreManagerUnreadableRow,
+                         ::testing::Values(UnreadableRow{"ScorePast32Bits", Row("x", "9223372036854775807", 1, "gb")},
+                                           UnreadableRow{"ScoreJustPast32Bits", Row("x", "2147483648", 1, "gb")},
+                                           UnreadableRow{"ScoreNotANumber", Row("x", "lots", 2, "us")},
+                                           UnreadableRow{"ScoreAsJsonNumber", R"({"name":"x","score":5,"position":2})"},
+                                           UnreadableRow{"PositionPast32Bits",
+                                                         R"({"name":"x","score":"5","position":4294967296})"},
+                                           UnreadableRow{"NameAsNumber", R"({"name":7,"score":"5","position":2})"},
+                                           UnreadableRow{"NotAnObject", "[1,2]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadPage {
     const char* name;
@@ -306,6 +334,139 @@ TEST(ScoreManagerOffline, WithoutAClientEveryRequestFailsAtOnceAndQuietly) {
     EXPECT_EQ(w.loaded, 0);
     EXPECT_FALSE(w.manager->SubmissionPending());
     EXPECT_TRUE(w.server.Requests().empty());
+}
+
+} // namespace
+} // namespace zuno
+
+namespace zuno {
+namespace {
+
+using testkit::FaultServer;
+
+std::vector<std::string> SubmissionsSeen(const HttpsFixture& server) {
+    std::vector<std::string> targets;
+    for (const auto& seen : server.Requests())
+        if (seen.target.starts_with("/leaderboards/save-score.php")) targets.push_back(seen.target);
+    return targets;
+}
+
+using Unsent = std::vector<ScoreManager::Submission>;
+
+// What the server's answer to a submission leaves kept for sending again: nothing once it took the
+// game or refused it for good; the game when the server could not take it then.
+struct AnswerCase {
+    const char* name;
+    HttpsFixture::Reply reply;
+    bool kept;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
+class ScoreManagerUnsentAnswer : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(ScoreManagerUnsentAnswer, KeepsTheGameOnlyWhenTheServerCouldNotTakeIt) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/save-score.php", GetParam().reply);
+    w.manager->SubmitScore("ada", 40, 3, "id-1");
+    ASSERT_TRUE(w.StepUntil([&] { return !w.manager->SubmissionPending(); }));
+    const Unsent expected = GetParam().kept ? Unsent{{"ada", 40, 3, "id-1"}} : Unsent{};
+    EXPECT_EQ(ScoreManager::Unsent(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ScoreManagerUnsentAnswer,
+                         ::testing::Values(AnswerCase{"Stored", {200, "stored\n"}, false},
+                                           AnswerCase{"KeptAHigherScore", {200, "kept a higher score\n"}, false},
+                                           AnswerCase{"BadCheckNumber", {403, R"({"error":"check"})"}, false},
+                                           AnswerCase{"BadName", {400, R"({"error":"name"})"}, false},
+                                           AnswerCase{"DatabaseDown", {503, R"({"error":"store"})"}, true},
+                                           AnswerCase{"RateLimited", {429, ""}, true},
+                                           AnswerCase{"ServerError", {500, "down"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScoreManagerUnsent, AnAnsweredPageSendsTheKeptGamesAtOnce) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/save-score.php", HttpsFixture::Reply{503, "down"});
+    w.manager->SubmitScore("ada", 40, 3, "id-1");
+    ASSERT_TRUE(w.StepUntil([&] { return !w.manager->SubmissionPending(); }));
+    ASSERT_EQ(ScoreManager::Unsent().size(), 1u);
+
+    w.server.Serve("/leaderboards/save-score.php", "stored\n");
+    w.server.Serve("/leaderboards/load-scores.php", Page({Row("bo", "10", 1, "gb")}));
+    w.manager->LoadLeaderBoards(0);
+    // Well before the timed retry would come.
+    EXPECT_TRUE(w.StepUntil([&] { return ScoreManager::Unsent().empty(); }, ScoreManager::FirstRetrySeconds / 2));
+    const auto sent = SubmissionsSeen(w.server);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], sent[1]);
+}
+
+TEST(ScoreManagerUnsent, KeepsAtMostTheLimitDroppingTheLowestScore) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/save-score.php", HttpsFixture::Reply{503, "down"});
+    for (std::size_t i = 0; i <= ScoreManager::MaxPending; ++i) {
+        // The third game scores lowest.
+        w.manager->SubmitScore("ada", i == 2 ? 1 : 100 + static_cast<std::int64_t>(i), 3, "id-1");
+        ASSERT_TRUE(w.StepUntil([&] { return !w.manager->SubmissionPending(); }));
+    }
+    const Unsent kept = ScoreManager::Unsent();
+    ASSERT_EQ(kept.size(), ScoreManager::MaxPending);
+    for (const auto& s : kept) EXPECT_NE(s.scoreSub, 1);
+    EXPECT_EQ(kept.back().scoreSub, 100 + static_cast<std::int64_t>(ScoreManager::MaxPending));
+}
+
+// A game whose preferences live in a file, as the desktop game's do, with its leaderboard client
+// made after they are in place, as at the game's start.
+struct RestartedGame : testkit::OnlineWorld {
+    FilePreferences preferences;
+    ScoreManager* manager = nullptr;
+
+    RestartedGame(const std::filesystem::path& file, const std::string& leaderboard) : preferences(file) {
+        Preferences::Use(&preferences);
+        if (!leaderboard.empty()) OnlineSettings::Current().leaderboardUrl = leaderboard;
+        OnlineSettings::Current().gameName = "zuno";
+        manager = CreateGameObject("Leaderboard")->AddComponent<ScoreManager>();
+    }
+    ~RestartedGame() { Preferences::Use(nullptr); }
+};
+
+TEST(ScoreManagerUnsent, GamesSentWhileTheServerIsDownArriveAfterTheGameRestartsWithTheServerBack) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zuno-unsent-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const std::filesystem::path file = folder / "preferences.json";
+    std::string firstUrl, secondUrl;
+    {
+        FaultServer down(FaultServer::Fault::Refuse);
+        RestartedGame game(file, down.BaseUrl());
+        game.manager->SubmitScore("ada", 40, 3, "id-1");
+        ASSERT_TRUE(game.StepUntil([&] { return !game.manager->SubmissionPending(); }));
+        game.manager->SubmitScore("ada", 55, 4, "id-1");
+        ASSERT_TRUE(game.StepUntil([&] { return !game.manager->SubmissionPending(); }));
+        EXPECT_EQ(ScoreManager::Unsent(), (Unsent{{"ada", 40, 3, "id-1"}, {"ada", 55, 4, "id-1"}}));
+    }
+    {
+        RestartedGame game(file, "");
+        game.server.Serve("/leaderboards/save-score.php", "stored\n");
+        ASSERT_EQ(ScoreManager::Unsent().size(), 2u);
+        EXPECT_TRUE(game.StepUntil([&] { return ScoreManager::Unsent().empty(); }, 5));
+        const auto sent = SubmissionsSeen(game.server);
+        const auto expected = [](std::int64_t score, std::int64_t level) {
+            return "/leaderboards/save-score.php?str=ada,id-1," + std::to_string(level) + "," + std::to_string(score) +
+                   "," +
+                   std::to_string(static_cast<std::int32_t>(Secrets::GetVerificationNumber("ada", score, level))) +
+                   ",zuno";
+        };
+        EXPECT_EQ(sent, (std::vector<std::string>{expected(40, 3), expected(55, 4)}));
+    }
+    {
+        // Nothing is sent twice on the next start.
+        FilePreferences again(file);
+        Preferences::Use(&again);
+        EXPECT_TRUE(ScoreManager::Unsent().empty());
+        Preferences::Use(nullptr);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -50,11 +50,19 @@ std::string PostgresCluster::Start() {
         }
     }
     Run(folder, bin + "initdb -D " + folder + "/data -A trust -U zuno -E UTF8 --no-locale --no-sync");
+    Resume(folder);
+    return folder;
+}
+
+void PostgresCluster::Resume(const std::string& folder) {
     // No TCP at all; durability settings off because the cluster is thrown away.
     Run(folder, bin + "pg_ctl -D " + folder + "/data -l " + folder +
                     "/log -w -o \"-c listen_addresses='' -c unix_socket_directories='" + folder +
                     "' -c fsync=off -c full_page_writes=off -c max_connections=200\" start");
-    return folder;
+}
+
+void PostgresCluster::Halt(const std::string& folder) {
+    Run(folder, bin + "pg_ctl -D " + folder + "/data -m fast -w stop");
 }
 
 void PostgresCluster::Stop(const std::string& folder) {

@@ -15,6 +15,10 @@ public:
     static std::string Start();
     // Stops the server of a folder made by Start and removes the folder.
     static void Stop(const std::string& folder);
+    // Stops the server of a folder made by Start as a restart would (fast shutdown: sessions are
+    // ended), keeping its data; Resume starts it again. Both throw on failure.
+    static void Halt(const std::string& folder);
+    static void Resume(const std::string& folder);
 
     explicit PostgresCluster(std::string folder, bool owned);
     ~PostgresCluster();
@@ -23,6 +27,7 @@ public:
     std::string NewDatabase();
     void DropDatabase(const std::string& url);
     std::string Url(const std::string& database) const;
+    const std::string& Folder() const { return folder; }
 
 private:
     std::string folder;

@@ -356,9 +356,116 @@ async function runPage(context, url) {
   check(errors.length === 0, `no console error${errors.length ? ": " + errors.join(" | ") : ""}`);
 }
 
+// ---- A submission made while the server was down arrives after it is back ----
+// Self-contained: a server, database and browser profile of its own. The page's server is killed
+// mid-game, the finished game is submitted into the void and the game is closed; the server starts
+// again on the same address with the same database and the game is opened again. The kept
+// submission must reach the board with nothing done by the player, so it came from the profile.
+function startServerOn(folder, database, listen, logName) {
+  const child = spawn(
+    serverBinary,
+    ["--static", folder, "--plain-http", "--listen", listen, "--database", "sqlite:" + database, "--quiet"],
+    { stdio: ["ignore", "ignore", "pipe"] }
+  );
+  child.stderr.pipe(fs.createWriteStream(path.join(out, logName)));
+  return new Promise((resolve, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error("zuno-server did not start within 10 s")), 10000);
+    child.on("error", (e) => reject(new Error(`cannot start ${serverBinary}: ${e.message}`)));
+    child.on("exit", (code) => reject(new Error(`zuno-server exited with ${code}; see ${path.join(out, logName)}`)));
+    child.stderr.on("data", (chunk) => {
+      text += chunk;
+      const line = text.split("\n").find((l) => l.includes('"listening"'));
+      if (!line) return;
+      clearTimeout(timer);
+      resolve({ child, address: JSON.parse(line).listening });
+    });
+  });
+}
+
+function killServer(server) {
+  if (!server || server.child.exitCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    server.child.removeAllListeners("exit");
+    server.child.on("exit", () => resolve());
+    server.child.kill("SIGKILL");
+  });
+}
+
+async function boardRow(url, name) {
+  const answer = await fetch(`${url}leaderboards/load-scores.php?amt=50&p=0&game=zuno`).catch(() => null);
+  const board = answer && answer.ok ? await answer.json() : { scores: [] };
+  return board.scores.find((r) => r.name === name);
+}
+
+async function submissionWhileServerDown() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "zuno-web-down-"));
+  const database = path.join(work, "leaderboard.sqlite3");
+  const profile = path.join(work, "chromium");
+  let server = null;
+  let context = null;
+  try {
+    server = await startServerOn(site, database, "127.0.0.1:0", "server-down-first.log");
+    const address = server.address;
+    const url = `http://${address}/`;
+    context = await launchBrowser(profile);
+    const page = context.pages()[0] || (await context.newPage());
+    await page.goto(url);
+    const cdp = await context.newCDPSession(page);
+    const name = "Down " + (Date.now() % 100000);
+    if ((await startGame(page, cdp)).scene === "Name") {
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === "zuno-text-entry", null, {
+        timeout: 10000,
+      });
+      await page.keyboard.type(name, { delay: 20 });
+      await page.keyboard.press("Enter");
+    }
+    await waitForState(page, (s) => s.scene === "Main", "the play scene");
+    await waitForState(page, (s) => s.mascotTalking, "the mascot's introduction", 10000).catch(() => null);
+    await readMascot(page, cdp);
+    await page.evaluate(() => Module.zunoAutoplay());
+    await waitForState(page, (s) => s.score > 0, "a score above 0", 30000);
+
+    await killServer(server);
+    server = null;
+    await page.evaluate(() => Module.zunoSubmitScore());
+    const sent = await waitForState(page, (s) => s.submissions > 0 && !s.submissionPending, "the submission to fail", 20000);
+    await page.waitForFunction(() => Module.zunoProfile && !Module.zunoProfile.saving && !Module.zunoProfile.again);
+    // The player closes the game while the server is still down.
+    await context.close();
+    context = null;
+
+    server = await startServerOn(site, database, address, "server-down-second.log");
+    check((await boardRow(url, name)) === undefined, "the server that came back holds no row of the game yet");
+    context = await launchBrowser(profile);
+    const again = context.pages()[0] || (await context.newPage());
+    await again.goto(url);
+    await waitForState(again, (s) => s.scene === "Start", "the start menu of the reopened game");
+    let row;
+    for (const deadline = Date.now() + 20000; !row && Date.now() < deadline; ) {
+      await again.waitForTimeout(250);
+      row = await boardRow(url, name);
+    }
+    check(
+      row !== undefined && Number(row.score) === sent.submittedScore,
+      `a submission made while the server was down arrives after it is back (${sent.submittedScore} points: ${JSON.stringify(row)})`
+    );
+  } finally {
+    if (context) await context.close();
+    await killServer(server);
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 main()
   .catch((e) => {
     console.log(`FAILED: ${e && e.stack ? e.stack : e}`);
     failures += 1;
   })
+  .then(() =>
+    submissionWhileServerDown().catch((e) => {
+      console.log(`FAILED: ${e && e.stack ? e.stack : e}`);
+      failures += 1;
+    })
+  )
   .then(() => process.exit(failures ? 1 : 0));
