@@ -36,8 +36,12 @@ namespace zuno {
 namespace {
 
 constexpr int Rows = 5;
-constexpr float RowHeight = 46;
-constexpr Vector2 BoardSize{580, 410};
+constexpr float RowHeight = 42;
+constexpr float RowFontSize = RowHeight * 0.8f;
+// A long name shrinks no further than this, 11 px on the smallest phone; past it, it is cut.
+constexpr float RowMinFontSize = 30;
+// Tall enough for the header band, five rows and the page buttons, each clear of the border.
+constexpr Vector2 BoardSize{580, 430};
 
 RectTransform* PlaceRect(GameObject* go, Vector2 position, Vector2 size) {
     auto* rect = go->AddComponent<RectTransform>();
@@ -55,39 +59,62 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     Transform& inside = card->transform();
 
     GameObject* title = CreateGameObject("Title", &inside);
-    PlaceRect(title, {-50, 165}, {340, 56});
+    PlaceRect(title, {-50, 160}, {340, 56});
     MenuText(title, "Leaderboard", 40, PanelInk);
 
     GameObject* note = CreateGameObject("Offline Note", &inside);
-    PlaceRect(note, {200, 165}, {140, 40});
-    MenuText(note, "offline", 26, PanelInk.WithAlpha(0.75f));
+    PlaceRect(note, {200, 160}, {140, 40});
+    MenuText(note, "offline", 30, PanelInk.WithAlpha(0.75f));
     note->SetActive(false);
     view->offlineNote = Ref(note);
 
+    // The columns hold the page as the client gives it and draw nothing themselves; each row
+    // draws its own line, so that the names, the scores and the flags share one pitch.
     const float columnHeight = Rows * RowHeight;
-    const float top = 108;
+    const float top = 110;
     GameObject* names = CreateGameObject("Names", &inside);
     PlaceRect(names, {-25, top - columnHeight / 2}, {310, columnHeight});
     view->leaderboardNames = Ref(MenuText(names, StartScene::LoadingText, RowHeight * 0.8f, PanelInk, TextAlign::Left));
+    view->leaderboardNames->enabled = false;
     GameObject* scores = CreateGameObject("Scores", &inside);
     PlaceRect(scores, {205, top - columnHeight / 2}, {130, columnHeight});
     view->leaderboardScores = Ref(MenuText(scores, "", RowHeight * 0.8f, PanelInk, TextAlign::Right));
+    view->leaderboardScores->enabled = false;
 
     for (int i = 0; i < Rows; ++i) {
+        const float y = top - RowHeight * (static_cast<float>(i) + 0.5f);
+        GameObject* nameRow = CreateGameObject("Name Row " + std::to_string(i), &inside);
+        PlaceRect(nameRow, {-25, y}, {310, RowHeight});
+        TextRenderer* name = MenuText(nameRow, "", RowFontSize, PanelInk, TextAlign::Left);
+        name->fitWidth = true;
+        name->minFontSize = RowMinFontSize;
+        view->nameRows.emplace_back(name);
+        GameObject* scoreRow = CreateGameObject("Score Row " + std::to_string(i), &inside);
+        PlaceRect(scoreRow, {205, y}, {130, RowHeight});
+        TextRenderer* score = MenuText(scoreRow, "", RowFontSize, PanelInk, TextAlign::Right);
+        score->fitWidth = true;
+        score->minFontSize = RowMinFontSize;
+        view->scoreRows.emplace_back(score);
+
         GameObject* slot = CreateGameObject("Flag " + std::to_string(i), &inside);
-        PlaceRect(slot, {-230, top - RowHeight * (static_cast<float>(i) + 0.5f)}, {48, 36});
+        PlaceRect(slot, {-230, y}, {48, 36});
         auto* image = slot->AddComponent<RawImage>();
         image->texture = Sprite::Make("flags");
         image->uvRect = {0, 0, 1.0f / 15, 1.0f / 15};
         image->enabled = false;
         flags->flags.emplace_back(image);
     }
+    GameObject* message = CreateGameObject("Board Message", &inside);
+    PlaceRect(message, {0, top - RowHeight * 1.5f}, {520, RowHeight});
+    view->boardMessage = Ref(MenuText(message, StartScene::LoadingText, RowFontSize * 0.9f, PanelInk));
+    view->boardMessage->fitWidth = true;
 
     Ref<StartView> v(view);
     for (const auto& [caption, step, x] : {std::tuple{"<", -1, -120.0f}, std::tuple{">", 1, 120.0f}}) {
         CustomButton* page =
-            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -163}, {100, 76});
+            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -145}, {100, 80});
         buttons.emplace_back(page->GetComponent<RectTransform>());
+        (step < 0 ? view->backButton : view->forwardButton) = Ref<Selectable>(page);
     }
     return card;
 }

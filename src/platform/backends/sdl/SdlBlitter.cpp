@@ -166,10 +166,7 @@ bool SdlBlitter::TextColourIsSteady(const DrawCommand& c) {
 bool SdlBlitter::DrawText(const DrawCommand& c) {
     const TextTextureCache::Entry* entry = textCache.Get(c.text, c.style, TextColourIsSteady(c));
     if (!entry) return false;
-    // Whole point sizes land within a few percent of the wanted height; drawing those unscaled
-    // keeps the glyphs crisp and the copy fast.
-    float scale = c.style.lineHeight / entry->lineHeight;
-    if (std::fabs(scale - 1) < 0.05f) scale = 1;
+    const float scale = SdlFonts::DrawScale(c.style.lineHeight, entry->lineHeight);
     const Vector2 size{entry->width * scale, entry->height * scale};
     const TextAlign align = c.style.align;
     const float pivotX = align == TextAlign::Left ? 0.0f : align == TextAlign::Right ? 1.0f : 0.5f;
