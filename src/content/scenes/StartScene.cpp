@@ -73,27 +73,28 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     const float columnHeight = Rows * RowHeight;
     const float top = 110;
     GameObject* names = CreateGameObject("Names", &inside);
-    PlaceRect(names, {-25, top - columnHeight / 2}, {310, columnHeight});
+    PlaceRect(names, {-40, top - columnHeight / 2}, {280, columnHeight});
     view->leaderboardNames = Ref(MenuText(names, StartScene::LoadingText, RowHeight * 0.8f, PanelInk, TextAlign::Left));
     view->leaderboardNames->enabled = false;
     GameObject* scores = CreateGameObject("Scores", &inside);
-    PlaceRect(scores, {205, top - columnHeight / 2}, {130, columnHeight});
+    PlaceRect(scores, {190, top - columnHeight / 2}, {160, columnHeight});
     view->leaderboardScores = Ref(MenuText(scores, "", RowHeight * 0.8f, PanelInk, TextAlign::Right));
     view->leaderboardScores->enabled = false;
 
     for (int i = 0; i < Rows; ++i) {
         const float y = top - RowHeight * (static_cast<float>(i) + 0.5f);
         GameObject* nameRow = CreateGameObject("Name Row " + std::to_string(i), &inside);
-        PlaceRect(nameRow, {-25, y}, {310, RowHeight});
+        PlaceRect(nameRow, {-40, y}, {280, RowHeight});
         TextRenderer* name = MenuText(nameRow, "", RowFontSize, PanelInk, TextAlign::Left);
         name->fitWidth = true;
         name->minFontSize = RowMinFontSize;
         view->nameRows.emplace_back(name);
         GameObject* scoreRow = CreateGameObject("Score Row " + std::to_string(i), &inside);
-        PlaceRect(scoreRow, {205, y}, {130, RowHeight});
+        PlaceRect(scoreRow, {190, y}, {160, RowHeight});
         TextRenderer* score = MenuText(scoreRow, "", RowFontSize, PanelInk, TextAlign::Right);
         score->fitWidth = true;
-        score->minFontSize = RowMinFontSize;
+        // A score is never cut: it only shrinks.
+        score->minFontSize = RowFontSize * 0.5f;
         view->scoreRows.emplace_back(score);
 
         GameObject* slot = CreateGameObject("Flag " + std::to_string(i), &inside);
