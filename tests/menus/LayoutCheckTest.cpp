@@ -32,21 +32,8 @@ const std::vector<KnownFault>& MascotPlacementFaults() {
     return known;
 }
 
-// The start menu on the smallest phone: its upright design holds the title, the word of the day,
-// the card and the Start row one above the other, and at 320 x 480 the row of page buttons,
-// the Start and Quit row and the options button come out 30-35 px high.
-const std::vector<KnownFault>& SmallStartMenuFaults() {
-    static const std::vector<KnownFault> known = {
-        {"Start_EmptyBoard_320x480", "px high, under 40 px", "the start menu is laid out too densely for 320 x 480"},
-        {"Start_OneRow_320x480", "px high, under 40 px", "the start menu is laid out too densely for 320 x 480"},
-        {"Start_FullPage_320x480", "px high, under 40 px", "the start menu is laid out too densely for 320 x 480"},
-        {"Start_Unreachable_320x480", "px high, under 40 px", "the start menu is laid out too densely for 320 x 480"},
-    };
-    return known;
-}
-
 const KnownFault* Known(const std::string& caseName, const std::string& line) {
-    for (const auto* list : {&MascotPlacementFaults(), &SmallStartMenuFaults()})
+    for (const auto* list : {&MascotPlacementFaults()})
         for (const KnownFault& k : *list)
             if (caseName.rfind(k.cases, 0) == 0 && line.find(k.says) != std::string::npos) return &k;
     return nullptr;
