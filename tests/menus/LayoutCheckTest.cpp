@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,12 +67,20 @@ TEST_P(LayoutCheck, EveryScreenKeepsItsLayout) {
     LayoutRules rules;
     rules.gameArea = GameAreaOf(screen);
     const std::vector<std::string> found = CheckLayout(stage.Frame(), stage.World().scene(), rules);
+    std::vector<const KnownFault*> seen;
     for (const std::string& line : found) {
-        if (const KnownFault* k = Known(c.Name(), line))
+        if (const KnownFault* k = Known(c.Name(), line)) {
             std::printf("[ known    ] %s: %s (%s)\n", c.Name().c_str(), line.c_str(), k->why.c_str());
-        else
+            seen.push_back(k);
+        } else {
             ADD_FAILURE() << c.Name() << ": " << line;
+        }
     }
+    // A known fault this case no longer shows is mended: its entry can go.
+    for (const KnownFault& k : MascotPlacementFaults())
+        if (k.cases == c.Name() && std::find(seen.begin(), seen.end(), &k) == seen.end())
+            std::printf("[ mended   ] %s no longer shows \"%s\" (%s): remove its entry\n", c.Name().c_str(),
+                        k.says.c_str(), k.why.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheck, ::testing::ValuesIn(LayoutCases()),

@@ -75,6 +75,13 @@ TTF_Font* SdlFonts::Font(int pointSize, bool bold) {
     return font;
 }
 
+void SdlFonts::AddFallback(std::filesystem::path file) {
+    fallbacks.insert(fallbacks.begin(), std::move(file));
+    if (fallbackFont) TTF_CloseFont(fallbackFont);
+    fallbackFont = nullptr;
+    fallbackTried = false;
+}
+
 TTF_Font* SdlFonts::Fallback(int pointSize) {
     if (!fallbackFont && !fallbackTried) {
         fallbackTried = true;

@@ -45,6 +45,10 @@ public:
     _TTF_Font* Font(int pointSize, bool bold);
     // True once a text has needed the fallback and it opened.
     bool FallbackOpen() const { return fallbackFont != nullptr; }
+    // Puts `file` first among the fallbacks, to be opened when a text next needs one: where the
+    // font is fetched only on demand (in a browser), once it has arrived. Texts drawn before
+    // keep their empty boxes until the text cache is cleared.
+    void AddFallback(std::filesystem::path file);
 
     // Breaks the runs into lines of pieces, wrapping before a word that would pass `wrap` pixels.
     std::vector<Line> LayOut(const std::vector<TextRun>& runs, int pointSize, bool bold, int wrap);
