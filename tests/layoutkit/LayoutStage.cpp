@@ -69,7 +69,7 @@ const std::vector<LayoutState>& LayoutStates() {
 
 const std::vector<std::array<int, 2>>& LayoutSizes() {
     static const std::vector<std::array<int, 2>> sizes = {{1280, 720},  {390, 844}, {600, 1000}, {1024, 768},
-                                                          {2560, 1080}, {320, 480}, {844, 390}};
+                                                          {2560, 1080}, {320, 480}, {844, 390},  {390, 600}};
     return sizes;
 }
 

@@ -28,7 +28,8 @@ struct LayoutCase {
 inline void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.Name(); }
 
 // Every scene in every state the layout is checked in, on every screen: phones upright and on
-// their side, tablets, desktops and an ultrawide monitor, down to 320 x 480.
+// their side, a short browser window on a phone, tablets, desktops and an ultrawide monitor, down
+// to 320 x 480.
 const std::vector<LayoutState>& LayoutStates();
 const std::vector<std::array<int, 2>>& LayoutSizes();
 std::vector<LayoutCase> LayoutCases();

@@ -29,6 +29,7 @@ const std::vector<KnownFault>& MascotPlacementFaults() {
     static const std::vector<KnownFault> known = {
         {"Main_MascotTalking_320x480", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
         {"Main_MascotTalking_600x1000", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
+        {"Main_MascotTalking_390x600", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
         {"Main_MascotTalking_320x480", "'Visuals/Text'", "the balloon's text is under 11 px on 320 x 480"},
     };
     return known;
