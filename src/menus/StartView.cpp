@@ -10,6 +10,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/ui/Selectable.h"
 #include "play/WordDictionary.h"
+#include "sceneflow/CustomButton.h"
 #include "sceneflow/SceneChanger.h"
 
 namespace zuno {
@@ -45,9 +46,7 @@ std::string PadToRows(std::string text, int rows) {
     for (; lines < rows; ++lines) text += " \n";
     return text;
 }
-} // namespace
 
-namespace {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::size_t start = 0;
@@ -112,6 +111,8 @@ void StartView::Dim(Selectable* button, bool usable) {
     button->interactable = usable;
     const float alpha = usable ? 1.0f : 0.4f;
     GameObject& go = button->gameObject();
+    // A game button keeps the colour it returns to when the pointer leaves: that one dims too.
+    if (auto* custom = dynamic_cast<CustomButton*>(button); custom && custom->color.a > 0) custom->color.a = alpha;
     if (auto* image = go.GetComponent<Image>()) image->color.a = alpha;
     for (const Transform* child : go.transform().Children())
         if (auto* text = child->gameObject().GetComponent<TextRenderer>()) text->color.a = alpha;
