@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test setup build bench clean web setup-web
+.PHONY: play test setup build bench clean web setup-web gallery
 
 setup:
 	@bash scripts/setup
@@ -20,6 +20,12 @@ play: build
 test: web
 	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) -DZUNO_WEB_TESTS=ON -DZUNO_WEB_BUILD=$(abspath $(WEB_BUILD))"
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every scene, state and screen the layout check looks at, as PNGs in $(BUILD)/gallery/ with an
+# index.html contact sheet that lists what the check found in each.
+gallery: build
+	rm -rf $(BUILD)/gallery
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null $(BUILD)/bin/zuno-gallery $(BUILD)/gallery
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done

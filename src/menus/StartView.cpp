@@ -8,7 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/Selectable.h"
 #include "play/WordDictionary.h"
+#include "sceneflow/CustomButton.h"
 #include "sceneflow/SceneChanger.h"
 
 namespace zuno {
@@ -44,6 +46,18 @@ std::string PadToRows(std::string text, int rows) {
     for (; lines < rows; ++lines) text += " \n";
     return text;
 }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 } // namespace
 
 void StartView::ScoresLoaded() {
@@ -51,19 +65,57 @@ void StartView::ScoresLoaded() {
     leaderboardNames->text = PadToRows(scoreManager->leaderBoardPositionsString, rows);
     leaderboardScores->text = PadToRows(scoreManager->leaderBoardScoresString, rows);
     if (GameObject* note = offlineNote.Get()) note->SetActive(false);
-    StopRoutine(retry);
+    failedAt = -1;
+    ShowRows();
+}
+
+// The columns' lines go to the rows; a page without a row says so in the body instead.
+void StartView::ShowRows() {
+    const std::vector<std::string> names = Lines(leaderboardNames->text);
+    const std::vector<std::string> scores = Lines(leaderboardScores->text);
+    bool any = false;
+    for (std::size_t i = 0; i < nameRows.size(); ++i) {
+        const std::string name = i < names.size() && !Blank(names[i]) ? names[i] : "";
+        if (TextRenderer* row = nameRows[i].Get()) row->text = name;
+        if (TextRenderer* row = i < scoreRows.size() ? scoreRows[i].Get() : nullptr)
+            row->text = i < scores.size() && !Blank(scores[i]) ? scores[i] : "";
+        any = any || !name.empty();
+    }
+    if (TextRenderer* message = boardMessage.Get()) message->text = any ? "" : EmptyText;
 }
 
 void StartView::PageFailed() {
-    // The columns keep what they show; only the note tells that the board could not be reached.
+    // The columns keep what they show; the note tells that the board could not be reached, and
+    // a board with nothing to show says it in its body rather than loading for ever.
     if (GameObject* note = offlineNote.Get()) note->SetActive(true);
-    // The board comes back by itself once the server answers again, without paging by hand.
-    if (!IsRunning(retry)) retry = StartRoutine(RetryPage());
+    failedAt = Time::GameTime();
+    bool any = false;
+    for (const auto& row : nameRows)
+        if (const TextRenderer* r = row.Get(); r && !r->text.empty()) any = true;
+    if (TextRenderer* message = boardMessage.Get(); message && !any) message->text = UnreachableText;
 }
 
-Routine StartView::RetryPage() {
-    co_await WaitRealSeconds(PageRetrySeconds);
-    scoreManager->LoadLeaderBoards(page);
+void StartView::Update() {
+    if (!scoreManager) return;
+    Dim(backButton.Get(), page > 0);
+    Dim(forwardButton.Get(), !scoreManager->endReached);
+    // A board that could not be reached is asked again now and then, so it comes back by itself.
+    if (failedAt >= 0 && Time::GameTime() - failedAt >= RetrySeconds) {
+        failedAt = -1;
+        scoreManager->LoadLeaderBoards(page);
+    }
+}
+
+void StartView::Dim(Selectable* button, bool usable) {
+    if (!button || button->interactable == usable) return;
+    button->interactable = usable;
+    const float alpha = usable ? 1.0f : 0.4f;
+    GameObject& go = button->gameObject();
+    // A game button keeps the colour it returns to when the pointer leaves: that one dims too.
+    if (auto* custom = dynamic_cast<CustomButton*>(button); custom && custom->color.a > 0) custom->color.a = alpha;
+    if (auto* image = go.GetComponent<Image>()) image->color.a = alpha;
+    for (const Transform* child : go.transform().Children())
+        if (auto* text = child->gameObject().GetComponent<TextRenderer>()) text->color.a = alpha;
 }
 
 void StartView::ChangePage(std::int32_t direction) {

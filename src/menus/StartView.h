@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -9,6 +10,7 @@ namespace zuno {
 
 class ScoreManager;
 class WordDictionary;
+class Selectable;
 
 // Drives the start menu: one page of the leaderboard with its flags, paging, the word of the
 // day, and the ways on (start a game, quit).
@@ -22,15 +24,27 @@ public:
     std::int32_t page = 0;
     // A small note beside the columns, shown while the last page request has failed.
     Ref<GameObject> offlineNote;
+    // The rows as drawn: the columns' lines one text each, beside the flags at the same pitch,
+    // each fitted to its width. The columns themselves hold the page as the client gave it.
+    std::vector<Ref<TextRenderer>> nameRows;
+    std::vector<Ref<TextRenderer>> scoreRows;
+    // One line in the board's body while it shows no rows: loading, empty, out of reach.
+    Ref<TextRenderer> boardMessage;
+    // The page buttons, dimmed and switched off where they cannot page any further.
+    Ref<Selectable> backButton;
+    Ref<Selectable> forwardButton;
 
-    // While the board cannot be reached, the page is asked for again this often (real seconds).
-    static constexpr float PageRetrySeconds = 4;
+    static constexpr const char* EmptyText = "No scores yet";
+    static constexpr const char* UnreachableText = "Can't reach the leaderboard";
+    // While a failed page is on screen it is asked for again this often.
+    static constexpr float RetrySeconds = 4;
 
     // A word list that ends in a line feed holds an empty entry; the word of the day is drawn
     // again, up to this many times in all, until it has a letter.
     static constexpr int WordDraws = 5;
 
     void Start() override;
+    void Update() override;
 
     void ScoresLoaded();
     void ChangePage(std::int32_t direction);
@@ -42,9 +56,9 @@ public:
 
 private:
     void PageFailed();
-    Routine RetryPage();
-
-    RoutineHandle retry;
+    void ShowRows();
+    static void Dim(Selectable* button, bool usable);
+    float failedAt = -1; // game time of the failure on screen, or -1
 };
 
 } // namespace zuno

@@ -16,6 +16,15 @@ void UIManager::ShowSwitches() {
     ShowPair(soundOn, soundOff, Preferences::GetInt(SoundFXKey) == 0);
 }
 
+void UIManager::MatchMusic() {
+    AudioManager* audio = AudioManager::Instance.Get();
+    AudioSource* track = audio ? audio->curMusic.Get() : nullptr;
+    if (!track) return;
+    const bool on = Preferences::GetInt(MusicKey) == 0;
+    if (on && !track->IsPlaying()) track->Play();
+    if (!on && track->IsPlaying()) track->Stop();
+}
+
 void UIManager::ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) {
     on->SetActive(isOn);
     off->SetActive(!isOn);

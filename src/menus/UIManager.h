@@ -22,6 +22,9 @@ public:
     void ChangeSoundFX();
     // Shows the icons that match the stored switches (after the store was reset, say).
     void ShowSwitches();
+    // Starts or stops the current track to match the music switch, so that what the switch
+    // shows is what plays (after "Reset progress" turned a switched-off music back on).
+    void MatchMusic();
 
 private:
     static void ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn);

@@ -35,8 +35,12 @@ struct Element {
     bool control;
 };
 
+// An element that draws nothing (a switched-off renderer, an empty line) takes no room.
 bool Drawn(const GameObject& go) {
-    return go.GetComponent<Image>() || go.GetComponent<RawImage>() || go.GetComponent<TextRenderer>() ||
+    const auto* text = go.GetComponent<TextRenderer>();
+    const auto* image = go.GetComponent<Image>();
+    const auto* raw = go.GetComponent<RawImage>();
+    return (image && image->enabled) || (raw && raw->enabled) || (text && text->enabled && !text->text.empty()) ||
            go.GetComponent<Selectable>();
 }
 

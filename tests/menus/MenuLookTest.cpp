@@ -96,7 +96,7 @@ TEST_F(MenuLook, EveryTextOfTheStartMenuReadsAgainstWhatIsBehindIt) {
                         {"word of the day label", TextReading("Word of the day"), 4.5f},
                         {"word of the day", view->wotd.Get(), 4.5f},
                         {"leaderboard title", TextReading("Leaderboard"), 4.5f},
-                        {"leaderboard names", view->leaderboardNames.Get(), 4.5f},
+                        {"leaderboard message", view->boardMessage.Get(), 4.5f},
                         {"offline note", TextReading("offline"), 4.5f},
                         {"Start label", TextReading("Start"), 4.5f},
                         {"Quit label", TextReading("Quit"), 4.5f},

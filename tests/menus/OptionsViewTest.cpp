@@ -288,3 +288,39 @@ TEST(OptionsPanel, ResetProgressAsksOnceMoreBeforeItErasesEverything) {
 
 } // namespace
 } // namespace zuno
+
+namespace zuno {
+namespace {
+
+// With music switched off the track is silent; "Reset progress" erases the switch, so music reads
+// on again, and the track must then play: what the switch shows is what the player hears.
+TEST(OptionsPanel, AfterResetProgressTheMusicSwitchAndTheTrackAgree) {
+    OptionsWorld o;
+    o.Begin();
+    o.switches->ChangeMusic();
+    ASSERT_FALSE(o.track->IsPlaying());
+    ASSERT_TRUE(o.switches->musicOff->ActiveSelf());
+    o.Open();
+    testkit::ClickButton(o.world, "Reset progress");
+    testkit::ClickButton(o.world, "Yes, reset");
+    EXPECT_TRUE(o.switches->musicOn->ActiveSelf());
+    EXPECT_FALSE(o.switches->musicOff->ActiveSelf());
+    EXPECT_TRUE(o.track->IsPlaying());
+}
+
+// On and off read differently, not only in their words: off is drawn dimmer.
+TEST(OptionsPanel, TheSwitchesLookDifferentOnAndOff) {
+    OptionsWorld o;
+    o.Begin();
+    for (const auto& [on, off] :
+         {std::pair{o.switches->musicOn, o.switches->musicOff}, std::pair{o.switches->soundOn, o.switches->soundOff}}) {
+        const auto* shownOn = on->GetComponent<TextRenderer>();
+        const auto* shownOff = off->GetComponent<TextRenderer>();
+        ASSERT_NE(shownOn, nullptr);
+        ASSERT_NE(shownOff, nullptr);
+        EXPECT_LT(shownOff->color.a, shownOn->color.a * 0.75f);
+    }
+}
+
+} // namespace
+} // namespace zuno

@@ -11,7 +11,9 @@
 #include "online/OnlineWorld.h"
 #include "online/ScoreManager.h"
 #include "platform/core/Time.h"
+#include "platform/render/Renderers.h"
 #include "platform/store/Preferences.h"
+#include "platform/ui/Selectable.h"
 #include "play/WordDictionary.h"
 
 namespace zuno {
@@ -176,6 +178,87 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartViewFailure,
                          ::testing::Values(FailedCase{"ServerError", true, 500}, FailedCase{"NotJson", true, 200},
                                            FailedCase{"NoServerSet", false, 200}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// What the board's body says while it has no row to show.
+std::string Message(MenuWorld& m) { return m.view->boardMessage->text; }
+std::string Row(MenuWorld& m, int i) { return m.view->nameRows[static_cast<std::size_t>(i)]->text; }
+
+TEST(StartView, AnEmptyBoardSaysThereAreNoScoresYet) {
+    MenuWorld m(R"({"scores":[]})");
+    EXPECT_EQ(Message(m), StartScene::LoadingText);
+    m.Settle();
+    EXPECT_EQ(Message(m), StartView::EmptyText);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Row(m, i), "");
+    EXPECT_FALSE(m.OfflineShown());
+}
+
+TEST_P(StartViewFailure, ABoardThatCannotBeReachedOrReadSaysSoInOneLineAndLoadsNoMore) {
+    MenuWorld m(Page(5), GetParam().online);
+    m.server.Serve(PagePath, HttpsFixture::Reply{GetParam().status, "nope"});
+    m.Settle();
+    m.world.Step(5);
+    EXPECT_EQ(Message(m), StartView::UnreachableText);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Row(m, i), "");
+}
+
+TEST(StartView, TheRowsShowThePageLineByLine) {
+    MenuWorld m(Page(2));
+    m.Settle();
+    EXPECT_EQ(Row(m, 0), "1. p1");
+    EXPECT_EQ(Row(m, 1), "2. p2");
+    EXPECT_EQ(Row(m, 2), "");
+    EXPECT_EQ(m.view->scoreRows[0]->text, "10 000");
+    EXPECT_EQ(Message(m), "");
+}
+
+// A failed page comes back by itself: the menu asks again every few seconds while it fails.
+TEST(StartView, AFailedPageIsAskedForAgainUntilItLoads) {
+    MenuWorld m;
+    m.server.Serve(PagePath, HttpsFixture::Reply{500, ""});
+    m.Settle();
+    ASSERT_TRUE(m.OfflineShown());
+    const int first = m.PageRequests();
+    m.world.StepSeconds(StartView::RetrySeconds * 0.5f);
+    m.Settle();
+    EXPECT_EQ(m.PageRequests(), first) << "not at once";
+    m.world.StepSeconds(StartView::RetrySeconds * 0.6f);
+    m.Settle();
+    EXPECT_EQ(m.PageRequests(), first + 1);
+    m.server.Serve(PagePath, Page(3));
+    m.world.StepSeconds(StartView::RetrySeconds + 0.1f);
+    m.Settle();
+    m.world.Step();
+    EXPECT_FALSE(m.OfflineShown());
+    EXPECT_EQ(Row(m, 0), "1. p1");
+    const int loaded = m.PageRequests();
+    m.world.StepSeconds(StartView::RetrySeconds * 2);
+    m.Settle();
+    EXPECT_EQ(m.PageRequests(), loaded) << "a page on screen is not asked for again";
+}
+
+// The arrows that cannot page any further are dimmed and take no press.
+TEST(StartView, ArrowsThatCannotPageFurtherAreDimmed) {
+    {
+        MenuWorld m(Page(3));
+        m.Settle();
+        m.world.Step();
+        Selectable* back = m.view->backButton.Get();
+        Selectable* forward = m.view->forwardButton.Get();
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(forward, nullptr);
+        EXPECT_FALSE(back->interactable) << "page 0";
+        EXPECT_FALSE(forward->interactable) << "a short page is the last";
+        EXPECT_LT(back->GetComponent<Image>()->color.a, 0.5f);
+    }
+    MenuWorld full(Page(5));
+    full.Settle();
+    full.world.Step();
+    EXPECT_TRUE(full.view->forwardButton->interactable);
+    EXPECT_GT(full.view->forwardButton->GetComponent<Image>()->color.a, 0.9f);
+    full.Press(">");
+    full.world.Step();
+    EXPECT_TRUE(full.view->backButton->interactable);
+}
 
 TEST(StartView, ALaterPageThatLoadsHidesTheOfflineNoteAgain) {
     MenuWorld m;

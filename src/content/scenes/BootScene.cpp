@@ -114,6 +114,9 @@ CustomButton* MakeLabelledButton(Transform& parent, const std::string& label, st
     auto* caption = captionGo->AddComponent<TextRenderer>();
     caption->text = label;
     caption->fontSize = size.y * 0.5f;
+    // A caption wider than its button is drawn a little smaller rather than past its edges.
+    caption->fitWidth = true;
+    caption->minFontSize = caption->fontSize * 0.7f;
     caption->bold = true;
     caption->color = CaptionColor;
 

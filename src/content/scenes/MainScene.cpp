@@ -213,12 +213,12 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
                        [driver] {
                            if (Hand* h = driver.Get()) h->ToScene("Main");
                        },
-                       {-150, -120}, {270, 80});
+                       {-150, -120}, {270, 100});
     MakeLabelledButton(visuals->transform(), "Menu",
                        [driver] {
                            if (Hand* h = driver.Get()) h->ToScene(StartScene::Name);
                        },
-                       {150, -120}, {270, 80});
+                       {150, -120}, {270, 100});
     return appearer;
 }
 

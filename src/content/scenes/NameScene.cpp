@@ -56,7 +56,7 @@ void NameScene::Build() {
     MenuText(prompt, "Your name for the leaderboard", 42, SkyInk)->maxWidth = 560;
 
     GameObject* fieldGo = CreateGameObject("Name Field", &canvas);
-    layout->Add(CentreRect(fieldGo), {{0, 30}, {600, 96}}, {{0, 120}, {560, 96}});
+    layout->Add(CentreRect(fieldGo), {{0, 30}, {600, 96}}, {{0, 120}, {560, 108}});
     auto* back = fieldGo->AddComponent<Image>();
     back->sprite = Sprite::Make("panel", {8, 5});
     auto* field = fieldGo->AddComponent<InputField>();
@@ -77,7 +77,7 @@ void NameScene::Build() {
 
     Ref<NameInput> e(entry);
     CustomButton* ok = MakeLabelledButton(canvas, "Play", [e] { e->Save(); });
-    layout->Add(ok->GetComponent<RectTransform>(), {{0, -110}, {300, 96}}, {{0, -30}, {340, 96}});
+    layout->Add(ok->GetComponent<RectTransform>(), {{0, -110}, {300, 96}}, {{0, -30}, {340, 108}});
 
     AddHoldEscHint();
 }

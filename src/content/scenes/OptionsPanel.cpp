@@ -1,5 +1,6 @@
 #include "content/scenes/OptionsPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/scenes/BootScene.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GameAreaFrame.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "sceneflow/CustomButton.h"
@@ -22,9 +24,46 @@ namespace {
 constexpr int OptionsSortingOrder = 20;
 // The panel slides by OptionsView::ClosedPosition.x of its own units; the slide frame is
 // scaled so that this is the panel's whole width.
-constexpr Vector2 PanelSize{440, 520};
+// Tall enough that the header band holds the title and the body every row, clear of the border.
+constexpr Vector2 PanelSize{440, 720};
 constexpr float SlideUnits = OptionsView::ClosedPosition.x;
 constexpr float SlideScale = PanelSize.x / SlideUnits;
+
+// Fits the panel to the screen every frame: shrunk where the screen is too small for it (never
+// grown), open against the game area's right edge, and closed just off the screen's edge
+// whatever margin an ultrawide screen leaves beside the game area. The slide is the frame's
+// width in its own units (OptionsView::ClosedPosition.x), so the frame is scaled to span the
+// panel and that margin, and the card sits at its left end.
+class PanelFit : public Component {
+public:
+    Ref<RectTransform> frame;
+    Ref<Transform> card;
+    // The screen corner the options button sits in: the open panel keeps clear of its row.
+    Vector2 corner{1, 0};
+    void Awake() override { Apply(); }
+    void Update() override { Apply(); }
+
+private:
+    void Apply() {
+        RectTransform* rect = frame.Get();
+        Transform* content = card.Get();
+        const Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+        if (!canvas || !content) return;
+        const float units = canvas->ScaleFactor();
+        const Vector2 screen = Engine::Require().ScreenSize();
+        const Rect area = GameAreaFrame::Of(screen);
+        constexpr float Margin = 16;
+        const float strip = OptionsButtonSize.y + 2 * OptionsButtonMargin;
+        const float fit = std::min({1.0f, area.width / units / (PanelSize.x + 2 * Margin),
+                                    (area.height / units - strip) / (PanelSize.y + 2 * Margin)});
+        rect->anchoredPosition = {0, corner.y > 0.5f ? -strip / 2 : strip / 2};
+        const float beside = (screen.x - area.x - area.width) / units;
+        const float scale = (PanelSize.x * fit + beside) / SlideUnits;
+        rect->sizeDelta = {SlideUnits, PanelSize.y * fit / scale};
+        rect->transform().SetLocalScale({scale, scale, 1});
+        content->SetLocalScale({fit / scale, fit / scale, 1});
+    }
+};
 
 RectTransform* PlaceRect(GameObject* go, Vector2 position, Vector2 size) {
     auto* rect = go->AddComponent<RectTransform>();
@@ -45,7 +84,7 @@ TextRenderer* Label(Transform& parent, const std::string& text, Vector2 position
 
 Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position) {
     GameObject* go = CreateGameObject(name, &parent);
-    PlaceRect(go, position, {360, 76});
+    PlaceRect(go, position, {360, 100});
     auto* slider = go->AddComponent<Slider>();
 
     GameObject* track = CreateGameObject("Track", &go->transform());
@@ -77,6 +116,7 @@ Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position)
     auto* handleImage = handle->AddComponent<Image>();
     handleImage->sprite = Sprite::Make("button");
     handleImage->color = Color{1.0f, 0.93f, 0.8f, 1};
+    slider->handleRect = Ref(handleRect);
 
     // The whole row takes the pointer, so the control is as tall as a finger needs.
     auto* hit = go->AddComponent<Image>();
@@ -90,21 +130,22 @@ Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position)
 // A switch: one button whose caption is one of two objects, shown by the UI manager.
 CustomButton* MakeSwitch(Transform& parent, const std::string& name, Vector2 position, GameObject*& on,
                          GameObject*& off, std::function<void()> action) {
-    CustomButton* button = MakeLabelledButton(parent, name, std::move(action), position, {200, 76});
+    CustomButton* button = MakeLabelledButton(parent, name, std::move(action), position, {200, 100});
     Transform& tf = button->transform();
     button->text->text = "";
-    auto make = [&](const std::string& caption) {
+    // Off reads dimmer than on, so the two states differ at a glance and not only in a word.
+    auto make = [&](const std::string& caption, float alpha) {
         GameObject* go = CreateGameObject(caption, &tf);
         go->AddComponent<RectTransform>()->Stretch(8);
         auto* text = go->AddComponent<TextRenderer>();
         text->text = caption;
         text->fontSize = 30;
         text->bold = true;
-        text->color = button->text->color;
+        text->color = button->text->color.WithAlpha(alpha);
         return go;
     };
-    on = make(name + " on");
-    off = make(name + " off");
+    on = make(name + " on", 1);
+    off = make(name + " off", 0.5f);
     return button;
 }
 
@@ -115,8 +156,12 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
     canvasGo->AddComponent<Canvas>()->sortingOrder = OptionsSortingOrder;
     canvasGo->AddComponent<RectTransform>()->Stretch();
     auto* view = canvasGo->AddComponent<OptionsView>();
+    // The button and the panel keep to the game area, not to an ultrawide screen's margins.
+    GameObject* area = CreateGameObject("Game Area", &canvasGo->transform());
+    area->AddComponent<RectTransform>()->Stretch();
+    area->AddComponent<GameAreaFrame>();
 
-    GameObject* buttonRow = CreateGameObject("Options Button Place", &canvasGo->transform());
+    GameObject* buttonRow = CreateGameObject("Options Button Place", &area->transform());
     const Vector2 inset{corner.x > 0.5f ? -OptionsButtonMargin : OptionsButtonMargin,
                         corner.y > 0.5f ? -OptionsButtonMargin : OptionsButtonMargin};
     buttonRow->AddComponent<RectTransform>()->Place(corner, corner, inset, OptionsButtonSize);
@@ -141,22 +186,26 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
     view->options = Ref(panelRect);
 
     GameObject* content = CreateGameObject("Content", &panel->transform());
-    PlaceRect(content, {0, 0}, PanelSize);
+    content->AddComponent<RectTransform>()->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, PanelSize);
     content->transform().SetLocalScale({1 / SlideScale, 1 / SlideScale, 1});
+    auto* fit = canvasGo->AddComponent<PanelFit>();
+    fit->frame = Ref(frameRect);
+    fit->card = Ref(&content->transform());
+    fit->corner = corner;
     content->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
     Transform& inside = content->transform();
 
-    Label(inside, "Options", {-70, 205}, {240, 60}, 44);
+    Label(inside, "Options", {-70, 270}, {240, 60}, 44);
     MakeLabelledButton(inside, "Close",
                        [v = Ref(view)] {
                            if (OptionsView* o = v.Get()) o->ToggleOptions(false);
                        },
-                       {130, 205}, {140, 76});
+                       {130, 270}, {140, 100});
 
-    Label(inside, "Music volume", {0, 145}, {360, 30}, 26);
-    view->musicSlider = Ref(MakeSlider(inside, "Music Slider", {0, 88}));
-    Label(inside, "Sound volume", {0, 30}, {360, 30}, 26);
-    view->soundSlider = Ref(MakeSlider(inside, "Sound Slider", {0, -27}));
+    Label(inside, "Music volume", {0, 168}, {360, 36}, 30);
+    view->musicSlider = Ref(MakeSlider(inside, "Music Slider", {0, 100}));
+    Label(inside, "Sound volume", {0, 32}, {360, 36}, 30);
+    view->soundSlider = Ref(MakeSlider(inside, "Sound Slider", {0, -36}));
     view->musicSlider->onValueChanged.push_back([v = Ref(view)](float) {
         if (OptionsView* o = v.Get()) o->ChangeMusicVolume();
     });
@@ -167,10 +216,10 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
     auto* switches = content->AddComponent<UIManager>();
     GameObject *musicOn = nullptr, *musicOff = nullptr, *soundOn = nullptr, *soundOff = nullptr;
     Ref<UIManager> ui(switches);
-    MakeSwitch(inside, "Music", {-105, -112}, musicOn, musicOff, [ui] {
+    MakeSwitch(inside, "Music", {-105, -150}, musicOn, musicOff, [ui] {
         if (UIManager* u = ui.Get()) u->ChangeMusic();
     });
-    MakeSwitch(inside, "Sounds", {105, -112}, soundOn, soundOff, [ui] {
+    MakeSwitch(inside, "Sounds", {105, -150}, soundOn, soundOff, [ui] {
         if (UIManager* u = ui.Get()) u->ChangeSoundFX();
     });
     switches->musicOn = Ref(musicOn);
@@ -180,30 +229,33 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
 
     // "Reset progress" asks once more before it erases everything the game has stored.
     GameObject* resetRow = CreateGameObject("Reset Row", &inside);
-    PlaceRect(resetRow, {0, -205}, {400, 80});
+    PlaceRect(resetRow, {0, -262}, {400, 100});
     GameObject* confirmRow = CreateGameObject("Confirm Row", &inside);
-    PlaceRect(confirmRow, {0, -205}, {400, 80});
+    PlaceRect(confirmRow, {0, -262}, {400, 100});
     Ref<GameObject> resetRef(resetRow), confirmRef(confirmRow);
     MakeLabelledButton(resetRow->transform(), "Reset progress",
                        [resetRef, confirmRef] {
                            resetRef->SetActive(false);
                            confirmRef->SetActive(true);
                        },
-                       {0, 0}, {320, 76});
+                       {0, 0}, {320, 100});
     MakeLabelledButton(confirmRow->transform(), "Yes, reset",
                        [resetRef, confirmRef, ui] {
                            if (ScoreManager* scores = ScoreManager::Instance.Get()) scores->ResetScores();
-                           if (UIManager* u = ui.Get()) u->ShowSwitches();
+                           if (UIManager* u = ui.Get()) {
+                               u->ShowSwitches();
+                               u->MatchMusic();
+                           }
                            confirmRef->SetActive(false);
                            resetRef->SetActive(true);
                        },
-                       {-95, 0}, {200, 76});
+                       {-95, 0}, {200, 100});
     MakeLabelledButton(confirmRow->transform(), "Keep",
                        [resetRef, confirmRef] {
                            confirmRef->SetActive(false);
                            resetRef->SetActive(true);
                        },
-                       {110, 0}, {170, 76});
+                       {110, 0}, {170, 100});
     confirmRow->SetActive(false);
     return {view, switches, buttonRow->GetComponent<RectTransform>()};
 }

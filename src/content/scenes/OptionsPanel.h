@@ -21,7 +21,8 @@ struct OptionsPanelParts {
 OptionsPanelParts BuildOptionsPanel(Vector2 corner = {1, 1});
 
 // The options button's size, for scenes that put controls beside it.
-inline constexpr Vector2 OptionsButtonSize{200, 84};
+// A finger high (40 px) even on the smallest phone the game lays out for (320 x 480).
+inline constexpr Vector2 OptionsButtonSize{200, 100};
 // Its distance from the screen edges.
 inline constexpr float OptionsButtonMargin = 16;
 

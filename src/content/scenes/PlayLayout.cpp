@@ -15,6 +15,8 @@ constexpr Vector2 BackgroundSize{17.8f, 10};
 // Half the hand area's side, as the scene builds it.
 constexpr float HandAreaHalf = 2.7f;
 // The lower edge of the board's bottom row.
+// The smallest text height in pixels that a small phone's screen still reads well.
+constexpr float MinTextPixels = 11.5f;
 constexpr float BoardBottom = MainSceneLayout::GridFirst.y - (Board::Rows - 0.5f);
 
 } // namespace
@@ -30,13 +32,16 @@ void PlayLayout::Apply(Vector2 size) {
     Camera* camera = cam.Get();
     if (!camera) return;
     if (portrait) {
-        const float height = PortraitTop - PortraitBottom;
-        camera->transform().SetPosition({PortraitHud.x, (PortraitTop + PortraitBottom) / 2, -10});
+        // The menu buttons' strip below the hand is part of the area shown, so that the buttons
+        // never come over the hand however little the screen holds.
+        const float bottom = PortraitBottom - PortraitControlsStrip;
+        const float height = PortraitTop - bottom;
+        camera->transform().SetPosition({PortraitHud.x, (PortraitTop + bottom) / 2, -10});
         camera->orthographicSize = height / 2;
         camera->minVisibleAspect = PortraitWidth / height;
         if (Transform* column = hud.Get()) column->SetPosition(PortraitHud);
-        // What the screen shows below the laid-out area, less the menu buttons' strip.
-        const float spare = camera->VisibleHalfHeight() - height / 2 - PortraitControlsStrip;
+        // What the screen shows beyond the laid-out area.
+        const float spare = camera->VisibleHalfHeight() - height / 2;
         const float drop = std::clamp(spare, 0.0f, PortraitDefinitionRoom);
         MoveHand(PortraitHand - Vector3{0, drop, 0});
         PlaceDefinition(PortraitHand.y - drop);
@@ -81,7 +86,9 @@ void PlayLayout::PlaceDefinition(float handY) {
     if (Transform* panel = definitionPanel.Get())
         panel->SetPosition({PortraitHud.x, (BoardBottom + handTop) / 2, landscapeDefinition.z});
     if (TextRenderer* text = definition.Get()) {
-        text->fontSize = std::clamp(band / 2.5f, landscapeDefinitionSize, PortraitDefinitionSize);
+        // Never below the smallest size a phone's screen can be read at.
+        const float readable = cam ? MinTextPixels / cam->Projection().pixelsPerUnit : 0.0f;
+        text->fontSize = std::max(std::clamp(band / 2.5f, landscapeDefinitionSize, PortraitDefinitionSize), readable);
         text->maxWidth = PortraitDefinitionWidth;
     }
 }

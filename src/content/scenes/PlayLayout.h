@@ -48,7 +48,7 @@ public:
     // by at most `PortraitDefinitionRoom`, keeping `PortraitControlsStrip` free above the bottom
     // edge for the menu buttons.
     static constexpr float PortraitDefinitionRoom = 1.2f;
-    static constexpr float PortraitControlsStrip = 1.7f;
+    static constexpr float PortraitControlsStrip = 2.0f;
     static constexpr float PortraitDefinitionSize = 0.48f;
     static constexpr float PortraitDefinitionWidth = 10;
 

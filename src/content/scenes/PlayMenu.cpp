@@ -7,6 +7,7 @@
 #include "content/scenes/StartScene.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GameAreaFrame.h"
 #include "platform/ui/RectTransform.h"
 #include "play/Hand.h"
 #include "sceneflow/CustomButton.h"
@@ -18,7 +19,8 @@ namespace {
 // On a wide screen the buttons fit in the strip below the hand; a tall screen has room to spare
 // and small pixels, so there they are larger.
 constexpr float WideHeight = 70, WideMargin = 8;
-constexpr float TallHeight = 84, TallMargin = 16;
+// Upright screens are small in pixels: the buttons stay a finger high (40 px) down to 320 x 480.
+constexpr float TallHeight = 100, TallMargin = 16;
 constexpr float MenuWidth = 160, OptionsWidth = 200;
 
 AdaptiveLayout::Placement Corner(float fromRight, float width, float height, float margin) {
@@ -39,7 +41,10 @@ void BuildPlayMenu(Hand* hand) {
     layout->Add(options.button, Corner(0, OptionsWidth, WideHeight, WideMargin),
                 Corner(0, OptionsWidth, TallHeight, TallMargin));
 
-    GameObject* place = CreateGameObject("Menu Button Place", &canvasGo->transform());
+    GameObject* area = CreateGameObject("Game Area", &canvasGo->transform());
+    area->AddComponent<RectTransform>()->Stretch();
+    area->AddComponent<GameAreaFrame>();
+    GameObject* place = CreateGameObject("Menu Button Place", &area->transform());
     auto* rect = place->AddComponent<RectTransform>();
     rect->Place(corner, corner, {}, {});
     layout->Add(rect, Corner(OptionsWidth + WideMargin, MenuWidth, WideHeight, WideMargin),

@@ -36,8 +36,13 @@ namespace zuno {
 namespace {
 
 constexpr int Rows = 5;
-constexpr float RowHeight = 46;
-constexpr Vector2 BoardSize{580, 410};
+constexpr float RowHeight = 38;
+constexpr float RowFontSize = RowHeight * 0.8f;
+// A long name shrinks no further than this, 11 px on the smallest phone; past it, it is cut.
+constexpr float RowMinFontSize = 30;
+// Tall enough for the header band, five rows and page buttons a finger high on the smallest
+// phone (40 px at 320 x 480), each clear of the border.
+constexpr Vector2 BoardSize{580, 440};
 
 RectTransform* PlaceRect(GameObject* go, Vector2 position, Vector2 size) {
     auto* rect = go->AddComponent<RectTransform>();
@@ -60,34 +65,59 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
 
     GameObject* note = CreateGameObject("Offline Note", &inside);
     PlaceRect(note, {200, 165}, {140, 40});
-    MenuText(note, "offline", 26, PanelInk.WithAlpha(0.75f));
+    MenuText(note, "offline", 30, PanelInk.WithAlpha(0.75f));
     note->SetActive(false);
     view->offlineNote = Ref(note);
 
+    // The columns hold the page as the client gives it and draw nothing themselves; each row
+    // draws its own line, so that the names, the scores and the flags share one pitch.
     const float columnHeight = Rows * RowHeight;
-    const float top = 108;
+    const float top = 114;
     GameObject* names = CreateGameObject("Names", &inside);
-    PlaceRect(names, {-25, top - columnHeight / 2}, {310, columnHeight});
+    PlaceRect(names, {-40, top - columnHeight / 2}, {280, columnHeight});
     view->leaderboardNames = Ref(MenuText(names, StartScene::LoadingText, RowHeight * 0.8f, PanelInk, TextAlign::Left));
+    view->leaderboardNames->enabled = false;
     GameObject* scores = CreateGameObject("Scores", &inside);
-    PlaceRect(scores, {205, top - columnHeight / 2}, {130, columnHeight});
+    PlaceRect(scores, {190, top - columnHeight / 2}, {160, columnHeight});
     view->leaderboardScores = Ref(MenuText(scores, "", RowHeight * 0.8f, PanelInk, TextAlign::Right));
+    view->leaderboardScores->enabled = false;
 
     for (int i = 0; i < Rows; ++i) {
+        const float y = top - RowHeight * (static_cast<float>(i) + 0.5f);
+        GameObject* nameRow = CreateGameObject("Name Row " + std::to_string(i), &inside);
+        PlaceRect(nameRow, {-40, y}, {280, RowHeight});
+        TextRenderer* name = MenuText(nameRow, "", RowFontSize, PanelInk, TextAlign::Left);
+        name->fitWidth = true;
+        name->minFontSize = RowMinFontSize;
+        view->nameRows.emplace_back(name);
+        GameObject* scoreRow = CreateGameObject("Score Row " + std::to_string(i), &inside);
+        PlaceRect(scoreRow, {190, y}, {160, RowHeight});
+        TextRenderer* score = MenuText(scoreRow, "", RowFontSize, PanelInk, TextAlign::Right);
+        score->fitWidth = true;
+        // A score is never cut: it only shrinks.
+        score->minFontSize = RowFontSize * 0.5f;
+        view->scoreRows.emplace_back(score);
+
         GameObject* slot = CreateGameObject("Flag " + std::to_string(i), &inside);
-        PlaceRect(slot, {-230, top - RowHeight * (static_cast<float>(i) + 0.5f)}, {48, 36});
+        PlaceRect(slot, {-230, y}, {48, 36});
         auto* image = slot->AddComponent<RawImage>();
         image->texture = Sprite::Make("flags");
         image->uvRect = {0, 0, 1.0f / 15, 1.0f / 15};
         image->enabled = false;
         flags->flags.emplace_back(image);
     }
+    GameObject* message = CreateGameObject("Board Message", &inside);
+    PlaceRect(message, {0, top - RowHeight * 1.5f}, {520, RowHeight});
+    view->boardMessage = Ref(MenuText(message, StartScene::LoadingText, RowFontSize, PanelInk));
+    view->boardMessage->fitWidth = true;
+    view->boardMessage->minFontSize = RowMinFontSize;
 
     Ref<StartView> v(view);
     for (const auto& [caption, step, x] : {std::tuple{"<", -1, -120.0f}, std::tuple{">", 1, 120.0f}}) {
         CustomButton* page =
-            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -163}, {100, 76});
+            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -139.5f}, {100, 110});
         buttons.emplace_back(page->GetComponent<RectTransform>());
+        (step < 0 ? view->backButton : view->forwardButton) = Ref<Selectable>(page);
     }
     return card;
 }
@@ -140,19 +170,19 @@ void StartScene::Build(const StartSceneOptions& options) {
     Ref<StartView> v(view);
 
     GameObject* title = CreateGameObject("Title", &canvas);
-    layout->Add(PlaceRect(title, {}, {}), {{-330, 255}, {520, 120}}, {{0, 458}, {560, 120}});
+    layout->Add(PlaceRect(title, {}, {}), {{-330, 255}, {520, 120}}, {{0, 462}, {560, 100}});
     MenuText(title, "ZUNO", 110, SkyInk);
 
     GameObject* wordLabel = CreateGameObject("Word Of The Day Label", &canvas);
-    layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 165}, {520, 44}}, {{0, 372}, {560, 44}});
+    layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 165}, {520, 44}}, {{0, 384}, {560, 36}});
     MenuText(wordLabel, "Word of the day", 32, SkyInk.WithAlpha(0.8f));
     GameObject* word = CreateGameObject("Word Of The Day", &canvas);
-    layout->Add(PlaceRect(word, {}, {}), {{-330, 110}, {520, 64}}, {{0, 318}, {560, 64}});
+    layout->Add(PlaceRect(word, {}, {}), {{-330, 110}, {520, 64}}, {{0, 334}, {560, 64}});
     view->wotd = Ref(MenuText(word, "", 52, SkyInk));
 
     std::vector<Ref<RectTransform>> buttons;
     GameObject* board = BuildBoard(canvas, view, flags, buttons);
-    layout->Add(board->GetComponent<RectTransform>(), {{290, -5}, BoardSize}, {{0, 69}, BoardSize});
+    layout->Add(board->GetComponent<RectTransform>(), {{290, -35}, BoardSize}, {{0, 82}, BoardSize});
 
     // The buttons stay out of the strip along the bottom edge where the mascot pops up: on a wide
     // screen the left column sits high enough, and upright Start and Quit share one row.
@@ -160,12 +190,12 @@ void StartScene::Build(const StartSceneOptions& options) {
     // Where a tab cannot close itself there is no Quit, and Start takes the row alone.
     const bool canQuit = Application::CanQuit();
     layout->Add(start->GetComponent<RectTransform>(), {{-330, 15}, {320, 96}},
-                canQuit ? AdaptiveLayout::Placement{{-150, -202}, {270, 96}}
-                        : AdaptiveLayout::Placement{{0, -202}, {380, 96}});
+                canQuit ? AdaptiveLayout::Placement{{-150, -194}, {270, 112}}
+                        : AdaptiveLayout::Placement{{0, -194}, {380, 112}});
     buttons.emplace_back(start->GetComponent<RectTransform>());
     if (canQuit) {
         CustomButton* quit = MakeLabelledButton(canvas, "Quit", [v] { v->QuitGame(); });
-        layout->Add(quit->GetComponent<RectTransform>(), {{-330, -85}, {260, 80}}, {{150, -202}, {270, 96}});
+        layout->Add(quit->GetComponent<RectTransform>(), {{-330, -85}, {260, 80}}, {{150, -194}, {270, 112}});
         buttons.emplace_back(quit->GetComponent<RectTransform>());
     }
 

@@ -7,6 +7,8 @@
 
 namespace zuno {
 
+class Component;
+
 // Where a command goes in the drawing order, compared field by field. The world pass sorts by
 // sorting layer and order (those of the sorting group when the renderer is inside one, so a
 // group's parts stay together), then by the renderer's own layer and order inside its group,
@@ -43,6 +45,9 @@ enum class PictureFit {
 struct DrawCommand {
     DrawKind kind = DrawKind::Picture;
     DrawOrder sort;
+    // The renderer that appended it, for whoever inspects a list (a layout check names the
+    // element and finds its container through it); backends ignore it.
+    const Component* source = nullptr;
 
     // Placement. Pictures: `position` is where the pivot lands; texts: the alignment point at
     // mid-height. `degrees` turn counter-clockwise about that point; flips mirror in place.

@@ -23,6 +23,7 @@ void DrawList::Reset(const CameraProjection& projection, Color clearColor) {
     indices.clear();
     groupRanks.clear();
     current = {};
+    currentSource = nullptr;
 }
 
 DrawList::Role DrawList::RoleOf(const Component& c) {
@@ -98,6 +99,7 @@ void DrawList::AddWorld(const Scene& scene) {
                 order.groupRank = componentRank;
             }
             SetOrder(order);
+            SetSource(&renderer);
             renderer.AppendDraw(*this);
         }
     }
@@ -128,6 +130,7 @@ DrawCommand& DrawList::Add(DrawKind kind) {
     DrawCommand& c = commands.emplace_back();
     c.kind = kind;
     c.sort = current;
+    c.source = currentSource;
     return c;
 }
 

@@ -30,6 +30,8 @@ public:
 
     // Where commands appended from now on go in the drawing order (used by the passes).
     void SetOrder(const DrawOrder& order) { current = order; }
+    // The renderer whose commands are appended from now on (used by the passes).
+    void SetSource(const Component* renderer) { currentSource = renderer; }
 
     // For renderers: appends a command of `kind` at the current drawing position.
     DrawCommand& Add(DrawKind kind);
@@ -82,6 +84,7 @@ private:
     std::vector<Vector2> vertices;
     std::vector<int> indices;
     DrawOrder current;
+    const Component* currentSource = nullptr;
     // A sorting group takes the creation rank of the first of its parts that draws.
     std::unordered_map<const void*, long> groupRanks;
     std::vector<RoleEntry> roles;

@@ -5,6 +5,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/ScreenLayout.h"
+#include "platform/render/TextMeasure.h"
 
 namespace zuno {
 
@@ -90,6 +91,11 @@ void TextRenderer::AppendScreenDraw(DrawList& list, const ScreenLayout& layout) 
     c.color = color;
     c.text = text;
     c.style = Style(lineHeight, maxWidth > 0 ? maxWidth * std::fabs(layout.pixelScale.x) / lineHeight : 0.0f);
+    if (fitWidth && std::fabs(r.width) > 0) {
+        const float least = minFontSize > 0 ? minFontSize * std::fabs(layout.pixelScale.y) : lineHeight;
+        c.style.lineHeight = TextMeasure::Fit(text, c.style, std::fabs(r.width), least, fitted);
+        c.text = fitted;
+    }
 }
 
 void MeshRenderer::AppendDraw(DrawList& list) const {

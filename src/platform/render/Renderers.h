@@ -33,11 +33,16 @@ public:
     TextAlign align = TextAlign::Center;
     bool richText = true;
     float maxWidth = 0; // wrap width; 0 means no wrapping
+    // Under a canvas: a line too wide for its rectangle is drawn smaller, down to `minFontSize`
+    // (0: no smaller), then cut with an ellipsis. The text itself stays as set.
+    bool fitWidth = false;
+    float minFontSize = 0;
 
     void AppendDraw(DrawList& list) const override;
     void AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const override;
 
 private:
+    mutable std::string fitted; // what a fitted line draws, kept for the frame's draw list
     // The style at `lineHeight` pixels, wrapping at `wrapLines` line heights (0: no wrapping).
     TextStyle Style(float lineHeight, float wrapLines) const;
 };

@@ -40,6 +40,7 @@ void Canvas::AppendDraw(DrawList& list, int index) const {
             order.rank = rank;
             order.groupRank = rank;
             list.SetOrder(order);
+            list.SetSource(renderer);
             renderer->AppendScreenDraw(list, layout);
         }
     }

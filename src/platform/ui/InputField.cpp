@@ -4,7 +4,9 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
+#include "platform/render/TextMeasure.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zuno {
 
@@ -161,8 +163,29 @@ void InputField::Submit() {
         if (listener) listener(submitted);
 }
 
+// The end of the text with the caret, as much of it as the text's rectangle holds: a long text
+// scrolls to the left so that the caret, where typing goes on, stays in sight.
+std::string InputField::Visible(const std::string& line) const {
+    const TextRenderer* shown = textComponent.Get();
+    const auto* rect = shown ? shown->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !rect->RootCanvas()) return line;
+    const float width = std::fabs(rect->ScreenRect().width);
+    TextStyle style;
+    style.lineHeight = shown->fontSize * std::fabs(rect->PixelScale().y);
+    style.bold = shown->bold;
+    style.richText = false;
+    if (width <= 0 || style.lineHeight < 1 || TextMeasure::Size(line, style).x <= width) return line;
+    std::string tail = line;
+    while (!tail.empty() && TextMeasure::Size(tail, style).x > width) {
+        std::size_t next = 1;
+        while (next < tail.size() && IsContinuation(static_cast<unsigned char>(tail[next]))) ++next;
+        tail.erase(0, next);
+    }
+    return tail;
+}
+
 void InputField::Refresh() {
-    if (TextRenderer* shown = textComponent.Get()) shown->text = CaretVisible() ? text + "|" : text;
+    if (TextRenderer* shown = textComponent.Get()) shown->text = Visible(CaretVisible() ? text + "|" : text);
     if (TextRenderer* hint = placeholder.Get()) hint->enabled = text.empty();
 }
 

@@ -56,6 +56,7 @@ private:
     void EndEdit();
     void Submit();
     void Refresh();
+    std::string Visible(const std::string& line) const;
     void NotifyChanged();
 
     std::string text;

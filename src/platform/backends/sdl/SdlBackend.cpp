@@ -8,6 +8,7 @@
 
 #include "platform/backends/sdl/SdlBlitter.h"
 #include "platform/core/Log.h"
+#include "platform/render/TextMeasure.h"
 #include "platform/ui/FrameDrawList.h"
 
 namespace zuno {
@@ -159,12 +160,15 @@ SdlBackend::SdlBackend(std::filesystem::path contentDir, SdlOptions opts)
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     sdlBlitter = std::make_unique<SdlBlitter>(renderer, this->contentDir, options.fontDir);
+    // The game fits its texts with the sizes they are drawn at.
+    if (sdlBlitter->texts().Ready()) TextMeasure::Use(&sdlBlitter->texts().fonts());
     SDL_StartTextInput();
     Cursor::SetHook([this](const CursorImage* image, Vector2 hotSpot) { ApplyCursor(image, hotSpot); });
 }
 
 SdlBackend::~SdlBackend() {
     Cursor::SetHook(nullptr);
+    if (sdlBlitter && TextMeasure::Current() == &sdlBlitter->texts().fonts()) TextMeasure::Use(nullptr);
     sdlBlitter.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_SetCursor(SDL_GetDefaultCursor());

@@ -122,8 +122,11 @@ bool SdlBlitter::DrawPicture(const DrawCommand& c) {
         const std::uint32_t tint = TintToBake(c);
         const SvgTextureCache::Entry* art = spriteCache.Get(*c.sprite, c.size.x, c.size.y, tint);
         if (!art) return false;
-        // The texture has the on-screen size in whole pixels, so it is copied without resampling.
-        const Vector2 whole{static_cast<float>(art->width), static_cast<float>(art->height)};
+        // The texture has the on-screen size in whole pixels, so it is copied without resampling;
+        // art larger than the biggest texture (a backdrop across an ultrawide screen) is stretched
+        // to its size rather than drawn short of the screen's edges.
+        Vector2 whole{static_cast<float>(art->width), static_cast<float>(art->height)};
+        if (whole.x + 1 < c.size.x || whole.y + 1 < c.size.y) whole = c.size;
         const Color color = tint == SvgTextureCache::NoTint ? c.color : Color::White();
         Blit(art->texture, nullptr, at, whole, c.pivot, c.degrees, c.flipX, c.flipY, color, art->opaque);
         return true;
@@ -166,10 +169,7 @@ bool SdlBlitter::TextColourIsSteady(const DrawCommand& c) {
 bool SdlBlitter::DrawText(const DrawCommand& c) {
     const TextTextureCache::Entry* entry = textCache.Get(c.text, c.style, TextColourIsSteady(c));
     if (!entry) return false;
-    // Whole point sizes land within a few percent of the wanted height; drawing those unscaled
-    // keeps the glyphs crisp and the copy fast.
-    float scale = c.style.lineHeight / entry->lineHeight;
-    if (std::fabs(scale - 1) < 0.05f) scale = 1;
+    const float scale = SdlFonts::DrawScale(c.style.lineHeight, entry->lineHeight);
     const Vector2 size{entry->width * scale, entry->height * scale};
     const TextAlign align = c.style.align;
     const float pivotX = align == TextAlign::Left ? 0.0f : align == TextAlign::Right ? 1.0f : 0.5f;

@@ -17,88 +17,17 @@ constexpr std::size_t MaxTextures = 2048;
 // Texts that change (a score counting up, a message typed out) leave a texture per state; past
 // this many bytes the ones no longer drawn are let go.
 constexpr std::size_t MaxTextureBytes = 4u << 20;
-constexpr int MaxPointSize = 512;
-
-const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
 
 SDL_Color ToSdl(Color c) {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); };
     return {channel(c.r), channel(c.g), channel(c.b), 255};
 }
-
-// A piece of one line: a word, a run of spaces, in one colour.
-struct Piece {
-    std::string text;
-    Color color;
-    int x = 0, width = 0;
-    bool space = false;
-};
-struct Line {
-    std::vector<Piece> pieces;
-    int width = 0; // without trailing spaces
-};
-
-// Breaks the runs into lines of pieces, wrapping before a word that would pass `wrap` pixels.
-std::vector<Line> LayOut(TTF_Font* font, const std::vector<TextRun>& runs, int wrap) {
-    std::vector<Line> lines(1);
-    int x = 0;
-    auto finish = [&](Line& line) {
-        line.width = 0;
-        for (const Piece& p : line.pieces)
-            if (!p.space) line.width = p.x + p.width;
-    };
-    for (const TextRun& run : runs) {
-        std::size_t i = 0;
-        while (i < run.text.size()) {
-            if (run.text[i] == '\n') {
-                finish(lines.back());
-                lines.emplace_back();
-                x = 0;
-                ++i;
-                continue;
-            }
-            const bool space = run.text[i] == ' ';
-            std::size_t j = i;
-            while (j < run.text.size() && run.text[j] != '\n' && (run.text[j] == ' ') == space) ++j;
-            Piece piece{run.text.substr(i, j - i), run.color, 0, 0, space};
-            TTF_SizeUTF8(font, piece.text.c_str(), &piece.width, nullptr);
-            i = j;
-            if (!space && wrap > 0 && x > 0 && x + piece.width > wrap) {
-                finish(lines.back());
-                lines.emplace_back();
-                x = 0;
-            }
-            if (space && x == 0 && lines.size() > 1 && wrap > 0) continue; // no leading spaces on wrapped lines
-            piece.x = x;
-            x += piece.width;
-            lines.back().pieces.push_back(std::move(piece));
-        }
-    }
-    finish(lines.back());
-    return lines;
-}
 } // namespace
 
 TextTextureCache::TextTextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir)
-    : renderer(renderer), fontDir(std::move(fontDir)) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Write(std::string("Text disabled: ") + TTF_GetError());
-        return;
-    }
-    TTF_Font* probe = Font(100, false);
-    if (!probe || !Font(100, true)) {
-        Log::Write("Text disabled: DejaVu fonts not found in " + this->fontDir.string());
-        return;
-    }
-    lineSkipPerPoint = static_cast<float>(TTF_FontLineSkip(probe)) / 100.0f;
-    ready = true;
-}
+    : renderer(renderer), fontSet(std::move(fontDir)) {}
 
-TextTextureCache::~TextTextureCache() {
-    Clear();
-    if (regularFont) TTF_CloseFont(regularFont);
-    if (boldFont) TTF_CloseFont(boldFont);
-}
+TextTextureCache::~TextTextureCache() { Clear(); }
 
 void TextTextureCache::Clear() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.texture);
@@ -122,26 +51,10 @@ void TextTextureCache::BeginFrame() {
     }
 }
 
-// One font object per style, resized on demand: texts are only rendered on a cache miss, so
-// switching sizes costs little, and a pulsing letter never opens the font file again.
-TTF_Font* TextTextureCache::Font(int pointSize, bool bold) {
-    TTF_Font*& font = bold ? boldFont : regularFont;
-    int& size = bold ? boldSize : regularSize;
-    if (!font) {
-        font = TTF_OpenFont((fontDir / FontFile(bold)).c_str(), pointSize);
-        if (!font) return nullptr;
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        size = pointSize;
-    }
-    if (size != pointSize && TTF_SetFontSize(font, pointSize) == 0) size = pointSize;
-    return font;
-}
-
 const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, const TextStyle& style, bool inColour) {
-    if (!ready || text.empty()) return nullptr;
+    if (!Ready() || text.empty()) return nullptr;
     const float lineHeight = style.lineHeight;
-    const int pointSize =
-        std::min(std::max(1, static_cast<int>(std::lround(lineHeight / lineSkipPerPoint))), MaxPointSize);
+    const int pointSize = fontSet.PointSize(lineHeight);
     const bool tagged = style.richText && text.find("<color=") != std::string_view::npos;
     const bool coloured = tagged || inColour;
 
@@ -169,7 +82,7 @@ const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, cons
     Entry entry;
     entry.lastUsed = frame;
     entry.texture = texture;
-    entry.lineHeight = static_cast<float>(TTF_FontLineSkip(Font(pointSize, style.bold)));
+    entry.lineHeight = static_cast<float>(TTF_FontLineSkip(fontSet.Font(pointSize, style.bold)));
     entry.tinted = !coloured;
     SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
     textureBytes += static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
@@ -178,28 +91,28 @@ const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, cons
 
 SDL_Texture* TextTextureCache::Render(const std::string& text, const TextStyle& style, int pointSize,
                                       float lineHeight) {
-    TTF_Font* font = Font(pointSize, style.bold);
+    TTF_Font* font = fontSet.Font(pointSize, style.bold);
     if (!font) return nullptr;
     const std::vector<TextRun> runs = RichText::Parse(text, style.color, style.richText);
     const int wrap = style.wrapLines > 0 ? static_cast<int>(style.wrapLines * lineHeight) : 0;
-    const std::vector<Line> lines = LayOut(font, runs, wrap);
+    const std::vector<SdlFonts::Line> lines = fontSet.LayOut(runs, pointSize, style.bold, wrap);
 
     const int skip = TTF_FontLineSkip(font);
     int width = 1;
-    for (const Line& line : lines) width = std::max(width, line.width);
+    for (const SdlFonts::Line& line : lines) width = std::max(width, line.width);
     const int height = std::max(1, skip * static_cast<int>(lines.size()));
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
     SDL_FillRect(canvas, nullptr, 0);
 
     for (std::size_t row = 0; row < lines.size(); ++row) {
-        const Line& line = lines[row];
+        const SdlFonts::Line& line = lines[row];
         int left = 0;
         if (style.align == TextAlign::Center) left = (width - line.width) / 2;
         if (style.align == TextAlign::Right) left = width - line.width;
-        for (const Piece& piece : line.pieces) {
-            if (piece.space) continue;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece.text.c_str(), ToSdl(piece.color));
+        for (const SdlFonts::Piece& piece : line.pieces) {
+            if (piece.space || !piece.font) continue;
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), ToSdl(piece.color));
             if (!glyphs) continue;
             // Pieces never overlap, so a plain copy keeps the glyphs' own edges without darkening them.
             SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);

@@ -4,17 +4,17 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/backends/sdl/SdlFonts.h"
 #include "platform/core/Math.h"
 #include "platform/render/TextStyle.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct _TTF_Font;
 
 namespace zuno {
 
-// Text rasterized with SDL2_ttf (DejaVu Sans, bold for tiles and titles) at the whole point size
-// nearest to the wanted line height, and drawn unscaled. Plain text is rasterized white and tinted when drawn; text
+// Text rasterized with SDL2_ttf in the game's fonts (SdlFonts) at the whole point size nearest to
+// the wanted line height, and drawn unscaled. Plain text is rasterized white and tinted when drawn; text
 // with colour tags is rasterized in its colours and only faded when drawn.
 class TextTextureCache {
 public:
@@ -32,7 +32,9 @@ public:
     TextTextureCache& operator=(const TextTextureCache&) = delete;
 
     // False when the fonts could not be opened; nothing is drawn then.
-    bool Ready() const { return ready; }
+    bool Ready() const { return fontSet.Ready(); }
+    // The fonts and line layout the texts are drawn with, which also measure them.
+    SdlFonts& fonts() { return fontSet; }
     // Called once per frame before drawing; lets the cache forget texts no longer drawn.
     void BeginFrame();
     // The texture for `text` in `style`, or nullptr for empty text or a font failure.
@@ -43,16 +45,10 @@ public:
     void Clear();
 
 private:
-    _TTF_Font* Font(int pointSize, bool bold);
     SDL_Texture* Render(const std::string& text, const TextStyle& style, int pointSize, float lineHeight);
 
     SDL_Renderer* renderer;
-    std::filesystem::path fontDir;
-    bool ready = false;
-    float lineSkipPerPoint = 1.164f; // DejaVu Sans; measured at start
-    _TTF_Font* regularFont = nullptr;
-    _TTF_Font* boldFont = nullptr;
-    int regularSize = 0, boldSize = 0;
+    SdlFonts fontSet;
     long frame = 0;
     std::unordered_map<std::string, Entry> textures;
     std::size_t textureBytes = 0;

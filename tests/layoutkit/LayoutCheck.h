@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/render/DrawList.h"
+
+namespace zuno::testkit {
+
+// One thing a player sees, found in a frame's draw list: a text (its measured box) or a picture,
+// named after the object whose renderer drew it.
+struct LayoutElement {
+    std::string name;
+    Rect rect;
+    bool text = false;
+    float lineHeight = 0; // texts
+    int index = 0;        // place in the drawing order
+    int layer = 0;        // 0 for the world, then the canvases bottom first
+    bool piece = false;   // a letter of a tile: play, over which a card may lie
+    const GameObject* object = nullptr;
+    std::string art; // pictures: the art's name
+};
+
+// The layout rules a screen must keep, checked over one frame's draw list and the scene's
+// controls. Every broken rule is one line naming the elements and their rectangles.
+//  - texts lie on screen and inside the panel, field or button that holds them (the nearest
+//    ancestor that draws a picture); on the card art ("panel") inside its header band or its
+//    body, clear of the border, and so do the controls on it;
+//  - no two texts overlap, and no button or panel of the same layer (the world, or one canvas)
+//    that a text does not belong to cuts across it; a layer above is an overlay that may;
+//  - controls lie inside the game area, none overlaps another of its layer, nor the board or hand;
+//  - leaderboard flags are centred on their rows, a slider's handle is at its value, a focused
+//    field's caret is inside the field;
+//  - controls are at least `minControlHeight` pixels high and texts `minTextHeight` pixels.
+struct LayoutRules {
+    Rect gameArea;
+    float minControlHeight = 40;
+    float minTextHeight = 11;
+};
+
+std::vector<LayoutElement> ElementsOf(const DrawList& list);
+std::vector<std::string> CheckLayout(const DrawList& list, Scene& scene, const LayoutRules& rules);
+std::string Describe(const std::string& name, const Rect& r);
+
+} // namespace zuno::testkit

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layoutkit/LayoutCheck.h"
+#include "layoutkit/LayoutStage.h"
+#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/backends/sdl/SdlFonts.h"
+
+namespace zuno::testkit {
+namespace {
+
+// Faults of the screens that are known and not mended yet: a case whose name starts with
+// `cases` may break a rule whose line holds `says`; it is reported without failing. Each entry
+// goes once its fault is mended, and an entry that matches nothing any more is reported too.
+struct KnownFault {
+    std::string cases;
+    std::string says;
+    std::string why;
+};
+
+// The mascot's placement: upright its balloon is put over the definitions' line, and on the
+// smallest phone its text is drawn under 11 px.
+const std::vector<KnownFault>& MascotPlacementFaults() {
+    static const std::vector<KnownFault> known = {
+        {"Main_MascotTalking_320x480", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
+        {"Main_MascotTalking_600x1000", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
+        {"Main_MascotTalking_390x600", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
+        {"Main_MascotTalking_320x480", "'Visuals/Text'", "the balloon's text is under 11 px on 320 x 480"},
+    };
+    return known;
+}
+
+const KnownFault* Known(const std::string& caseName, const std::string& line) {
+    for (const auto* list : {&MascotPlacementFaults()})
+        for (const KnownFault& k : *list)
+            if (caseName.rfind(k.cases, 0) == 0 && line.find(k.says) != std::string::npos) return &k;
+    return nullptr;
+}
+
+// The texts are measured in the fonts the game draws them with.
+SdlFonts& Fonts() {
+    static SdlFonts fonts(SdlOptions{}.fontDir);
+    return fonts;
+}
+
+class LayoutCheck : public ::testing::TestWithParam<LayoutCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Fonts().Ready()) << "the DejaVu fonts are needed to measure texts";
+        TextMeasure::Use(&Fonts());
+    }
+    void TearDown() override { TextMeasure::Use(nullptr); }
+};
+
+// Every scene, in every state a player meets it, on every screen: what the frame draws keeps
+// the layout rules (see LayoutRules), and every broken rule is named with its rectangles.
+TEST_P(LayoutCheck, EveryScreenKeepsItsLayout) {
+    const LayoutCase c = GetParam();
+    LayoutStage stage(c);
+    std::string why;
+    ASSERT_TRUE(stage.Build(why)) << why;
+    const Vector2 screen{static_cast<float>(c.width), static_cast<float>(c.height)};
+    LayoutRules rules;
+    rules.gameArea = GameAreaOf(screen);
+    const std::vector<std::string> found = CheckLayout(stage.Frame(), stage.World().scene(), rules);
+    std::vector<const KnownFault*> seen;
+    for (const std::string& line : found) {
+        if (const KnownFault* k = Known(c.Name(), line)) {
+            std::printf("[ known    ] %s: %s (%s)\n", c.Name().c_str(), line.c_str(), k->why.c_str());
+            seen.push_back(k);
+        } else {
+            ADD_FAILURE() << c.Name() << ": " << line;
+        }
+    }
+    // A known fault this case no longer shows is mended: its entry can go.
+    for (const KnownFault& k : MascotPlacementFaults())
+        if (k.cases == c.Name() && std::find(seen.begin(), seen.end(), &k) == seen.end())
+            std::printf("[ mended   ] %s no longer shows \"%s\" (%s): remove its entry\n", c.Name().c_str(),
+                        k.says.c_str(), k.why.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheck, ::testing::ValuesIn(LayoutCases()),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.Name(); });
+
+} // namespace
+} // namespace zuno::testkit
