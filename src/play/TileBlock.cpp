@@ -169,8 +169,7 @@ void TileBlock::AfterMouseUp() {
     sortingGroup->sortingOrder = 0;
     Hand* hand = theHand.Get();
     if (!hand) return;
-    if (WordDefiner* definer = hand->definer.Get())
-        if (Appearer* panel = definer->appearer.Get()) panel->Hide();
+    if (WordDefiner* definer = hand->definer.Get()) definer->HidePanel();
     hand->ClearCheckMemory();
     for (const Ref<Tile>& ref : tiles) {
         Tile* tile = ref.Get();

@@ -52,6 +52,8 @@ void PlayLayout::Apply(Vector2 size) {
         if (TextRenderer* text = definition.Get()) {
             text->fontSize = landscapeDefinitionSize;
             text->maxWidth = landscapeDefinitionWidth;
+            text->maxHeight = LandscapeDefinitionHeight;
+            text->minFontSize = landscapeDefinitionSize * DefinitionShrink;
         }
     }
     CoverView();
@@ -83,6 +85,9 @@ void PlayLayout::PlaceDefinition(float handY) {
     if (TextRenderer* text = definition.Get()) {
         text->fontSize = std::clamp(band / 2.5f, landscapeDefinitionSize, PortraitDefinitionSize);
         text->maxWidth = PortraitDefinitionWidth;
+        // A little clear of the board above and the hand's frame below.
+        text->maxHeight = std::max(band - 0.2f, text->fontSize);
+        text->minFontSize = text->fontSize * DefinitionShrink;
     }
 }
 

@@ -29,9 +29,23 @@ std::uint64_t SizeKey(const DrawCommand& c) {
 
 SdlBlitter::SdlBlitter(SDL_Renderer* renderer, const std::filesystem::path& contentDir,
                        const std::filesystem::path& fontDir)
-    : renderer(renderer), spriteCache(renderer, contentDir / "art"), textCache(renderer, fontDir) {}
+    : renderer(renderer), spriteCache(renderer, contentDir / "art"), textCache(renderer, fontDir) {
+    TextMeasure::Use(this);
+}
 
-SdlBlitter::~SdlBlitter() = default;
+SdlBlitter::~SdlBlitter() {
+    if (TextMeasure::Current() == this) TextMeasure::Use(nullptr);
+}
+
+// Scaled as DrawText scales the texture.
+Vector2 SdlBlitter::Measure(std::string_view text, const TextStyle& style) {
+    const Vector2 raster = textCache.Measure(text, style);
+    const float line = textCache.RasterLineHeight(style);
+    if (line <= 0) return raster;
+    float scale = style.lineHeight / line;
+    if (std::fabs(scale - 1) < 0.05f) scale = 1;
+    return {raster.x * scale, raster.y * scale};
+}
 
 void SdlBlitter::Clear(Color background, Vector2 screen) {
     screenHeight = screen.y;

@@ -7,6 +7,7 @@
 #include "platform/backends/sdl/SvgTextureCache.h"
 #include "platform/backends/sdl/TextTextureCache.h"
 #include "platform/render/Blitter.h"
+#include "platform/render/TextMeasure.h"
 
 struct SDL_Renderer;
 struct SDL_Rect;
@@ -17,8 +18,9 @@ namespace zuno {
 
 // Rasterizes draw lists with an SDL renderer: sprite art from SVG and texts from TrueType,
 // cached as textures at their on-screen sizes, and triangles as SDL geometry. It knows nothing
-// of the scene; the order and the placement come with the commands.
-class SdlBlitter : public Blitter {
+// of the scene; the order and the placement come with the commands. While it lives it is the
+// current text measure, so texts that must fit a box are fitted with its fonts.
+class SdlBlitter : public Blitter, public TextMeasure {
 public:
     SdlBlitter(SDL_Renderer* renderer, const std::filesystem::path& contentDir, const std::filesystem::path& fontDir);
     ~SdlBlitter() override;
@@ -30,6 +32,8 @@ public:
     bool DrawText(const DrawCommand& command) override;
     bool DrawTriangles(const DrawCommand& command, std::span<const Vector2> vertices,
                        std::span<const int> indices) override;
+
+    Vector2 Measure(std::string_view text, const TextStyle& style) override;
 
     SvgTextureCache& sprites() { return spriteCache; }
     TextTextureCache& texts() { return textCache; }

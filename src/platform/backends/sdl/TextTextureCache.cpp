@@ -137,11 +137,33 @@ TTF_Font* TextTextureCache::Font(int pointSize, bool bold) {
     return font;
 }
 
+int TextTextureCache::PointSize(float lineHeight) const {
+    return std::min(std::max(1, static_cast<int>(std::lround(lineHeight / lineSkipPerPoint))), MaxPointSize);
+}
+
+float TextTextureCache::RasterLineHeight(const TextStyle& style) {
+    if (!ready) return 0;
+    TTF_Font* font = Font(PointSize(style.lineHeight), style.bold);
+    return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;
+}
+
+Vector2 TextTextureCache::Measure(std::string_view text, const TextStyle& style) {
+    if (!ready || text.empty()) return {0, 0};
+    TTF_Font* font = Font(PointSize(style.lineHeight), style.bold);
+    if (!font) return {0, 0};
+    const std::vector<TextRun> runs = RichText::Parse(std::string(text), style.color, style.richText);
+    const int wrap = style.wrapLines > 0 ? static_cast<int>(style.wrapLines * style.lineHeight) : 0;
+    const std::vector<Line> lines = LayOut(font, runs, wrap);
+    int width = 1;
+    for (const Line& line : lines) width = std::max(width, line.width);
+    const int height = std::max(1, TTF_FontLineSkip(font) * static_cast<int>(lines.size()));
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
 const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, const TextStyle& style, bool inColour) {
     if (!ready || text.empty()) return nullptr;
     const float lineHeight = style.lineHeight;
-    const int pointSize =
-        std::min(std::max(1, static_cast<int>(std::lround(lineHeight / lineSkipPerPoint))), MaxPointSize);
+    const int pointSize = PointSize(lineHeight);
     const bool tagged = style.richText && text.find("<color=") != std::string_view::npos;
     const bool coloured = tagged || inColour;
 

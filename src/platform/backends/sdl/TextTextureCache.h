@@ -39,11 +39,17 @@ public:
     // With `inColour` the text is rendered in its style's colour (not white, to be tinted when
     // drawn), for texts whose colour stays put: drawing those needs no colour modulation.
     const Entry* Get(std::string_view text, const TextStyle& style, bool inColour = false);
+    // The size `Get` would give the texture of `text` in `style`, in texture pixels, without
+    // rasterizing it; zero when the fonts are missing.
+    Vector2 Measure(std::string_view text, const TextStyle& style);
+    // The line height a texture of `style` is rasterized at, in texture pixels.
+    float RasterLineHeight(const TextStyle& style);
     std::size_t Size() const { return textures.size(); }
     void Clear();
 
 private:
     _TTF_Font* Font(int pointSize, bool bold);
+    int PointSize(float lineHeight) const;
     SDL_Texture* Render(const std::string& text, const TextStyle& style, int pointSize, float lineHeight);
 
     SDL_Renderer* renderer;
