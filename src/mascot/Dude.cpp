@@ -57,6 +57,8 @@ void Dude::Start() {
 
 void Dude::Update() {
     if (showing && (Input::AnyKeyDown() || Input::PrimaryDown())) OnPress();
+    // While a message is up, the next press is the reader's and nothing else's.
+    if (showing) Input::ClaimPresses();
 }
 
 // One press finishes the typing, the next shows the second message or closes the tutorial.
