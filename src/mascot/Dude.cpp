@@ -113,6 +113,17 @@ float Dude::PlaceBubble() {
     return x;
 }
 
+// The play driver mirrors a word's x about 0, the middle of a 16:9 view; a view centred elsewhere
+// (a phone held upright) mirrors it about its own middle, and the whole body stays in sight.
+float Dude::InView(float x) const {
+    const Camera* cam = Camera::Main();
+    if (!cam) return x;
+    const float centre = cam->transform().Position().x;
+    const float room = cam->HalfWidth() - BodyHalfWidth;
+    const float mirrored = x + 2 * centre;
+    return room <= 0 ? centre : std::clamp(mirrored, centre - room, centre + room);
+}
+
 void Dude::ShowAt(float x, bool down, bool thumb) {
     transform().SetPosition({x, down ? -5.0f : 5.0f, 0});
     // From the top edge the mascot hangs upside down.
@@ -123,7 +134,7 @@ void Dude::ShowAt(float x, bool down, bool thumb) {
 }
 
 void Dude::NiceAt(float x, bool down, bool veryNice) {
-    ShowAt(x, down, veryNice);
+    ShowAt(InView(x), down, veryNice);
     WaitAndDo(0.5f, [this, veryNice] {
         // The face may have no mouth rig.
         const Transform* m = face->mouth.Get();

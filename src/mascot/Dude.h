@@ -70,6 +70,9 @@ public:
 private:
     void ShowBubble(const std::string& message, const std::string& secondMessage);
     float PlaceBubble();
+    float InView(float x) const;
+    // Half the body's width with a small margin.
+    static constexpr float BodyHalfWidth = 1.5f;
     void OnPress();
     Vector3 MouthPosition() const;
 
