@@ -56,6 +56,12 @@ void Dude::Start() {
 }
 
 void Dude::Update() {
+    // A phone turned while the balloon is up: lay it out again for the new view, mascot under it.
+    if (const SpeechBubble* b = bubble.Get(); b && b->Shown() && ViewNow() != placedFor) {
+        const float x = PlaceBubble();
+        const Vector3 at = transform().Position();
+        transform().SetPosition({x, at.y, at.z});
+    }
     if (showing && (Input::AnyKeyDown() || Input::PrimaryDown())) OnPress();
     // While a message is up, the next press is the reader's and nothing else's.
     if (showing) Input::ClaimPresses();
@@ -100,8 +106,16 @@ void Dude::ShowBubble(const std::string& message, const std::string& secondMessa
 // moves down with the bottom edge, and on a narrow or off-centre one (a phone held upright) it
 // moves sideways just enough to fit. Returns the x the mascot rises at, under the balloon; on a
 // plain 16:9 view that is 0 and the balloon stays where it was built.
+Dude::View Dude::ViewNow() const {
+    const Camera* cam = Camera::Main();
+    if (!cam) return {};
+    const Vector3 centre = cam->transform().Position();
+    return {centre.x, centre.y, cam->HalfWidth(), cam->VisibleHalfHeight()};
+}
+
 float Dude::PlaceBubble() {
     const Camera* cam = Camera::Main();
+    placedFor = ViewNow();
     if (!cam) return bubbleHome.x;
     const Vector3 centre = cam->transform().Position();
     const float halfWidth = cam->HalfWidth();

@@ -79,6 +79,13 @@ private:
     bool showing = false;
     bool willTutorial = false;
     Vector3 bubbleHome{0, 0, 0};
+    // The view the balloon was last placed for: its centre and its half extents.
+    struct View {
+        float x = 0, y = 0, halfWidth = 0, halfHeight = 0;
+        bool operator==(const View&) const = default;
+    };
+    View placedFor;
+    View ViewNow() const;
 };
 
 } // namespace zuno
