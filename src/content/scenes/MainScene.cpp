@@ -246,6 +246,7 @@ void BuildMainScene(const MainSceneOptions& options) {
 
     auto* dict = CreateGameObject("Dictionary")->AddComponent<WordDictionary>();
     dict->dictionaryFile = options.wordList;
+    dict->unshownFile = options.unshownWords;
 
     Transform* gridFirst = BuildBoard();
     Score* score = BuildScore();
