@@ -26,7 +26,7 @@ GameRun Zuno(const std::string& arguments) {
 }
 
 TEST(PlayerNameOption, ANameTheLeaderboardWouldRefuseIsOneLineAndExitCodeTwo) {
-    for (const std::string name : {std::string(25, 'n'), std::string("a,b"), std::string("a\x01b")}) {
+    for (const std::string& name : {std::string(25, 'n'), std::string("a,b"), std::string("a\x01b")}) {
         const GameRun run = Zuno("--headless --autoplay --games 1 --offline --player-name '" + name + "'");
         EXPECT_EQ(run.exitCode, 2) << name;
         EXPECT_EQ(run.output.rfind("zuno: --player-name", 0), 0u) << run.output;

@@ -87,8 +87,9 @@ TEST(DefinitionFit, ALongDefinitionStaysInsideItsBandAtEveryShape) {
                 << "the definition " << Describe(text) << " leaves its band " << Describe(band) << " at " << name;
             EXPECT_TRUE(Inside(text, screen)) << "the definition leaves the screen at " << name;
             // Four lines, the longest seen on a landscape screen, are shrunk to fit, not cut.
-            if (definition == &FourLines && !layout->IsPortrait())
+            if (definition == &FourLines && !layout->IsPortrait()) {
                 EXPECT_EQ(std::string(drawn->text), FourLines) << "cut at " << name;
+            }
         }
         // The longest is cut short at a word, and says so.
         EXPECT_TRUE(definer->field->Shown().ends_with("\xE2\x80\xA6")) << definer->field->Shown() << " at " << name;

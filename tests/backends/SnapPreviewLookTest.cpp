@@ -41,10 +41,11 @@ TEST(SnapPreviewLook, TheGlowShowsGreenOrRedBesideTheHeldBlock) {
             };
             const Color lit = pixel(1, 4);
             const Color bare = pixel(1, 6);
-            if (clash)
+            if (clash) {
                 EXPECT_GT(lit.r - lit.b, bare.r - bare.b + 0.1f) << "no red glow at " << size;
-            else
+            } else {
                 EXPECT_GT(lit.g - lit.r, bare.g - bare.r + 0.05f) << "no green glow at " << size;
+            }
         }
     }
 }

@@ -49,7 +49,9 @@ TEST(MascotReaction, ComesUpInsideTheViewForAWordInEveryColumn) {
             EXPECT_GE(x - 1.4f, centre - half) << "column " << column << " at " << name;
             EXPECT_LE(x + 1.4f, centre + half) << "column " << column << " at " << name;
             // A 16:9 screen keeps the plain mirror image.
-            if (name == "1280x720") EXPECT_EQ(x, -p.x) << "column " << column;
+            if (name == "1280x720") {
+                EXPECT_EQ(x, -p.x) << "column " << column;
+            }
             world.StepSeconds(1.5f);
         }
     }

@@ -197,8 +197,8 @@ TEST(NameInput, TheFieldRefusesCommasAndStopsAtTheServersLimit) {
     EXPECT_TRUE(NameInput::IsValidName("Ada Lovelace"));
     EXPECT_TRUE(NameInput::IsValidName(std::string(24, 'x')));
     EXPECT_TRUE(NameInput::IsValidName("\xC3\xA9" + std::string(23, 'x'))) << "characters, not bytes";
-    for (const std::string bad : {std::string(), std::string(25, 'x'), std::string("a,b"), std::string("a\tb"),
-                                  std::string("\xC3"), std::string("a\xC2\x85")})
+    for (const std::string& bad : {std::string(), std::string(25, 'x'), std::string("a,b"), std::string("a\tb"),
+                                   std::string("\xC3"), std::string("a\xC2\x85")})
         EXPECT_FALSE(NameInput::IsValidName(bad)) << bad;
     EXPECT_TRUE(NameInput::Accepts(" "));
     EXPECT_TRUE(NameInput::Accepts("é"));

@@ -231,12 +231,13 @@ TEST(WordDictionary, TheSampleSkipsUnshownWordsWithoutAnExtraDraw) {
         const std::string sample = kept.log().Lines().back();
         // A clean word is shown as drawn; a held-back one (or the empty entry of the final line
         // feed) gives way to the next clean entry in list order.
-        if (drawn == "Random word sample: 'apple'" || drawn == "Random word sample: 'zebra'")
+        if (drawn == "Random word sample: 'apple'" || drawn == "Random word sample: 'zebra'") {
             EXPECT_EQ(sample, drawn);
-        else if (drawn == "Random word sample: ''")
+        } else if (drawn == "Random word sample: ''") {
             EXPECT_EQ(sample, "Random word sample: 'apple'");
-        else
+        } else {
             EXPECT_EQ(sample, "Random word sample: 'zebra'") << drawn;
+        }
         heldBack += drawn == "Random word sample: 'orgy'" || drawn == "Random word sample: 'sexy'" ? 1 : 0;
         EXPECT_TRUE(clean->IsWord("orgy")) << "still playable";
         std::string cleanLetters;
