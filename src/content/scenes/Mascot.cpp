@@ -104,7 +104,7 @@ SpeechBubble* BuildBubble(Vector3 position, Face* face) {
     GameObject* cueObject = Part("Continue Cue", visuals->transform(), {3.9f, -0.6f, 0});
     auto* cue = cueObject->AddComponent<TextRenderer>();
     cue->text = SpeechBubble::ContinueText;
-    cue->fontSize = 0.26f;
+    cue->fontSize = 0.31f;
     cue->bold = false;
     cue->color = BubbleInk.WithAlpha(0.75f);
     cue->align = TextAlign::Right;
