@@ -4,6 +4,7 @@
 
 #include "content/scenes/NameScene.h"
 #include "content/scenes/StartScene.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/store/FilePreferences.h"
 #include "platform/store/MemoryPreferences.h"
@@ -38,6 +39,13 @@ std::shared_ptr<const TextAsset> LoadWordList(const Options& options, std::strin
     return words;
 }
 
+std::shared_ptr<const TextAsset> LoadUnshownWords(const Options& options) {
+    std::string why;
+    auto unshown = TextAsset::Load(ContentDir(options) / "unshown.txt", &why);
+    if (!unshown) Log::Write("No list of words to keep off the screen (" + why + ")");
+    return unshown;
+}
+
 std::unique_ptr<PreferenceStore> OpenPreferences(const Options& options) {
     if (!options.profileDir.empty()) Paths::SetConfigDirOverride(options.profileDir);
     if (options.mode == Options::Mode::Autoplay && options.profileDir.empty())
@@ -45,9 +53,11 @@ std::unique_ptr<PreferenceStore> OpenPreferences(const Options& options) {
     return std::make_unique<FilePreferences>();
 }
 
-void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> words) {
+void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> words,
+                        std::shared_ptr<const TextAsset> unshown) {
     StartSceneOptions start;
     start.wordList = std::move(words);
+    start.unshownWords = std::move(unshown);
     StartScene::Register(scenes, start);
     NameScene::Register(scenes);
 }

@@ -17,11 +17,16 @@ std::filesystem::path ContentDir(const Options& options);
 // to one line naming the path.
 std::shared_ptr<const TextAsset> LoadWordList(const Options& options, std::string& error);
 
+// The words never shown unprompted: content/unshown.txt, built with the game. Without it (a
+// content folder of an older build) nothing is held back, and the log says so once.
+std::shared_ptr<const TextAsset> LoadUnshownWords(const Options& options);
+
 // The preferences: a file in --profile (or the user's config folder) for play; autoplay keeps
 // them in memory unless a profile is named, so bot games never touch a player's best score.
 std::unique_ptr<PreferenceStore> OpenPreferences(const Options& options);
 
 // The start menu and the name entry, which lead to "Main".
-void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> words);
+void RegisterMenuScenes(SceneManager& scenes, std::shared_ptr<const TextAsset> words,
+                        std::shared_ptr<const TextAsset> unshown = nullptr);
 
 } // namespace zuno

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/EmbeddedLeaderboard.h"
+#include "menus/NameInput.h"
 #include "online/AnalyticsSdk.h"
 #include "platform/core/Paths.h"
 
@@ -162,8 +163,10 @@ bool Settings::ExtractCommandLine(std::vector<std::string>& args, OnlineCommandL
             rest.push_back(arg);
         }
     }
-    if (out.playerName && (out.playerName->empty() || out.playerName->find(',') != std::string::npos)) {
-        error = "zuno: --player-name needs a name without ','";
+    // The name entry's rule, which is also the leaderboard server's.
+    if (out.playerName && !NameInput::IsValidName(*out.playerName)) {
+        error = "zuno: --player-name needs 1 to " + std::to_string(NameInput::MaxNameLength) +
+                " characters of text without ','";
         return false;
     }
     args = std::move(rest);

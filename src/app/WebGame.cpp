@@ -101,10 +101,11 @@ private:
         // the mascot and the menu buttons.
         MainSceneOptions scene;
         scene.wordList = words;
+        scene.unshownWords = LoadUnshownWords(options);
         scene.mascot = true;
         scene.menus = true;
         RegisterMainScene(engine->scenes(), scene);
-        RegisterMenuScenes(engine->scenes(), words);
+        RegisterMenuScenes(engine->scenes(), words, scene.unshownWords);
         const SoundSet* set = sounds.get();
         BootScene::Register(
             engine->scenes(), [set] { AddAudioManager(*set); }, StartScene::Name);

@@ -104,6 +104,7 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     services.Start(engine);
     MainSceneOptions scene;
     scene.wordList = words;
+    scene.unshownWords = LoadUnshownWords(options);
     if (!options.decorations) scene.decorations = 0;
     scene.mascot = true;
     RegisterMainScene(engine.scenes(), scene);
@@ -149,12 +150,13 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
 
     MainSceneOptions scene;
     scene.wordList = words;
+    scene.unshownWords = LoadUnshownWords(options);
     if (!options.decorations) scene.decorations = 0;
     scene.mascot = true;
     scene.mascotMoodKeys = options.debug;
     scene.menus = true;
     RegisterMainScene(engine.scenes(), scene);
-    RegisterMenuScenes(engine.scenes(), words);
+    RegisterMenuScenes(engine.scenes(), words, scene.unshownWords);
     BootScene::Register(
         engine.scenes(), [sounds] { AddAudioManager(sounds); }, StartScene::Name);
     engine.scenes().LoadNow(BootScene::Name);
@@ -176,7 +178,7 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
 
 // Shows a menu scene as it stands `--seconds` (2 by default) after it was loaded.
 int ShootMenu(const Options& options, Engine& engine, SdlBackend& backend, std::shared_ptr<const TextAsset> words) {
-    RegisterMenuScenes(engine.scenes(), std::move(words));
+    RegisterMenuScenes(engine.scenes(), std::move(words), LoadUnshownWords(options));
     engine.scenes().LoadNow(options.screenshotScene);
     const float seconds = options.screenshotSeconds >= 0 ? options.screenshotSeconds : 2;
     engine.Step(static_cast<int>(std::ceil(seconds * 60 - 1e-3)));
@@ -215,6 +217,7 @@ int RunScreenshot(const Options& options, const OnlineCommandLine& online) {
 
     MainSceneOptions scene;
     scene.wordList = words;
+    scene.unshownWords = LoadUnshownWords(options);
     if (!options.decorations) scene.decorations = 0;
     scene.mascot = true;
     scene.menus = true;

@@ -34,7 +34,7 @@ void HoverChecker::Update() {
         if (now) {
             now->HoverIn();
             SetCursor(handCursor);
-            if (Input::PrimaryDown()) {
+            if (Input::PrimaryDown() && !Input::PressUsed()) {
                 heldBlock = Ref(now);
                 now->Grab();
                 SetCursor(grabCursor);

@@ -56,7 +56,15 @@ void Dude::Start() {
 }
 
 void Dude::Update() {
+    // A phone turned while the balloon is up: lay it out again for the new view, mascot under it.
+    if (const SpeechBubble* b = bubble.Get(); b && b->Shown() && ViewNow() != placedFor) {
+        const float x = PlaceBubble();
+        const Vector3 at = transform().Position();
+        transform().SetPosition({x, at.y, at.z});
+    }
     if (showing && (Input::AnyKeyDown() || Input::PrimaryDown())) OnPress();
+    // While a message is up, the next press is the reader's and nothing else's.
+    if (showing) Input::ClaimPresses();
 }
 
 // One press finishes the typing, the next shows the second message or closes the tutorial.
@@ -98,8 +106,16 @@ void Dude::ShowBubble(const std::string& message, const std::string& secondMessa
 // moves down with the bottom edge, and on a narrow or off-centre one (a phone held upright) it
 // moves sideways just enough to fit. Returns the x the mascot rises at, under the balloon; on a
 // plain 16:9 view that is 0 and the balloon stays where it was built.
+Dude::View Dude::ViewNow() const {
+    const Camera* cam = Camera::Main();
+    if (!cam) return {};
+    const Vector3 centre = cam->transform().Position();
+    return {centre.x, centre.y, cam->HalfWidth(), cam->VisibleHalfHeight()};
+}
+
 float Dude::PlaceBubble() {
     const Camera* cam = Camera::Main();
+    placedFor = ViewNow();
     if (!cam) return bubbleHome.x;
     const Vector3 centre = cam->transform().Position();
     const float halfWidth = cam->HalfWidth();
@@ -109,6 +125,17 @@ float Dude::PlaceBubble() {
     const float y = bubbleHome.y + std::min(0.0f, bottom + 5);
     bubble->transform().SetPosition({x, y, bubbleHome.z});
     return x;
+}
+
+// The play driver mirrors a word's x about 0, the middle of a 16:9 view; a view centred elsewhere
+// (a phone held upright) mirrors it about its own middle, and the whole body stays in sight.
+float Dude::InView(float x) const {
+    const Camera* cam = Camera::Main();
+    if (!cam) return x;
+    const float centre = cam->transform().Position().x;
+    const float room = cam->HalfWidth() - BodyHalfWidth;
+    const float mirrored = x + 2 * centre;
+    return room <= 0 ? centre : std::clamp(mirrored, centre - room, centre + room);
 }
 
 void Dude::ShowAt(float x, bool down, bool thumb) {
@@ -121,7 +148,7 @@ void Dude::ShowAt(float x, bool down, bool thumb) {
 }
 
 void Dude::NiceAt(float x, bool down, bool veryNice) {
-    ShowAt(x, down, veryNice);
+    ShowAt(InView(x), down, veryNice);
     WaitAndDo(0.5f, [this, veryNice] {
         // The face may have no mouth rig.
         const Transform* m = face->mouth.Get();

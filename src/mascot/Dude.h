@@ -70,12 +70,22 @@ public:
 private:
     void ShowBubble(const std::string& message, const std::string& secondMessage);
     float PlaceBubble();
+    float InView(float x) const;
+    // Half the body's width with a small margin.
+    static constexpr float BodyHalfWidth = 1.5f;
     void OnPress();
     Vector3 MouthPosition() const;
 
     bool showing = false;
     bool willTutorial = false;
     Vector3 bubbleHome{0, 0, 0};
+    // The view the balloon was last placed for: its centre and its half extents.
+    struct View {
+        float x = 0, y = 0, halfWidth = 0, halfHeight = 0;
+        bool operator==(const View&) const = default;
+    };
+    View placedFor;
+    View ViewNow() const;
 };
 
 } // namespace zuno

@@ -57,7 +57,11 @@ void SpeechBubble::Start() {
     RequireFields({{"textArea", textArea}, {"appearer", appearer}, {"soundPosition", soundPosition}, {"face", face}});
 }
 
-void SpeechBubble::Update() { TypeNext(); }
+void SpeechBubble::Update() {
+    TypeNext();
+    // Nothing else tells a new player that a press goes on.
+    if (TextRenderer* cue = continueCue.Get()) cue->enabled = shown && done;
+}
 
 void SpeechBubble::ShowMessage(const std::string& str, bool colors) {
     appearer->Show();

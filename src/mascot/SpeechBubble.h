@@ -23,11 +23,15 @@ public:
     Ref<Appearer> appearer;
     Ref<Transform> soundPosition;
     Ref<Face> face;
+    // A small "tap to continue" that shows once the message is fully shown (optional).
+    Ref<TextRenderer> continueCue;
     Color hiliteColor{1, 0.55f, 0.1f, 1};
     // Half the balloon's drawn width with a small margin, so it can be kept whole on screen.
     float halfWidth = 4.6f;
     // The message is fully shown: typed to its end, stopped at a "#", or skipped.
     bool done = false;
+
+    static constexpr const char* ContinueText = "tap to continue";
 
     void Start() override;
     void Update() override;

@@ -1,5 +1,7 @@
 #include "menus/NameInput.h"
 
+#include <optional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/store/Preferences.h"
@@ -13,6 +15,11 @@ namespace zuno {
 void NameInput::Start() {
     if (!RequireFields({{"field", field}})) return;
     field->onSubmit.push_back([this](const std::string&) { Save(); });
+    field->onValueChanged.push_back([this](const std::string&) { HideNotice(); });
+    if (TextRenderer* line = notice.Get()) line->enabled = false;
+    // The field listens from the first frame, so a quick typist loses no letter; the click of
+    // 0.6 s later is what brings up a phone's keyboard.
+    FocusInput();
     Invoke("FocusInput", 0.6f, [this] { FocusInput(); });
 }
 
@@ -20,9 +27,29 @@ void NameInput::Update() {
     // The backends report the keypad's Enter as Return. A focused field takes Return itself,
     // after the text typed in the same frame, and submits through onSubmit.
     if (Input::GetKeyDown(Key::Return) && !field->IsFocused()) Save();
+    const std::string& typed = Input::TextEntered();
+    const std::optional<std::string>& replaced = Input::TextReplacement();
+    if (typed.find(',') != std::string::npos || (replaced && replaced->find(',') != std::string::npos))
+        ShowNotice(CommaNotice);
+    // The field is the only place to type in: a press beside it (which takes the selection
+    // away) must not leave it deaf. It is given back before the field reads this frame's typing.
+    if (!saved && (!field->IsFocused() || EventSystem::Selected() != &field->gameObject())) FocusInput();
 }
 
 bool NameInput::Accepts(const std::string& character) { return character != ","; }
+
+void NameInput::ShowNotice(const char* line) {
+    TextRenderer* shown = notice.Get();
+    if (!shown) return;
+    shown->text = line;
+    shown->enabled = true;
+    CancelInvoke("HideNotice");
+    Invoke("HideNotice", NoticeSeconds, [this] { HideNotice(); });
+}
+
+void NameInput::HideNotice() {
+    if (TextRenderer* shown = notice.Get()) shown->enabled = false;
+}
 
 void NameInput::FocusInput() {
     GameObject& target = field->gameObject();
@@ -35,7 +62,13 @@ void NameInput::FocusInput() {
 
 void NameInput::Save() {
     const std::string& name = field->Text();
-    if (name.empty() || saved) return;
+    if (saved) return;
+    if (name.empty()) {
+        // Return ended the edit; the player is still to type, so the field keeps listening.
+        ShowNotice(EmptyNameNotice);
+        FocusInput();
+        return;
+    }
     saved = true;
     Preferences::SetString(PlayerNameKey, name);
     if (SceneChanger* changer = SceneChanger::Instance.Get())

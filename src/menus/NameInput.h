@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/render/Renderers.h"
 
 namespace zuno {
 
@@ -13,10 +14,15 @@ class InputField;
 class NameInput : public Component {
 public:
     Ref<InputField> field;
+    // A short line under the field that says why a key did nothing (optional).
+    Ref<TextRenderer> notice;
 
     static constexpr const char* PlayerNameKey = "PlayerName";
     // The leaderboard server keeps names of at most this many characters.
     static constexpr int MaxNameLength = 24;
+    static constexpr const char* EmptyNameNotice = "Type a name first";
+    static constexpr const char* CommaNotice = "A name cannot hold a comma";
+    static constexpr float NoticeSeconds = 3;
 
     void Start() override;
     void Update() override;
@@ -27,8 +33,14 @@ public:
     // What the field lets in: everything but the comma, which separates the fields of a
     // leaderboard submission.
     static bool Accepts(const std::string& character);
+    // A whole name as the leaderboard server takes it: valid UTF-8, 1 to 24 characters, no
+    // comma and no control character.
+    static bool IsValidName(const std::string& name);
 
 private:
+    void ShowNotice(const char* line);
+    void HideNotice();
+
     // The name is stored and the play scene on its way; a second Return or click does nothing.
     bool saved = false;
 };

@@ -47,7 +47,7 @@ void OptionsView::KeyStep() {
         if (optionsOpen) ToggleOptions(false);
         return;
     }
-    if (Input::GetKeyDown(Key::O) || Input::GetKeyDown(Key::P)) ToggleOptions(!optionsOpen);
+    if (!Input::KeysUsed() && (Input::GetKeyDown(Key::O) || Input::GetKeyDown(Key::P))) ToggleOptions(!optionsOpen);
 }
 
 void OptionsView::SlideStep() {

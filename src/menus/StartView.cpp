@@ -34,7 +34,7 @@ void StartView::Start() {
 
 std::string StartView::DrawWord() const {
     std::string word;
-    for (int i = 0; i < WordDraws && !WordDictionary::HasLetter(word); ++i) word = dict->RandomWord();
+    for (int i = 0; i < WordDraws && !WordDictionary::HasLetter(word); ++i) word = dict->RandomShownWord();
     return word;
 }
 

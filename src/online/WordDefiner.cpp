@@ -6,6 +6,7 @@
 #include "online/DefinitionData.h"
 #include "online/OnlineSettings.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/JsonRecord.h"
 #include "platform/net/UrlEncoding.h"
@@ -25,6 +26,11 @@ std::string WordDefiner::WordUrl(const std::string& word) const {
 }
 
 void WordDefiner::DefineWord(std::string word) { StartRoutine(Lookup(std::move(word))); }
+
+void WordDefiner::HidePanel() {
+    hiddenAt = Time::GameTime();
+    if (Appearer* panel = appearer.Get()) panel->Hide();
+}
 
 Routine WordDefiner::Lookup(std::string word) {
     if (baseUrl.empty()) co_return;
@@ -46,7 +52,16 @@ Routine WordDefiner::Lookup(std::string word) {
     if (meaning.definitions.empty()) co_return;
     const WordDefinition& definition =
         meaning.definitions[static_cast<std::size_t>(random.Range(0, static_cast<int>(meaning.definitions.size())))];
-    field->text = entry.word + ", " + meaning.partOfSpeech + ", " + definition.definition;
+    std::string shown = entry.word + ", " + meaning.partOfSpeech + ", " + definition.definition;
+    // The dictionary often answers within the drop's hide: a Show now would be switched off by
+    // that hide a moment later, so the definition waits until the panel is away.
+    bool waited = false;
+    while (hiddenAt >= 0 && Time::GameTime() < hiddenAt + SwitchOffSeconds) {
+        co_await WaitSeconds(hiddenAt + SwitchOffSeconds - Time::GameTime());
+        waited = true;
+    }
+    if (waited) co_await NextFrame();
+    field->text = std::move(shown);
     appearer->Show();
 }
 

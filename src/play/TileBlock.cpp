@@ -133,16 +133,22 @@ void TileBlock::SetOutlineColor(Color color) {
 // its nearest lattice point and the tiles keep their whole-unit offsets from it. The drop and the
 // outline are both judged on these points, so the colour promises what a release does, and an
 // aim within half a cell of a free place always lands.
-std::vector<PointState> TileBlock::SnappedStates() const {
-    std::vector<PointState> states;
+std::vector<TileBlock::Landing> TileBlock::Landings() const {
+    std::vector<Landing> landings;
     const Vector3 origin = transform().Position();
     const Vector3 target = Board::NearestLatticePoint(origin);
     for (const Ref<Tile>& ref : tiles) {
         const Tile* tile = ref.Get();
         if (!tile || tile->isDecoration) continue;
         const Vector3 landing = target + (tile->transform().Position() - origin);
-        states.push_back(ProbeLatticePoint(landing.xy(), gridMask, hitMask));
+        landings.push_back({landing, ProbeLatticePoint(landing.xy(), gridMask, hitMask)});
     }
+    return landings;
+}
+
+std::vector<PointState> TileBlock::SnappedStates() const {
+    std::vector<PointState> states;
+    for (const Landing& landing : Landings()) states.push_back(landing.state);
     return states;
 }
 
@@ -169,8 +175,7 @@ void TileBlock::AfterMouseUp() {
     sortingGroup->sortingOrder = 0;
     Hand* hand = theHand.Get();
     if (!hand) return;
-    if (WordDefiner* definer = hand->definer.Get())
-        if (Appearer* panel = definer->appearer.Get()) panel->Hide();
+    if (WordDefiner* definer = hand->definer.Get()) definer->HidePanel();
     hand->ClearCheckMemory();
     for (const Ref<Tile>& ref : tiles) {
         Tile* tile = ref.Get();

@@ -56,6 +56,12 @@ public:
     Vector3 GrabOffset() const;
     // What a release at the block's present position would do.
     DropVerdict Verdict() const;
+    // Where each letter tile would land if the block were released now, and what is there.
+    struct Landing {
+        Vector3 point;
+        PointState state = PointState::OffBoard;
+    };
+    std::vector<Landing> Landings() const;
     // The letter tiles' whole-cell offsets from the block origin, in tile order.
     std::vector<Cell> LetterOffsets() const;
 

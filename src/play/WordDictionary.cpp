@@ -47,7 +47,17 @@ void WordDictionary::Awake() {
 
 void WordDictionary::Prep() {
     words.Clear();
+    unshown.Clear();
     letterEntries.clear();
+    if (unshownFile) {
+        std::string_view text = unshownFile->text;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::string line = ToLower(Trim(text.substr(start, end - start)));
+            if (!line.empty()) unshown.Insert(line);
+            start = end + 1;
+        }
+    }
     if (dictionaryFile) {
         std::string_view text = dictionaryFile->text;
         // Editors on some systems open a UTF-8 file with a byte-order mark; it is no letter.
@@ -67,7 +77,7 @@ void WordDictionary::Prep() {
         }
     }
     Log::Write("Loaded dictionary of " + std::to_string(words.Size()) + " words.");
-    Log::Write("Random word sample: '" + RandomWord() + "'");
+    Log::Write("Random word sample: '" + RandomShownWord() + "'");
 }
 
 bool WordDictionary::IsWord(std::string_view word) const {
@@ -82,6 +92,19 @@ std::string WordDictionary::RandomWord() const {
     if (words.Empty()) return "";
     return std::string(words[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(words.Size())))]);
 }
+
+std::string WordDictionary::RandomShownWord() const {
+    if (words.Empty()) return "";
+    const std::size_t count = words.Size();
+    const auto first = static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(count)));
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string_view word = words[(first + k) % count];
+        if (IsShowable(word) && HasLetter(word)) return std::string(word);
+    }
+    return "";
+}
+
+bool WordDictionary::IsShowable(std::string_view word) const { return unshown.Empty() || !unshown.Contains(word); }
 
 void WordDictionary::PopulateLetterPool() {
     if (letterEntries.empty()) return;

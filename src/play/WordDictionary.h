@@ -20,6 +20,9 @@ class WordDictionary : public Component {
 public:
     // Set with the scene: one entry per line; anything from the first tab on is ignored.
     std::shared_ptr<const TextAsset> dictionaryFile;
+    // Set with the scene (optional): words the game never shows unless the player formed them,
+    // one a line (a maintained profanity list). They stay playable.
+    std::shared_ptr<const TextAsset> unshownFile;
 
     void Awake() override;
 
@@ -32,6 +35,13 @@ public:
     std::string GetNext() const { return next; }
     // One entry chosen uniformly at random; empty when the list has no entries.
     std::string RandomWord() const;
+    // A word to show unprompted (the word of the day, the log's sample): one draw like
+    // RandomWord, then the first entry from there on, in list order, that is not unshown and
+    // holds a letter; empty when none does. It
+    // draws exactly as often as RandomWord, so the rules' stream stays as it was.
+    std::string RandomShownWord() const;
+    // False for a word on the unshown list.
+    bool IsShowable(std::string_view word) const;
 
     // The entries, in list order.
     const WordSet& Words() const { return words; }
@@ -49,6 +59,7 @@ private:
 
     // Every entry once, in list order; a set, since each word would only map to itself.
     WordSet words;
+    WordSet unshown;
     std::deque<std::string> letterPool;
     std::string next;
 

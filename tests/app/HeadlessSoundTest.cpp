@@ -91,5 +91,19 @@ TEST(HeadlessSound, WithoutADeviceSaysSoInOneLineAndExitsWithTwo) {
     EXPECT_NE(silent.out.find("\"score\""), std::string::npos);
 }
 
+// Where the sound output cannot be opened, ALSA and OpenAL Soft keep their own error lines to
+// themselves: the player reads the game's one line and nothing else.
+TEST(HeadlessSound, TheSoundLibrariesAddNoLinesOfTheirOwn) {
+    const Scratch scratch;
+    // OpenAL Soft's ALSA output asked for a PCM that no machine has.
+    const std::filesystem::path conf = scratch.root / "alsoft.conf";
+    std::ofstream(conf) << "[alsa]\ndevice = zuno-no-such-pcm\n";
+    const std::string environment = "ALSOFT_DRIVERS=alsa ALSOFT_CONF='" + conf.string() + "'";
+    const GameRun run = scratch.Game(environment, std::string(Games) + " --sound");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.rfind("zuno: --sound found no sound device", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
 } // namespace
 } // namespace zuno

@@ -126,7 +126,11 @@ TEST(SettingsCommandLine, RefusesMissingAndBadValues) {
     std::string error;
     for (std::vector<std::string> args :
          {std::vector<std::string>{"zuno", "--pin"}, std::vector<std::string>{"zuno", "--ca-file", "--offline"},
-          std::vector<std::string>{"zuno", "--player-name", "a,b"}}) {
+          std::vector<std::string>{"zuno", "--player-name", "a,b"},
+          // Longer than the entry and the leaderboard take, or not text at all.
+          std::vector<std::string>{"zuno", "--player-name", std::string(25, 'n')},
+          std::vector<std::string>{"zuno", "--player-name", "a\x01b"},
+          std::vector<std::string>{"zuno", "--player-name", "\xFF"}}) {
         OnlineCommandLine line;
         EXPECT_FALSE(Settings::ExtractCommandLine(args, line, error)) << args[1];
     }

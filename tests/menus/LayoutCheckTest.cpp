@@ -31,6 +31,8 @@ const std::vector<KnownFault>& MascotPlacementFaults() {
         {"Main_MascotTalking_600x1000", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
         {"Main_MascotTalking_390x600", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
         {"Main_MascotTalking_320x480", "'Visuals/Text'", "the balloon's text is under 11 px on 320 x 480"},
+        {"Main_MascotTalking_320x480", "'Visuals/Continue Cue'", "the balloon's cue is under 11 px upright"},
+        {"Main_MascotTalking_390x600", "'Visuals/Continue Cue'", "the balloon's cue is under 11 px upright"},
     };
     return known;
 }

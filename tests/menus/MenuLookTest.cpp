@@ -142,5 +142,33 @@ TEST_F(MenuLook, TheCaretOfAnEmptyNameFieldStandsBeforeThePlaceholder) {
     }
 }
 
+// The line that says why Return did nothing reads under the field, clear of it and of the Play
+// button, at every shape.
+TEST_F(MenuLook, TheNameNoticeReadsBetweenTheFieldAndTheButton) {
+    for (const auto& [w, h] :
+         {std::pair{1280, 720}, std::pair{390, 844}, std::pair{600, 1000}, std::pair{2560, 1080}}) {
+        Open(NameScene::Name, w, h);
+        NameInput* entry = FindComponent<NameInput>(world->scene());
+        ASSERT_NE(entry, nullptr);
+        Tap(*world, Key::Return);
+        world->StepSeconds(0.2f);
+        ASSERT_TRUE(entry->notice && entry->notice->enabled) << size;
+        Draw("name_notice_" + size + ".png");
+        ExpectReadable({{"notice", entry->notice.Get(), 4.5f}});
+        const TextLook notice = Look(entry->notice.Get());
+        const PixelBox field = ScreenBox(*entry->field->GetComponent<RectTransform>());
+        TextRenderer* play = TextReading("Play");
+        ASSERT_NE(play, nullptr);
+        Transform* button = play->transform().Parent();
+        ASSERT_NE(button, nullptr);
+        const PixelBox ok = ScreenBox(*button->gameObject().GetComponent<RectTransform>());
+        EXPECT_FALSE(notice.ink.Overlaps(field)) << "the notice covers the field at " << size;
+        EXPECT_FALSE(notice.ink.Overlaps(ok)) << "the notice covers the Play button at " << size;
+        EXPECT_GT(notice.ink.top, field.bottom) << size;
+        EXPECT_LT(notice.ink.bottom, ok.top) << size;
+        TearDown();
+    }
+}
+
 } // namespace
 } // namespace zuno::testkit

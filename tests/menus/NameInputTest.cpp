@@ -44,20 +44,76 @@ struct NameWorld {
     void Finish() { world.StepSeconds(1); }
 };
 
-TEST(NameInput, TheFieldIsFocusedAfterSixTenthsOfASecondAndTakesTyping) {
+// What is typed counts from the entry's first frame on: a quick typist starts before any delay
+// is up, and no letter of the name may be lost.
+TEST(NameInput, TheFieldTakesTypingFromTheFirstFrameOn) {
     NameWorld n;
     ASSERT_NE(n.entry, nullptr);
-    n.world.StepSeconds(0.55f);
-    EXPECT_FALSE(n.Field().IsFocused());
-    n.world.Type("early");
-    n.world.Step();
-    EXPECT_EQ(n.Field().Text(), "") << "typing before the focus goes nowhere";
-    n.world.StepSeconds(0.1f);
+    const std::string name = "Kill Test";
+    for (char c : name) {
+        n.world.Type(std::string(1, c));
+        n.world.Step();
+    }
+    EXPECT_EQ(n.Field().Text(), name);
     EXPECT_TRUE(n.Field().IsFocused());
     EXPECT_EQ(EventSystem::Selected(), &n.Field().gameObject());
+    // The click of 0.6 s (which brings up a phone's keyboard) keeps what was typed.
+    n.world.StepSeconds(0.7f);
+    EXPECT_TRUE(n.Field().IsFocused());
+    n.world.Type("s");
+    n.world.Step();
+    EXPECT_EQ(n.Field().Text(), name + "s");
+}
+
+// Pressing beside the field, on the backdrop or the prompt, leaves it listening.
+TEST(NameInput, APressOutsideTheFieldLeavesItListening) {
+    NameWorld n;
+    n.TypeName("Ad");
+    for (const Vector2 at : {Vector2{5, 5}, Vector2{640, 600}}) {
+        n.world.PointerToScreen(at);
+        n.world.Step();
+        n.world.Press();
+        n.world.Step();
+        n.world.Type("a");
+        n.world.Release();
+        n.world.Step();
+        n.world.Step();
+        EXPECT_TRUE(n.Field().IsFocused());
+    }
+    n.world.Type("m");
+    n.world.Step();
+    EXPECT_EQ(n.Field().Text(), "Adaam");
+}
+
+// Return on an empty field keeps the focus, so the next letters go in, and says why nothing
+// happened; the note goes once the player types.
+TEST(NameInput, ReturnOnAnEmptyFieldKeepsTheFocusAndSaysWhy) {
+    NameWorld n;
+    n.world.StepSeconds(0.7f);
+    testkit::Tap(n.world, Key::Return);
+    ASSERT_TRUE(n.entry->notice);
+    EXPECT_TRUE(n.Field().IsFocused());
+    EXPECT_TRUE(n.entry->notice->enabled);
+    EXPECT_EQ(n.entry->notice->text, NameInput::EmptyNameNotice);
     n.world.Type("Ada");
     n.world.Step();
     EXPECT_EQ(n.Field().Text(), "Ada");
+    EXPECT_FALSE(n.entry->notice->enabled);
+}
+
+// A comma cannot go into a name; instead of vanishing without a word it brings a short note.
+TEST(NameInput, ATypedCommaShowsWhyItDidNotGoIn) {
+    NameWorld n;
+    n.TypeName("Ada");
+    EXPECT_FALSE(n.entry->notice->enabled);
+    n.world.Type(",");
+    n.world.Step();
+    EXPECT_EQ(n.Field().Text(), "Ada");
+    EXPECT_TRUE(n.entry->notice->enabled);
+    EXPECT_EQ(n.entry->notice->text, NameInput::CommaNotice);
+    // It fades out by itself after a while.
+    n.world.StepSeconds(NameInput::NoticeSeconds + 0.1f);
+    EXPECT_FALSE(n.entry->notice->enabled);
 }
 
 TEST(NameInput, ReturnSavesTheNameAndGoesToThePlayScene) {
@@ -137,6 +193,13 @@ TEST(NameInput, TheFieldRefusesCommasAndStopsAtTheServersLimit) {
     n.world.Step();
     EXPECT_EQ(n.Field().Text().size(), static_cast<std::size_t>(NameInput::MaxNameLength));
     EXPECT_FALSE(NameInput::Accepts(","));
+    // The rule the command line and the server apply to a whole name.
+    EXPECT_TRUE(NameInput::IsValidName("Ada Lovelace"));
+    EXPECT_TRUE(NameInput::IsValidName(std::string(24, 'x')));
+    EXPECT_TRUE(NameInput::IsValidName("\xC3\xA9" + std::string(23, 'x'))) << "characters, not bytes";
+    for (const std::string& bad : {std::string(), std::string(25, 'x'), std::string("a,b"), std::string("a\tb"),
+                                   std::string("\xC3"), std::string("a\xC2\x85")})
+        EXPECT_FALSE(NameInput::IsValidName(bad)) << bad;
     EXPECT_TRUE(NameInput::Accepts(" "));
     EXPECT_TRUE(NameInput::Accepts("é"));
 }

@@ -339,5 +339,31 @@ TEST(StartView, TheWordOfTheDayIsNeverTheEmptyEntryOfTheFinalLineFeed) {
     EXPECT_GT(emptyDraws, 0) << "the list must hold the empty entry for this test to mean something";
 }
 
+// The word of the day greets whoever opens the game, a child too: never a word of the profanity
+// list built with the game, though those words stay playable.
+TEST(StartView, TheWordOfTheDayIsNeverOnTheUnshownList) {
+    testkit::TestWorld world;
+    std::string error;
+    StartSceneOptions options;
+    options.wordList = TextAsset::FromString("orgy\ncat\nnude\nsexy\n");
+    options.unshownWords = TextAsset::Load(ZUNO_BINARY_DIR "/bin/content/unshown.txt", &error);
+    ASSERT_TRUE(options.unshownWords) << error;
+    options.mascot = false;
+    StartScene::Register(world.engine().scenes(), options);
+    world.engine().scenes().LoadNow(StartScene::Name);
+    StartView* view = testkit::FindComponent<StartView>(world.scene());
+    ASSERT_NE(view, nullptr);
+    world.Step();
+    EXPECT_EQ(view->wotd->text, "cat");
+    int unshownDraws = 0;
+    for (int i = 0; i < 100; ++i) {
+        const std::string drawn = view->dict->RandomWord();
+        unshownDraws += drawn == "orgy" || drawn == "nude" || drawn == "sexy" ? 1 : 0;
+        EXPECT_EQ(view->DrawWord(), "cat");
+    }
+    EXPECT_GT(unshownDraws, 0) << "a plain draw meets them";
+    EXPECT_TRUE(view->dict->IsWord("orgy")) << "still playable";
+}
+
 } // namespace
 } // namespace zuno

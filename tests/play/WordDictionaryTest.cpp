@@ -206,5 +206,61 @@ TEST(TextAsset, LoadNamesThePathOfAMissingOrUnreadableFile) {
     EXPECT_EQ(inline_->path, "test list");
 }
 
+// Words on the unshown list stay playable but are never what the game shows unprompted (the
+// log's sample), and holding them back takes not one more draw from the rules' stream: the same
+// seed deals the same letters with or without the list.
+TEST(WordDictionary, TheSampleSkipsUnshownWordsWithoutAnExtraDraw) {
+    const std::string list = "apple\norgy\nsexy\nzebra\n";
+    int heldBack = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        std::string drawn, openLetters;
+        {
+            TestWorld plain(seed);
+            WordDictionary* open = MakeDictionary(plain, list);
+            drawn = plain.log().Lines().back();
+            for (int i = 0; i < 30; ++i) openLetters += open->GetRandomLetter(true);
+        }
+        TestWorld kept(seed);
+        WordDictionary* clean = nullptr;
+        {
+            ConstructionScope scope(kept.scene());
+            clean = CreateGameObject("Dictionary")->AddComponent<WordDictionary>();
+            clean->dictionaryFile = TextAsset::FromString(list);
+            clean->unshownFile = TextAsset::FromString("orgy\nSexy\n");
+        }
+        const std::string sample = kept.log().Lines().back();
+        // A clean word is shown as drawn; a held-back one (or the empty entry of the final line
+        // feed) gives way to the next clean entry in list order.
+        if (drawn == "Random word sample: 'apple'" || drawn == "Random word sample: 'zebra'") {
+            EXPECT_EQ(sample, drawn);
+        } else if (drawn == "Random word sample: ''") {
+            EXPECT_EQ(sample, "Random word sample: 'apple'");
+        } else {
+            EXPECT_EQ(sample, "Random word sample: 'zebra'") << drawn;
+        }
+        heldBack += drawn == "Random word sample: 'orgy'" || drawn == "Random word sample: 'sexy'" ? 1 : 0;
+        EXPECT_TRUE(clean->IsWord("orgy")) << "still playable";
+        std::string cleanLetters;
+        for (int i = 0; i < 30; ++i) cleanLetters += clean->GetRandomLetter(true);
+        EXPECT_EQ(cleanLetters, openLetters) << "seed " << seed;
+    }
+    EXPECT_GT(heldBack, 0) << "some seed must draw a held-back word for this test to mean something";
+}
+
+// The list built with the game holds the words a child should not be greeted with, and its
+// licence ships beside it.
+TEST(WordDictionary, TheBuiltUnshownListHoldsTheProfanityListAndItsLicence) {
+    std::string error;
+    auto unshown = TextAsset::Load(ZUNO_BINARY_DIR "/bin/content/unshown.txt", &error);
+    ASSERT_TRUE(unshown) << error;
+    for (const char* word : {"\norgy\n", "\norgies\n", "\nnude\n"})
+        EXPECT_NE(("\n" + unshown->text).find(word), std::string::npos) << word;
+    EXPECT_EQ(("\n" + unshown->text).find("\ncat\n"), std::string::npos);
+    std::ifstream licence(ZUNO_BINARY_DIR "/bin/content/LICENSE-naughty-words.txt");
+    std::string first;
+    std::getline(licence, first);
+    EXPECT_NE(first.find("Attribution 4.0"), std::string::npos) << first;
+}
+
 } // namespace
 } // namespace zuno

@@ -185,6 +185,33 @@ async function measureFrames(page, seconds) {
   );
 }
 
+// A name typed the instant the entry appears: a fresh profile, a tap on "Start", and typing
+// from the first frame the name entry is the scene, without waiting for any focus; a tap beside
+// the field halfway leaves it listening. Every letter must reach the stored name.
+async function checkInstantName(url, work) {
+  const context = await launchBrowser(path.join(work, "chromium-instant-name"));
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const cdp = await context.newCDPSession(page);
+    await page.goto(url);
+    await startGame(page, cdp);
+    const entry = await waitForState(page, (s) => s.scene === "Name", "the name entry", 10000);
+    await page.keyboard.type("Kill", { delay: 15 });
+    await touchTap(cdp, await toCss(page, entry, [entry.screen[0] / 2, entry.screen[1] - 20]));
+    await page.keyboard.type(" Test", { delay: 15 });
+    await page.keyboard.press("Enter");
+    const playing = await waitForState(page, (s) => s.scene === "Main", "the play scene after the name", 10000).catch(
+      () => null
+    );
+    check(
+      playing !== null && playing.playerName === "Kill Test",
+      `a name typed the instant the entry appears is stored whole (${playing && playing.playerName})`
+    );
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   fs.mkdirSync(out, { recursive: true });
   if (!fs.existsSync(path.join(site, "index.html"))) throw new Error(`no web build in ${site}; run make web`);
@@ -196,6 +223,7 @@ async function main() {
     server = await startServer(site, work);
     context = await launchBrowser(profile);
     await runPage(context, `http://${server.address}/`);
+    await checkInstantName(`http://${server.address}/`, work);
   } finally {
     if (context) await context.close();
     await stopServer(server);

@@ -28,6 +28,7 @@
 #include "platform/ui/RectTransform.h"
 #include "play/Hand.h"
 #include "play/Score.h"
+#include "play/SnapPreview.h"
 #include "play/WordDictionary.h"
 #include "presentation/Appearer.h"
 #include "presentation/Mover.h"
@@ -144,6 +145,29 @@ WordDefiner* BuildDefinitionPanel() {
     return definer;
 }
 
+// The glow on the cells a held block would snap to: over the placed tiles (order 0 of the blocks'
+// layer), under the block in play (order 10).
+constexpr int SnapPreviewOrder = 5;
+
+void BuildSnapPreview(Hand* hand) {
+    GameObject* root = CreateGameObject("Snap Preview");
+    auto* preview = root->AddComponent<SnapPreview>();
+    preview->hand = Ref(hand);
+    constexpr int MostLetters = 4;
+    for (int i = 0; i < MostLetters; ++i) {
+        GameObject* glow = CreateGameObject("Snap Glow", &root->transform());
+        SpriteRenderer* light = AddSprite(glow, "snap_glow", {0.9f, 0.9f}, SortLayers::BlockInHand);
+        light->sortingOrder = SnapPreviewOrder;
+        light->enabled = false;
+        preview->glows.emplace_back(light);
+        GameObject* cross = CreateGameObject("Snap Cross", &root->transform());
+        SpriteRenderer* mark = AddSprite(cross, "snap_cross", {0.6f, 0.6f}, SortLayers::BlockInHand);
+        mark->sortingOrder = SnapPreviewOrder + 1;
+        mark->enabled = false;
+        preview->crosses.emplace_back(mark);
+    }
+}
+
 // A little life behind the board: soft bubbles that drift, breathe and sparkle, each placed
 // and sized at random when the scene starts. Their draws are cosmetic, so their number never
 // changes a letter of the game.
@@ -246,6 +270,7 @@ void BuildMainScene(const MainSceneOptions& options) {
 
     auto* dict = CreateGameObject("Dictionary")->AddComponent<WordDictionary>();
     dict->dictionaryFile = options.wordList;
+    dict->unshownFile = options.unshownWords;
 
     Transform* gridFirst = BuildBoard();
     Score* score = BuildScore();
@@ -267,6 +292,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->gridFirst = Ref(gridFirst);
     hand->gameOver = Ref(BuildGameOverPanel(score, hand));
     hand->definer = Ref(definer);
+    BuildSnapPreview(hand);
     MascotParts mascotParts;
     if (options.mascot) {
         MascotOptions mascot;

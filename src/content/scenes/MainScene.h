@@ -25,6 +25,8 @@ struct MainSceneOptions {
     bool mascotMoodKeys = false;
     // The "Menu" button back to the start menu and the options panel.
     bool menus = false;
+    // Words never shown unprompted, though playable (optional).
+    std::shared_ptr<const TextAsset> unshownWords = nullptr;
 };
 
 // Where the play scene puts things, for code that needs to aim at the board or the hand.

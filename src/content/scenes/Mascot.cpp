@@ -100,8 +100,21 @@ SpeechBubble* BuildBubble(Vector3 position, Face* face) {
     text->sortingLayer = SortLayers::Hud;
     text->sortingOrder = Order::BubbleText;
 
+    // In the balloon's lower right corner, under the message.
+    GameObject* cueObject = Part("Continue Cue", visuals->transform(), {3.9f, -0.6f, 0});
+    auto* cue = cueObject->AddComponent<TextRenderer>();
+    cue->text = SpeechBubble::ContinueText;
+    cue->fontSize = 0.31f;
+    cue->bold = false;
+    cue->color = BubbleInk.WithAlpha(0.75f);
+    cue->align = TextAlign::Right;
+    cue->sortingLayer = SortLayers::Hud;
+    cue->sortingOrder = Order::BubbleText;
+    cue->enabled = false;
+
     auto* bubble = root->AddComponent<SpeechBubble>();
     bubble->textArea = Ref<TextRenderer>(text);
+    bubble->continueCue = Ref<TextRenderer>(cue);
     bubble->appearer = Ref<Appearer>(appearer);
     bubble->face = Ref<Face>(face);
     bubble->soundPosition = face->mouth;

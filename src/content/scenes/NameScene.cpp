@@ -75,6 +75,11 @@ void NameScene::Build() {
     field->placeholder = Ref(MenuText(hint, "Type a name", 40, PanelInk.WithAlpha(0.45f), TextAlign::Left));
     entry->field = Ref(field);
 
+    // Between the field and the button: why a key did nothing.
+    GameObject* notice = CreateGameObject("Name Notice", &canvas);
+    layout->Add(CentreRect(notice), {{0, -42}, {600, 40}}, {{0, 45}, {560, 44}});
+    entry->notice = Ref(MenuText(notice, "", 30, SkyInk));
+
     Ref<NameInput> e(entry);
     CustomButton* ok = MakeLabelledButton(canvas, "Play", [e] { e->Save(); });
     layout->Add(ok->GetComponent<RectTransform>(), {{0, -110}, {300, 96}}, {{0, -30}, {340, 108}});

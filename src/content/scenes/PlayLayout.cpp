@@ -57,6 +57,8 @@ void PlayLayout::Apply(Vector2 size) {
         if (TextRenderer* text = definition.Get()) {
             text->fontSize = landscapeDefinitionSize;
             text->maxWidth = landscapeDefinitionWidth;
+            text->maxHeight = LandscapeDefinitionHeight;
+            text->minFontSize = landscapeDefinitionSize * DefinitionShrink;
         }
     }
     CoverView();
@@ -90,6 +92,10 @@ void PlayLayout::PlaceDefinition(float handY) {
         const float readable = cam ? MinTextPixels / cam->Projection().pixelsPerUnit : 0.0f;
         text->fontSize = std::max(std::clamp(band / 2.5f, landscapeDefinitionSize, PortraitDefinitionSize), readable);
         text->maxWidth = PortraitDefinitionWidth;
+        // A little clear of the board above and the hand's frame below.
+        text->maxHeight = std::max(band - 0.2f, text->fontSize);
+        // Fitting a long definition shrinks it only as far as it stays readable, then cuts it.
+        text->minFontSize = std::max(text->fontSize * DefinitionShrink, readable);
     }
 }
 

@@ -35,6 +35,11 @@ public:
     Vector3 landscapeDefinition{0, 0, 0};
     float landscapeDefinitionSize = 0.3f;
     float landscapeDefinitionWidth = 10.5f;
+    // The definition's box under the board in landscape: three lines at the built size, four
+    // once shrunk; a longer one is cut short rather than run off the screen.
+    static constexpr float LandscapeDefinitionHeight = 1.0f;
+    // How far a long definition may shrink, as a share of its laid-out size.
+    static constexpr float DefinitionShrink = 0.8f;
 
     // The world area shown whole in portrait: the board's width with a margin, from the score
     // label above the board down to the hand below it.

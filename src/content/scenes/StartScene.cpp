@@ -147,6 +147,7 @@ void StartScene::Build(const StartSceneOptions& options) {
     CreateGameObject("Scene Music")->AddComponent<SceneMusic>();
     auto* dict = CreateGameObject("Dictionary")->AddComponent<WordDictionary>();
     dict->dictionaryFile = options.wordList;
+    dict->unshownFile = options.unshownWords;
 
     GameObject* services = CreateGameObject("Leaderboard Client");
     auto* flags = services->AddComponent<FlagManager>();

@@ -11,6 +11,8 @@ struct StartSceneOptions {
     std::shared_ptr<const TextAsset> wordList;
     // The mascot that pops up now and then; off for a still menu.
     bool mascot = true;
+    // Words the word of the day never is (optional).
+    std::shared_ptr<const TextAsset> unshownWords = nullptr;
 };
 
 // The start menu, "Start": the leaderboard page with flags and page buttons, the word of the

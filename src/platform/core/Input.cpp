@@ -34,6 +34,9 @@ void InputState::Latch() {
         }
     }
     pending.clear();
+    const bool claimed = std::exchange(claimNext, false);
+    if (primaryDown) pressUsed = claimed;
+    keysUsed = anyKeyDown && claimed;
     primaryHeld = primaryState;
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i].held = keyState[i];
     pointer = pendingPointer;
@@ -63,5 +66,8 @@ bool Input::AnyKey() { return Current().AnyKeyHeld() || Current().primaryHeld; }
 const std::string& Input::TextEntered() { return Current().text; }
 const std::optional<std::string>& Input::TextReplacement() { return Current().replacement; }
 void Input::RequestTextEntry(const std::string& current) { Engine::Require().input().RequestTextEntry(current); }
+void Input::ClaimPresses() { Engine::Require().input().ClaimPresses(); }
+bool Input::PressUsed() { return Current().pressUsed; }
+bool Input::KeysUsed() { return Current().keysUsed; }
 
 } // namespace zuno

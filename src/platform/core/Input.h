@@ -98,7 +98,15 @@ public:
     void RequestTextEntry(const std::string& current) { textEntry = current; }
     const std::optional<std::string>& TextEntryRequest() const { return textEntry; }
 
+    // Something on screen takes every press for itself during this frame (a message waiting to be
+    // read): a press or key that goes down in the next frame is used up, and the user interface
+    // and the board leave it alone. Asked for again every frame, so nothing stays claimed once
+    // its owner is gone.
+    void ClaimPresses() { claimNext = true; }
+
     Vector2 pointer{0, 0};
+    bool pressUsed = false;   // the pointer's current (or last) press was taken by a claim
+    bool keysUsed = false;    // the keys that went down this frame were taken by a claim
     bool primaryDown = false; // went down this frame
     bool primaryHeld = false;
     bool primaryUp = false; // released this frame
@@ -131,6 +139,7 @@ private:
     std::string pendingText;
     std::optional<std::string> pendingReplacement;
     std::optional<std::string> textEntry;
+    bool claimNext = false;
     bool primaryState = false;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyState{};
 };
@@ -153,6 +162,12 @@ public:
     static const std::optional<std::string>& TextReplacement();
     // Asks for the platform's text box (a phone's keyboard) for this frame, holding `current`.
     static void RequestTextEntry(const std::string& current);
+    // See InputState::ClaimPresses.
+    static void ClaimPresses();
+    // The current press (from its frame down to its release) was taken by a claim.
+    static bool PressUsed();
+    // This frame's key presses were taken by a claim.
+    static bool KeysUsed();
 };
 
 } // namespace zuno

@@ -59,21 +59,65 @@ TextStyle TextRenderer::Style(float lineHeight, float wrapLines) const {
     return style;
 }
 
+const TextRenderer::Fit& TextRenderer::FitInto(float lineHeight, float minLineHeight, float width, float height) const {
+    Fit& f = fitted;
+    if (f.source == text && f.lineHeight == lineHeight && f.minLineHeight == minLineHeight && f.width == width &&
+        f.height == height)
+        return f;
+    f = {text, lineHeight, minLineHeight, width, height, lineHeight, text, {0, 0}};
+    TextMeasurer* measure = TextMeasure::Current();
+    if (!measure) return f;
+    const auto fits = [&](const std::string& candidate, float line) {
+        f.size = measure->Measure(candidate, Style(line, width / line));
+        return f.size.y <= height + 0.5f;
+    };
+    // Smaller in steps of about 8 %, then cut word by word at the smallest size.
+    for (float line = lineHeight;; line = std::max(minLineHeight, line * 0.92f)) {
+        f.shownLineHeight = line;
+        if (fits(text, line)) return f;
+        if (line <= minLineHeight) break;
+    }
+    std::string cut = text;
+    while (!cut.empty()) {
+        const std::size_t space = cut.find_last_of(' ');
+        cut.resize(space == std::string::npos ? 0 : space);
+        while (!cut.empty() && (cut.back() == ' ' || cut.back() == ',' || cut.back() == ';')) cut.pop_back();
+        f.shown = cut + "\xE2\x80\xA6";
+        if (fits(f.shown, f.shownLineHeight)) return f;
+    }
+    f.shown = "\xE2\x80\xA6";
+    fits(f.shown, f.shownLineHeight);
+    return f;
+}
+
 void TextRenderer::AppendDraw(DrawList& list) const {
     if (text.empty() || color.a <= 0 || fontSize <= 0) return;
     const Transform& t = transform();
     const Vector3 scale = t.LossyScale();
-    const float lineHeight = fontSize * std::fabs(scale.y) * list.projection().pixelsPerUnit;
+    const float pixelsPerUnit = list.projection().pixelsPerUnit;
+    float lineHeight = fontSize * std::fabs(scale.y) * pixelsPerUnit;
     if (lineHeight < 1) return;
-    const float wrap =
-        maxWidth > 0 && scale.y != 0 ? maxWidth * std::fabs(scale.x) / (fontSize * std::fabs(scale.y)) : 0.0f;
+    const float wrapWidth = maxWidth * std::fabs(scale.x) * pixelsPerUnit;
+    float wrap = maxWidth > 0 && scale.y != 0 ? wrapWidth / lineHeight : 0.0f;
+    std::string_view shown = text;
+    Vector2 size{0, 0};
+    if (maxHeight > 0 && maxWidth > 0 && TextMeasure::Current()) {
+        const float lineScale = std::fabs(scale.y) * pixelsPerUnit;
+        const Fit& f =
+            FitInto(lineHeight, std::min(lineHeight, minFontSize * lineScale), wrapWidth, maxHeight * lineScale);
+        lineHeight = f.shownLineHeight;
+        wrap = wrapWidth / lineHeight;
+        shown = f.shown;
+        size = f.size;
+    }
     DrawCommand& c = list.Add(DrawKind::Text);
     c.position = list.projection().WorldToScreen(t.Position()).xy();
+    c.size = size;
     c.degrees = t.Rotation().ZDegrees();
     c.flipX = scale.x < 0;
     c.flipY = scale.y < 0;
     c.color = color;
-    c.text = text;
+    c.text = shown;
     c.style = Style(lineHeight, wrap);
 }
 
@@ -93,8 +137,8 @@ void TextRenderer::AppendScreenDraw(DrawList& list, const ScreenLayout& layout) 
     c.style = Style(lineHeight, maxWidth > 0 ? maxWidth * std::fabs(layout.pixelScale.x) / lineHeight : 0.0f);
     if (fitWidth && std::fabs(r.width) > 0) {
         const float least = minFontSize > 0 ? minFontSize * std::fabs(layout.pixelScale.y) : lineHeight;
-        c.style.lineHeight = TextMeasure::Fit(text, c.style, std::fabs(r.width), least, fitted);
-        c.text = fitted;
+        c.style.lineHeight = TextMeasure::Fit(text, c.style, std::fabs(r.width), least, fittedLine);
+        c.text = fittedLine;
     }
 }
 

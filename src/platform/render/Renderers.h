@@ -36,13 +36,32 @@ public:
     // Under a canvas: a line too wide for its rectangle is drawn smaller, down to `minFontSize`
     // (0: no smaller), then cut with an ellipsis. The text itself stays as set.
     bool fitWidth = false;
+    // With a height (and a wrap width), a text that would run taller is drawn smaller, down to
+    // `minFontSize`, and past that cut after a whole word with an ellipsis. Needs the drawing
+    // backend's text measure; the text itself is left as it was set.
+    float maxHeight = 0;
     float minFontSize = 0;
 
     void AppendDraw(DrawList& list) const override;
     void AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const override;
 
+    // What the last drawn frame showed of `text` after fitting it into its box.
+    const std::string& Shown() const { return fitted.source == text ? fitted.shown : text; }
+
 private:
-    mutable std::string fitted; // what a fitted line draws, kept for the frame's draw list
+    mutable std::string fittedLine; // what a line fitted to its width draws, kept for the frame's draw list
+    // Fits `text` into `height` pixels at wrap width `width` pixels, from `lineHeight` down to
+    // `minLineHeight`; the result is kept until one of them changes.
+    struct Fit {
+        std::string source;
+        float lineHeight = 0, minLineHeight = 0, width = 0, height = 0;
+        float shownLineHeight = 0;
+        std::string shown;
+        Vector2 size;
+    };
+    const Fit& FitInto(float lineHeight, float minLineHeight, float width, float height) const;
+    mutable Fit fitted;
+
     // The style at `lineHeight` pixels, wrapping at `wrapLines` line heights (0: no wrapping).
     TextStyle Style(float lineHeight, float wrapLines) const;
 };

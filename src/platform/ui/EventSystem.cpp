@@ -133,7 +133,10 @@ void EventSystem::Process() {
             Send<IPointerHandler>(it->Get(), [&](IPointerHandler& h) { h.OnPointerEnter(event); });
 
     const Ref<GameObject> target = chain.empty() ? Ref<GameObject>() : chain.front();
-    if (Input::PrimaryDown()) {
+    // A press taken by something else (a message being read) presses no control.
+    if (Input::PrimaryDown() && Input::PressUsed()) {
+        pressed.Reset();
+    } else if (Input::PrimaryDown()) {
         pressed = target;
         pressPosition = position;
         event.pressPosition = position;

@@ -17,7 +17,13 @@ constexpr ALenum AL_BANDPASS_GAIN = 0x0001, AL_BANDPASS_GAINLF = 0x0002, AL_BAND
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdlib>
+
+#ifdef ZUNO_HAS_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace zuno {
 
@@ -39,9 +45,29 @@ std::string AlcError(ALCdevice* device) {
 // World to AL coordinates: see the class comment for why z flips.
 void PutPosition(ALuint al, Vector3 p) { alSource3f(al, AL_POSITION, p.x, p.y, -p.z); }
 
+#ifdef ZUNO_HAS_ALSA
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// The sound libraries write their own error lines to the terminal (ALSA's "cannot find card",
+// OpenAL Soft's "(EE)" lines) before the game says in one line that it plays silently. Both are
+// quietened before the first device is opened; a log level the player set still counts.
+void QuietenSoundLibraries() {
+    static const bool done = [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifdef ZUNO_HAS_ALSA
+        // OpenAL Soft loads the same libasound, so its handler is this one.
+        snd_lib_error_set_handler(&IgnoreAlsaError);
+#endif
+        return true;
+    }();
+    (void)done;
+}
+
 } // namespace
 
 std::unique_ptr<AudioDevice> OpenAlDevice::Open(std::string* why) {
+    QuietenSoundLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         if (why) *why = "no audio output device could be opened";
@@ -64,6 +90,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
     if (why) *why = "no loopback device (ALC_SOFT_loopback)";
     return nullptr;
 #else
+    QuietenSoundLibraries();
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     ALCdevice* device = open ? open(nullptr) : nullptr;
     if (!device) {

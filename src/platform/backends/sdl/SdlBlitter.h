@@ -17,7 +17,8 @@ namespace zuno {
 
 // Rasterizes draw lists with an SDL renderer: sprite art from SVG and texts from TrueType,
 // cached as textures at their on-screen sizes, and triangles as SDL geometry. It knows nothing
-// of the scene; the order and the placement come with the commands.
+// of the scene; the order and the placement come with the commands. While it lives it is the
+// current text measure, so texts that must fit a box are fitted with its fonts.
 class SdlBlitter : public Blitter {
 public:
     SdlBlitter(SDL_Renderer* renderer, const std::filesystem::path& contentDir, const std::filesystem::path& fontDir);
