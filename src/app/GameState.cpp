@@ -61,8 +61,10 @@ nlohmann::json Buttons(Scene& scene, float screenHeight) {
         const auto* rect = o->GetComponent<RectTransform>();
         if (!button || !rect || !o->ActiveInHierarchy() || !button->enabled) continue;
         const std::string caption = button->text && !button->text->text.empty() ? button->text->text : o->name;
-        const Vector2 centre = rect->ScreenRect().Center();
-        buttons.push_back({{"text", caption}, {"at", {centre.x, screenHeight - centre.y}}});
+        const Rect area = rect->ScreenRect();
+        const Vector2 centre = area.Center();
+        buttons.push_back(
+            {{"text", caption}, {"at", {centre.x, screenHeight - centre.y}}, {"size", {area.width, area.height}}});
     }
     return buttons;
 }

@@ -21,6 +21,26 @@ constexpr int MaxPointSize = 512;
 
 const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
 
+std::function<void()>& FallbackRequest() {
+    static std::function<void()> request;
+    return request;
+}
+
+// The next code point of UTF-8 text at `i`, moving `i` past it; a broken sequence gives U+FFFD.
+Uint32 NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i++);
+    if (lead < 0x80) return lead;
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (more < 0 || i + static_cast<std::size_t>(more) > text.size()) return 0xFFFD;
+    Uint32 c = lead & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (byte(i++) & 0x3F);
+    }
+    return c;
+}
+
 SDL_Color ToSdl(Color c) {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); };
     return {channel(c.r), channel(c.g), channel(c.b), 255};
@@ -98,6 +118,43 @@ TextTextureCache::~TextTextureCache() {
     Clear();
     if (regularFont) TTF_CloseFont(regularFont);
     if (boldFont) TTF_CloseFont(boldFont);
+    if (fallbackFont) TTF_CloseFont(fallbackFont);
+}
+
+void TextTextureCache::SetFallbackRequest(std::function<void()> request) { FallbackRequest() = std::move(request); }
+
+bool TextTextureCache::Covers(TTF_Font* font, std::string_view text) const {
+    for (std::size_t i = 0; i < text.size();) {
+        const Uint32 c = NextCodePoint(text, i);
+        if (c >= 0x20 && !TTF_GlyphIsProvided32(font, c)) return false;
+    }
+    return true;
+}
+
+bool TextTextureCache::OpenFallback(int pointSize) {
+    const std::filesystem::path file = fontDir / FallbackFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    fallbackFont = TTF_OpenFont(file.c_str(), pointSize);
+    if (!fallbackFont) return false;
+    TTF_SetFontHinting(fallbackFont, TTF_HINTING_LIGHT);
+    fallbackSize = pointSize;
+    return true;
+}
+
+// The style's own font, or the whole fallback font for a text the style's font cannot draw.
+TTF_Font* TextTextureCache::FontFor(std::string_view text, int pointSize, bool bold) {
+    TTF_Font* font = Font(pointSize, bold);
+    if (!font || Covers(font, text)) return font;
+    if (!fallbackFont && !OpenFallback(pointSize)) {
+        if (!fallbackAsked && FallbackRequest()) {
+            fallbackAsked = true;
+            FallbackRequest()();
+        }
+        return font;
+    }
+    if (fallbackSize != pointSize && TTF_SetFontSize(fallbackFont, pointSize) == 0) fallbackSize = pointSize;
+    return fallbackFont;
 }
 
 void TextTextureCache::Clear() {
@@ -108,6 +165,8 @@ void TextTextureCache::Clear() {
 
 void TextTextureCache::BeginFrame() {
     ++frame;
+    // Once the fallback font asked for has come, the texts drawn without it are drawn again.
+    if (fallbackAsked && !fallbackFont && OpenFallback(regularSize > 0 ? regularSize : 16)) Clear();
     if (textures.size() <= MaxTextures && textureBytes <= MaxTextureBytes) return;
     // Drop what was not drawn in the last two frames (old sizes, texts that changed).
     for (auto it = textures.begin(); it != textures.end();) {
@@ -164,22 +223,22 @@ const TextTextureCache::Entry* TextTextureCache::Get(std::string_view text, cons
 
     TextStyle rasterStyle = style;
     if (!tagged) rasterStyle.color = inColour ? style.color.WithAlpha(1) : Color::White();
-    SDL_Texture* texture = Render(std::string(text), rasterStyle, pointSize, lineHeight);
+    TTF_Font* font = FontFor(text, pointSize, style.bold);
+    if (!font) return nullptr;
+    SDL_Texture* texture = Render(font, std::string(text), rasterStyle, lineHeight);
     if (!texture) return nullptr;
     Entry entry;
     entry.lastUsed = frame;
     entry.texture = texture;
-    entry.lineHeight = static_cast<float>(TTF_FontLineSkip(Font(pointSize, style.bold)));
+    entry.lineHeight = static_cast<float>(TTF_FontLineSkip(font));
     entry.tinted = !coloured;
     SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
     textureBytes += static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
     return &textures.emplace(std::move(key), entry).first->second;
 }
 
-SDL_Texture* TextTextureCache::Render(const std::string& text, const TextStyle& style, int pointSize,
+SDL_Texture* TextTextureCache::Render(TTF_Font* font, const std::string& text, const TextStyle& style,
                                       float lineHeight) {
-    TTF_Font* font = Font(pointSize, style.bold);
-    if (!font) return nullptr;
     const std::vector<TextRun> runs = RichText::Parse(text, style.color, style.richText);
     const int wrap = style.wrapLines > 0 ? static_cast<int>(style.wrapLines * lineHeight) : 0;
     const std::vector<Line> lines = LayOut(font, runs, wrap);

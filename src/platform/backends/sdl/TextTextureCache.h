@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,9 +43,19 @@ public:
     std::size_t Size() const { return textures.size(); }
     void Clear();
 
+    // The fonts may hold only some scripts (the browser's are cut down to keep the download
+    // small). A text with a character they lack is drawn with the whole font, FallbackFile in
+    // the font folder; where that file is not there yet, the hook is asked once to fetch it, and
+    // the texts are drawn afresh once it has come.
+    static constexpr const char* FallbackFile = "fallback.ttf";
+    static void SetFallbackRequest(std::function<void()> request);
+
 private:
     _TTF_Font* Font(int pointSize, bool bold);
-    SDL_Texture* Render(const std::string& text, const TextStyle& style, int pointSize, float lineHeight);
+    _TTF_Font* FontFor(std::string_view text, int pointSize, bool bold);
+    bool Covers(_TTF_Font* font, std::string_view text) const;
+    bool OpenFallback(int pointSize);
+    SDL_Texture* Render(_TTF_Font* font, const std::string& text, const TextStyle& style, float lineHeight);
 
     SDL_Renderer* renderer;
     std::filesystem::path fontDir;
@@ -53,6 +64,9 @@ private:
     _TTF_Font* regularFont = nullptr;
     _TTF_Font* boldFont = nullptr;
     int regularSize = 0, boldSize = 0;
+    _TTF_Font* fallbackFont = nullptr;
+    int fallbackSize = 0;
+    bool fallbackAsked = false;
     long frame = 0;
     std::unordered_map<std::string, Entry> textures;
     std::size_t textureBytes = 0;
