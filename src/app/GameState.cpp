@@ -15,6 +15,7 @@
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
+#include "presentation/Mover.h"
 #include "sceneflow/CustomButton.h"
 
 namespace zuno {
@@ -75,6 +76,15 @@ std::string GameStateJson(Engine& engine) {
     state["scene"] = engine.scenes().ActiveSceneName();
     const Vector2 screen = engine.ScreenSize();
     state["screen"] = {screen.x, screen.y};
+    const ScreenInsets insets = engine.SafeInsets();
+    state["insets"] = {insets.left, insets.top, insets.right, insets.bottom};
+    // The background's drifting decorations; none move for a player who asked for less motion.
+    int drifting = 0;
+    for (const auto& o : engine.scene().Objects()) {
+        const Transform* parent = o->transform().Parent();
+        if (o->GetComponent<Mover>() && parent && parent->gameObject().name == "Bubble") ++drifting;
+    }
+    state["drifting"] = drifting;
     state["playerName"] = Preferences::GetString(PlayerNameKey);
     // Without a folder the reporter keeps nothing, so nothing can have been delivered.
     const AnalyticsSdk& analytics = AnalyticsSdk::Shared();

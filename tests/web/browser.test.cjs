@@ -201,10 +201,12 @@ async function main() {
     server = await startServer(site, work);
     browser = await launchBrowser();
     const url = `http://${server.address}/`;
-    const only = argument("only", "site,page,scales,loading,offline").split(",");
+    const only = argument("only", "site,page,scales,feel,insets,loading,offline").split(",");
     if (only.includes("site")) checkSite();
     if (only.includes("page")) await runPage(browser, url);
     if (only.includes("scales")) await checkScales(browser, url);
+    if (only.includes("feel")) await checkFeel(browser, url);
+    if (only.includes("insets")) await checkInsets(browser, url);
     if (only.includes("loading")) await measureLoading(browser, url);
     // The offline start stops the server; it comes back on the same address for what follows.
     if (only.includes("offline")) server = await checkOffline(browser, server, work);
@@ -359,6 +361,8 @@ async function runPage(browser, url) {
   const taps = await readMascot(page, cdp);
   await waitForState(page, (s) => s.move && !s.mascotTalking, "a block in the hand");
   check(taps > 0, `taps read the mascot's introduction (${taps} taps)`);
+  const moving = await page.evaluate(() => Module.zunoState().drifting);
+  check(moving > 0, `the background's bubbles drift (${moving})`);
   // The hand's block slides in; let it come to rest before the drag and the screenshot.
   await page.waitForTimeout(1500);
   const before = await waitForState(page, (s) => s.move, "a block in the hand");
@@ -406,6 +410,115 @@ async function checkDrag(page, cdp, before) {
   check(after !== null, "a touch drag places the block (moves went up)");
   check(after !== null && JSON.stringify(after.board) !== JSON.stringify(before.board), "the board changed");
   return after;
+}
+
+// A player who asked for less motion, on a phone that vibrates: the bubbles stand still, a
+// refused drop and a word's explosion buzz, and a name in another script is drawn with the font
+// fetched for it then.
+async function checkFeel(browser, url) {
+  const context = await browser.newContext({ ...Phone, reducedMotion: "reduce" });
+  await context.addInitScript(() => {
+    window.zunoBuzzes = [];
+    Object.defineProperty(Navigator.prototype, "vibrate", {
+      configurable: true,
+      value: (ms) => {
+        window.zunoBuzzes.push(ms);
+        return true;
+      },
+    });
+  });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(url);
+  await startGame(page, cdp);
+  const name = "\u041d\u0438\u043a\u0430 \u0417";
+  await typeName(page, name);
+  const playing = await waitForState(page, (s) => s.scene === "Main", "the play scene");
+  check(playing.playerName === name, `a name in Cyrillic is stored (${playing.playerName})`);
+  const font = await page
+    .waitForFunction(() => Module.FS.analyzePath("/fonts/fallback.ttf").exists, null, { timeout: 10000 })
+    .then(() => true, () => false);
+  check(font && (await fetchedFallback(page)), "the font for other scripts is fetched once a name needs it");
+  await waitForState(page, (s) => s.mascotTalking, "the mascot's introduction", 10000).catch(() => null);
+  await readMascot(page, cdp);
+  await page.waitForTimeout(1500);
+  const first = await waitForState(page, (s) => s.move && !s.mascotTalking, "a block in the hand");
+  check(first.drifting === 0, `with reduced motion the bubbles stand still (${first.drifting} drifting)`);
+  await checkDrag(page, cdp, first);
+  // The next block dropped where the first now lies is refused.
+  // The mascot may have more to say after the first move; the hand deals once it is read.
+  let second = null;
+  for (let i = 0; i < 60 && !second; i++) {
+    await readMascot(page, cdp);
+    await page.waitForTimeout(500);
+    const s = await page.evaluate(() => Module.zunoState());
+    // A block dealt lies in the hand, where the first one was picked up.
+    const inHand = s.move && Math.hypot(s.move.grab[0] - first.move.grab[0], s.move.grab[1] - first.move.grab[1]) < s.screen[0] / 4;
+    if (inHand && s.moves > first.moves && !s.mascotTalking) second = s;
+  }
+  if (!second) throw new Error("no next block in the hand");
+  // Let it come to rest in the hand.
+  await page.waitForTimeout(1500);
+  second = await page.evaluate(() => Module.zunoState());
+  await page.evaluate(() => (window.zunoBuzzes.length = 0));
+  await touchDrag(cdp, await toCss(page, second, second.move.grab), await toCss(page, second, first.move.drop));
+  await page.waitForTimeout(800);
+  const refused = await page.evaluate(() => window.zunoBuzzes.slice());
+  const still = await page.evaluate(() => Module.zunoState().moves);
+  check(still === second.moves && refused.length === 1, `a refused drop buzzes once (${refused}; moves ${still})`);
+  await page.evaluate(() => {
+    window.zunoBuzzes.length = 0;
+    Module.zunoAutoplay();
+  });
+  await waitForState(page, (s) => s.score > 0, "a word", 30000).catch(() => null);
+  const boom = await page.evaluate(() => window.zunoBuzzes.slice());
+  check(boom.length > 0 && boom.every((ms) => ms > 0 && ms <= 100), `an exploding word buzzes shortly (${boom})`);
+  await page.screenshot({ path: path.join(out, "phone-390x844-cyrillic.png") });
+  await context.close();
+}
+
+// With a notch and a home bar, upright and on its side: the game learns the insets in its own
+// pixels and keeps every control on screen inside them.
+async function checkInsets(browser, url) {
+  const context = await browser.newContext(Phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const cases = [
+    ["upright", 390, 844, { top: 47, bottom: 34, left: 0, right: 0 }],
+    ["on its side", 844, 390, { top: 0, bottom: 21, left: 47, right: 47 }],
+  ];
+  let loaded = false;
+  for (const [label, w, h, insets] of cases) {
+    await page.setViewportSize({ width: w, height: h });
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+    if (!loaded) {
+      await page.goto(url);
+      loaded = true;
+    }
+    await waitForState(page, (s) => s.scene === "Start", "the start menu");
+    await page.waitForTimeout(1200);
+    const state = await page.evaluate(() => Module.zunoState());
+    const k = state.screen[0] / w;
+    const want = [insets.left, insets.top, insets.right, insets.bottom].map((v) => v * k);
+    const told = state.insets.every((v, i) => Math.abs(v - want[i]) <= 1);
+    check(told, `${label}: the game has the safe-area insets in its pixels (${state.insets.map(Math.round)})`);
+    const [sw, sh] = state.screen;
+    const [l, t, r, b] = state.insets;
+    const onScreen = state.buttons.filter((x) => x.at[0] > 0 && x.at[0] < sw && x.at[1] > 0 && x.at[1] < sh);
+    const outside = onScreen.filter(
+      (x) =>
+        x.at[0] - x.size[0] / 2 < l - 0.5 ||
+        x.at[0] + x.size[0] / 2 > sw - r + 0.5 ||
+        x.at[1] - x.size[1] / 2 < t - 0.5 ||
+        x.at[1] + x.size[1] / 2 > sh - b + 0.5
+    );
+    check(
+      onScreen.length > 0 && outside.length === 0,
+      `${label}: every control lies inside the safe area (${outside.map((x) => x.text).join(", ") || onScreen.length + " controls"})`
+    );
+    await page.screenshot({ path: path.join(out, `start-${w}x${h}-insets.png`) });
+  }
+  await context.close();
 }
 
 // The colours at two points on either side of a button's caption, in a screenshot of the page:

@@ -24,7 +24,8 @@ struct CameraProjection {
         p.screen = screenPixels;
         p.center = center;
         const Vector2 safe = SafeSize(screenPixels, insets);
-        p.origin = {insets.left + safe.x * 0.5f, insets.bottom + safe.y * 0.5f};
+        const bool inset = safe.x != screenPixels.x || safe.y != screenPixels.y;
+        p.origin = {(inset ? insets.left : 0) + safe.x * 0.5f, (inset ? insets.bottom : 0) + safe.y * 0.5f};
         const float aspect = safe.y > 0 ? safe.x / safe.y : 1.0f;
         const float visible =
             aspect > 0 && aspect < minVisibleAspect ? halfHeight * minVisibleAspect / aspect : halfHeight;
