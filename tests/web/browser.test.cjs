@@ -15,7 +15,8 @@
 //                         [--frames SECONDS]
 //
 // --frames sets how long the bot plays for the frame rate (5 s by default); --only site,page,...
-// runs some of the parts alone.
+// runs some of the parts alone; --precompressed yes also prints the loading figures as a server
+// that hands out the site's .br copies would give them (the test's own small static server).
 "use strict";
 
 const fs = require("fs");
@@ -201,15 +202,18 @@ async function main() {
     server = await startServer(site, work);
     browser = await launchBrowser();
     const url = `http://${server.address}/`;
-    const only = argument("only", "site,page,scales,feel,insets,loading,offline").split(",");
+    const only = argument("only", "site,page,scales,feel,insets,loading,offline,update").split(",");
+    const visited = only.includes("update") ? await firstVisitForUpdate(browser, url) : null;
     if (only.includes("site")) checkSite();
     if (only.includes("page")) await runPage(browser, url);
     if (only.includes("scales")) await checkScales(browser, url);
     if (only.includes("feel")) await checkFeel(browser, url);
     if (only.includes("insets")) await checkInsets(browser, url);
     if (only.includes("loading")) await measureLoading(browser, url);
+    if (argument("precompressed", "") === "yes") await measurePrecompressed(browser);
     // The offline start stops the server; it comes back on the same address for what follows.
     if (only.includes("offline")) server = await checkOffline(browser, server, work);
+    if (visited) server = await checkUpdate(visited, server, work);
   } finally {
     if (browser) await browser.close();
     await stopServer(server);
@@ -521,6 +525,77 @@ async function checkInsets(browser, url) {
   await context.close();
 }
 
+// A copy of the site as a later build would make it: the script under a new hashed name, and the
+// service worker with a new version that keeps it.
+function newerSite(work) {
+  const folder = path.join(work, "site-newer");
+  fs.rmSync(folder, { recursive: true, force: true });
+  fs.mkdirSync(folder);
+  for (const f of fs.readdirSync(site)) if (!f.endsWith(".br") && !f.endsWith(".gz")) fs.copyFileSync(path.join(site, f), path.join(folder, f));
+  const html = fs.readFileSync(path.join(folder, "index.html"), "utf8");
+  const files = JSON.parse(/var zunoFiles = (\{.*?\});/.exec(html)[1]);
+  const older = files["index.js"].name;
+  const newer = older.replace(/\.[0-9a-f]{12}\./, ".0123456789ab.");
+  fs.renameSync(path.join(folder, older), path.join(folder, newer));
+  fs.writeFileSync(path.join(folder, "index.html"), html.split(older).join(newer));
+  const worker = fs.readFileSync(path.join(folder, "sw.js"), "utf8");
+  const version = /const VERSION = "([0-9a-f]+)";/.exec(worker)[1];
+  fs.writeFileSync(
+    path.join(folder, "sw.js"),
+    worker.split(older).join(newer).replace(`const VERSION = "${version}"`, 'const VERSION = "0000000000000001"')
+  );
+  return { folder, older, newer, version };
+}
+
+// A visit after a new build was put up runs the new build, and the service worker replaces the
+// kept files with the new ones: offline, the new build starts.
+// The first visit is made early: the browser checks a kept service worker for a newer one no
+// sooner than about a minute after its last check, and the other parts run in between.
+async function firstVisitForUpdate(browser, url) {
+  const context = await browser.newContext(Phone);
+  const page = await context.newPage();
+  await page.goto(url);
+  await waitForState(page, (s) => s.scene === "Start", "the start menu");
+  await page.evaluate(() => Module.zunoServiceWorker);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  return { context, page };
+}
+
+async function checkUpdate(visited, server, work) {
+  const url = `http://${server.address}/`;
+  const { context, page } = visited;
+  const next = newerSite(work);
+  await stopServer(server);
+  server = await startServer(next.folder, work, server.address);
+  const ran = (p) => p.evaluate(() => performance.getEntriesByType("resource").map((e) => e.name.replace(/^.*\//, "")));
+  try {
+    await page.goto(url);
+    await waitForState(page, (s) => s.scene === "Start", "the start menu of the new build");
+    const loaded = await ran(page);
+    check(loaded.includes(next.newer) && !loaded.includes(next.older), `the next visit runs the new build (${next.newer})`);
+    let caches = [];
+    for (let i = 0; i < 450; i++) {
+      caches = await page.evaluate(() => caches.keys());
+      if (caches.length === 1 && caches[0] === "zuno-0000000000000001") break;
+      await page.waitForTimeout(200);
+    }
+    check(
+      caches.length === 1 && caches[0] === "zuno-0000000000000001",
+      `the new service worker keeps the new files and drops the old (${caches})`
+    );
+    await stopServer(server);
+    await context.setOffline(true);
+    await page.reload();
+    const offline = await waitForState(page, (s) => s.scene === "Start", "the new build's start menu offline", 30000).catch(() => null);
+    const loadedOffline = await ran(page);
+    check(offline !== null && loadedOffline.includes(next.newer), "offline, the kept new build starts");
+  } finally {
+    await context.setOffline(false);
+    await context.close();
+  }
+  return startServer(site, work, server.address);
+}
+
 // The colours at two points on either side of a button's caption, in a screenshot of the page:
 // the button's deep orange where the game says the button is.
 async function buttonDrawnAt(page, state, caption) {
@@ -593,7 +668,7 @@ async function checkScales(browser, url) {
 // Bytes and times of loading, each from one run: a first visit's bytes over the network, the
 // time to the first frame on throttled "4G" and "slow 4G", a second visit's bytes once the
 // service worker keeps the files, and the frame rate of bot play in software at scale 3.
-async function measureLoading(browser, url) {
+async function measureLoading(browser, url, play = true) {
   const networks = [
     ["4G", 9e6, 60],
     ["slow 4G", 1.6e6, 150],
@@ -639,6 +714,10 @@ async function measureLoading(browser, url) {
   check(fromWorker, "the second visit is served by the service worker");
   console.log(`figure: second visit transferred: ${(second / 1e3).toFixed(1)} KB (${bytes.names().join(", ")})`);
   check(second <= 50e3, `a second visit moves at most 50 KB (${second} bytes)`);
+  if (!play) {
+    await context.close();
+    return;
+  }
 
   // Frames of bot play in software at scale 3.
   const cdp = await context.newCDPSession(page);
@@ -660,6 +739,48 @@ async function typeName(page, name) {
   });
   await page.keyboard.type(name, { delay: 10 });
   await page.keyboard.press("Enter");
+}
+
+// A small static server for the site alone: the brotli or gzip copy where the browser takes it,
+// long-lived caching for the hashed names, revalidation for the rest. For the figures only; the
+// game's own server is what the test runs against.
+function startPrecompressedServer() {
+  const http = require("http");
+  const types = {
+    ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+    ".data": "application/octet-stream", ".ttf": "font/ttf", ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
+  };
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(site, path.basename(name));
+    if (path.basename(name) !== name || !fs.existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    const accepts = String(req.headers["accept-encoding"] || "");
+    let body = file, encoding = null;
+    for (const [token, suffix] of [["br", ".br"], ["gzip", ".gz"]])
+      if (!encoding && accepts.includes(token) && fs.existsSync(file + suffix)) [body, encoding] = [file + suffix, token];
+    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", Vary: "Accept-Encoding" };
+    if (encoding) headers["Content-Encoding"] = encoding;
+    headers["Cache-Control"] = /\.[0-9a-f]{12}\./.test(name) ? "public, max-age=31536000, immutable" : "no-cache";
+    headers["Content-Length"] = fs.statSync(body).size;
+    res.writeHead(200, headers);
+    fs.createReadStream(body).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function measurePrecompressed(browser) {
+  const server = await startPrecompressedServer();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  console.log("with the site's .br copies served (the test's own static server):");
+  try {
+    await measureLoading(browser, url, false);
+  } finally {
+    await new Promise((r) => server.close(r));
+  }
 }
 
 // Bytes over the network from now on, for every request of the context and its service worker
