@@ -507,7 +507,8 @@ async function checkInsets(browser, url) {
     const told = state.insets.every((v, i) => Math.abs(v - want[i]) <= 1);
     check(told, `${label}: the game has the safe-area insets in its pixels (${state.insets.map(Math.round)})`);
     const [sw, sh] = state.screen;
-    const [l, t, r, b] = state.insets;
+    // Against the page's own insets, so a game that was not told them fails here too.
+    const [l, t, r, b] = want;
     const onScreen = state.buttons.filter((x) => x.at[0] > 0 && x.at[0] < sw && x.at[1] > 0 && x.at[1] < sh);
     const outside = onScreen.filter(
       (x) =>
@@ -557,7 +558,7 @@ async function firstVisitForUpdate(browser, url) {
   await page.goto(url);
   await waitForState(page, (s) => s.scene === "Start", "the start menu");
   await page.evaluate(() => Module.zunoServiceWorker);
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await workerReady(page);
   return { context, page };
 }
 
@@ -704,7 +705,7 @@ async function measureLoading(browser, url, play = true) {
   await waitForState(page, (s) => s.scene === "Start", "the start menu");
   const kept = await page.evaluate(() => (Module.zunoServiceWorker ? Module.zunoServiceWorker : false));
   check(kept === true, "the page installs its service worker");
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await workerReady(page);
   const bytes = countBytes(context);
   await page.goto(url);
   await waitForState(page, (s) => s.scene === "Start", "the start menu on the second visit");
@@ -731,6 +732,13 @@ async function measureLoading(browser, url, play = true) {
   console.log(`frame rate measured at ${state.screen[0]}x${state.screen[1]} pixels`);
   await measureFrames(page, frameSeconds);
   await context.close();
+}
+
+// Whether the page's service worker is active within 20 s (a page without one never gets there).
+async function workerReady(page) {
+  return page.evaluate(() =>
+    Promise.race([navigator.serviceWorker.ready.then(() => true), new Promise((r) => setTimeout(() => r(false), 20000))])
+  );
 }
 
 async function typeName(page, name) {
@@ -826,7 +834,7 @@ async function checkOffline(browser, server, work) {
   await typeName(page, "Offline");
   await waitForState(page, (s) => s.scene === "Main", "the play scene");
   await page.evaluate(() => Module.zunoServiceWorker);
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await workerReady(page);
   await page.waitForFunction(() => Module.zunoProfile && !Module.zunoProfile.saving && !Module.zunoProfile.again);
 
   await stopServer(server);
