@@ -2,7 +2,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Renderers.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FrameDrawList.h"
 #include "platform/ui/RectTransform.h"
 #include "testkit/TestWorld.h"
 
@@ -84,6 +87,39 @@ INSTANTIATE_TEST_SUITE_P(
                       SafeAreaCase{"on its side", {2532, 1170}, {141, 0, 141, 63}, {141, 63, 2250, 1107}},
                       // Insets that would leave less than half the screen are taken as wrong.
                       SafeAreaCase{"insets past half the screen", {390, 844}, {0, 300, 0, 200}, {0, 0, 390, 844}}));
+
+// A panel parked just beyond the canvas's right edge, waiting to slide in, and a button inside.
+// With insets the strip beside the safe area is on screen: the panel must not show there.
+TEST(SafeAreaDrawing, AnElementParkedBeyondTheSafeAreaIsNotDrawnInTheInsetStrip) {
+    for (const bool notched : {false, true}) {
+        TestWorld world;
+        NotchedScreen screen({2532, 1170}, notched ? ScreenInsets{141, 0, 141, 63} : ScreenInsets{});
+        world.engine().SetBackend(&screen);
+        GameObject* canvasObject = CreateGameObject("Canvas");
+        canvasObject->AddComponent<Canvas>()->referenceResolution = {844, 390};
+        GameObject* parked = CreateGameObject("Parked", &canvasObject->transform());
+        parked->AddComponent<RectTransform>()->Place({1, 0.5f}, {0, 0.5f}, {10, 0}, {200, 200});
+        parked->AddComponent<Image>()->sprite = Sprite::Make("panel");
+        GameObject* inside = CreateGameObject("Inside", &canvasObject->transform());
+        inside->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80});
+        inside->AddComponent<Image>()->sprite = Sprite::Make("button");
+        world.Step();
+
+        DrawList list;
+        FrameDrawList::Build(world.scene(), screen.ScreenSize(), list);
+        const std::size_t drawn = list.Commands().size();
+        // Without insets the parked panel is off the screen either way, and drawing it is harmless.
+        EXPECT_EQ(drawn, notched ? 1u : 2u) << (notched ? "notched" : "plain");
+        // What the canvas draws is held inside its area, so nothing of it shows under the insets.
+        for (const DrawCommand& c : list.Commands()) {
+            EXPECT_EQ(c.clipped, notched);
+            if (notched) {
+                EXPECT_EQ(c.clip, (Rect{141, 63, 2250, 1107}));
+            }
+        }
+        world.engine().SetBackend(&world.backend);
+    }
+}
 
 } // namespace
 } // namespace zuno

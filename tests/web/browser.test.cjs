@@ -688,6 +688,10 @@ async function measureLoading(browser, url, play = true) {
     // The service worker's own copies, made after the game is up, are not part of the start.
     const bytes = countBytes(context, false);
     await page.goto(url);
+    if (label === "slow 4G" && play) {
+      await page.waitForTimeout(2500);
+      await page.screenshot({ path: path.join(out, "phone-390x844-loading.png") });
+    }
     await waitForState(page, (s) => s.scene === "Start", `the start menu on ${label}`, 120000);
     const at = await page.evaluate(() => Module.zunoFirstFrameAt);
     console.log(`figure: interactive on "${label}" (${bits / 1e6} Mbit/s, ${latency} ms): ${(at / 1000).toFixed(2)} s`);

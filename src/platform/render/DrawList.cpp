@@ -23,6 +23,7 @@ void DrawList::Reset(const CameraProjection& projection, Color clearColor) {
     indices.clear();
     groupRanks.clear();
     current = {};
+    clipped = false;
 }
 
 DrawList::Role DrawList::RoleOf(const Component& c) {
@@ -128,6 +129,8 @@ DrawCommand& DrawList::Add(DrawKind kind) {
     DrawCommand& c = commands.emplace_back();
     c.kind = kind;
     c.sort = current;
+    c.clipped = clipped;
+    if (clipped) c.clip = clip;
     return c;
 }
 
@@ -151,7 +154,12 @@ std::span<const int> DrawList::Indices(const DrawCommand& c) const {
 int DrawList::Rasterize(Blitter& blitter) const {
     blitter.Clear(background, view.screen);
     int failed = 0;
+    const DrawCommand* clippedBy = nullptr; // the command whose clip is in force
     for (const DrawCommand& c : commands) {
+        if (c.clipped != (clippedBy != nullptr) || (c.clipped && !(c.clip == clippedBy->clip))) {
+            blitter.SetClip(c.clipped ? &c.clip : nullptr);
+            clippedBy = c.clipped ? &c : nullptr;
+        }
         bool drawn = false;
         switch (c.kind) {
         case DrawKind::Picture: drawn = blitter.DrawPicture(c); break;
@@ -161,6 +169,7 @@ int DrawList::Rasterize(Blitter& blitter) const {
         // One command that fails (a texture that could not be made) costs only itself.
         if (!drawn) ++failed;
     }
+    if (clippedBy) blitter.SetClip(nullptr);
     return failed;
 }
 

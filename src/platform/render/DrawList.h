@@ -30,6 +30,12 @@ public:
 
     // Where commands appended from now on go in the drawing order (used by the passes).
     void SetOrder(const DrawOrder& order) { current = order; }
+    // Commands appended from now on are drawn only inside `area` (a canvas inside the screen's
+    // insets); nullptr: anywhere.
+    void SetClip(const Rect* area) {
+        clipped = area != nullptr;
+        if (area) clip = *area;
+    }
 
     // For renderers: appends a command of `kind` at the current drawing position.
     DrawCommand& Add(DrawKind kind);
@@ -77,6 +83,8 @@ private:
     void SortWorld(std::size_t first);
 
     CameraProjection view;
+    bool clipped = false;
+    Rect clip;
     Color background = Color::Black();
     std::vector<DrawCommand> commands;
     std::vector<Vector2> vertices;
