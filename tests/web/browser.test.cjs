@@ -630,7 +630,7 @@ async function buttonDrawnAt(page, state, caption) {
 // in WebGL, at most the software budget in software), the Start button is drawn where the game
 // says it is, and a tap there leads on.
 async function checkScales(browser, url) {
-  const budget = 0.85e6;
+  const budget = 0.6e6;
   for (const renderer of ["software", "opengles2"]) {
     for (const scale of [1, 2, 3]) {
       const context = await browser.newContext({ ...Phone, deviceScaleFactor: scale });
@@ -703,7 +703,7 @@ async function measureLoading(browser, url, play = true) {
   }
 
   // A first visit at full speed, then the second once the service worker holds the files.
-  const context = await browser.newContext(Phone);
+  const context = await browser.newContext({ ...Phone, deviceScaleFactor: Number(argument("frame-scale", "3")) });
   const page = await context.newPage();
   await page.goto(url);
   await waitForState(page, (s) => s.scene === "Start", "the start menu");

@@ -23,7 +23,7 @@ public:
     // browser scales it up.
     static float PixelScale(const WebCanvasLayout& layout, bool software);
     // The pixel count a software frame may have and still keep the display's pace.
-    static constexpr float SoftwarePixelBudget = 0.85e6f;
+    static constexpr float SoftwarePixelBudget = 0.6e6f;
 };
 
 } // namespace zuno
