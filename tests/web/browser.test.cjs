@@ -436,13 +436,19 @@ async function checkFeel(browser, url) {
   await page.goto(url);
   await startGame(page, cdp);
   const name = "\u041d\u0438\u043a\u0430 \u0417";
-  await typeName(page, name);
-  const playing = await waitForState(page, (s) => s.scene === "Main", "the play scene");
-  check(playing.playerName === name, `a name in Cyrillic is stored (${playing.playerName})`);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === "zuno-text-entry", null, {
+    timeout: 10000,
+  });
+  await page.keyboard.type(name, { delay: 10 });
   const font = await page
     .waitForFunction(() => Module.FS.analyzePath("/fonts/fallback.ttf").exists, null, { timeout: 10000 })
     .then(() => true, () => false);
   check(font && (await fetchedFallback(page)), "the font for other scripts is fetched once a name needs it");
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(out, "name-entry-cyrillic.png") });
+  await page.keyboard.press("Enter");
+  const playing = await waitForState(page, (s) => s.scene === "Main", "the play scene");
+  check(playing.playerName === name, `a name in Cyrillic is stored (${playing.playerName})`);
   await waitForState(page, (s) => s.mascotTalking, "the mascot's introduction", 10000).catch(() => null);
   await readMascot(page, cdp);
   await page.waitForTimeout(1500);
