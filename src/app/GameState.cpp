@@ -15,6 +15,7 @@
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
+#include "presentation/Mover.h"
 #include "sceneflow/CustomButton.h"
 
 namespace zuno {
@@ -61,8 +62,10 @@ nlohmann::json Buttons(Scene& scene, float screenHeight) {
         const auto* rect = o->GetComponent<RectTransform>();
         if (!button || !rect || !o->ActiveInHierarchy() || !button->enabled) continue;
         const std::string caption = button->text && !button->text->text.empty() ? button->text->text : o->name;
-        const Vector2 centre = rect->ScreenRect().Center();
-        buttons.push_back({{"text", caption}, {"at", {centre.x, screenHeight - centre.y}}});
+        const Rect area = rect->ScreenRect();
+        const Vector2 centre = area.Center();
+        buttons.push_back(
+            {{"text", caption}, {"at", {centre.x, screenHeight - centre.y}}, {"size", {area.width, area.height}}});
     }
     return buttons;
 }
@@ -73,6 +76,15 @@ std::string GameStateJson(Engine& engine) {
     state["scene"] = engine.scenes().ActiveSceneName();
     const Vector2 screen = engine.ScreenSize();
     state["screen"] = {screen.x, screen.y};
+    const ScreenInsets insets = engine.SafeInsets();
+    state["insets"] = {insets.left, insets.top, insets.right, insets.bottom};
+    // The background's drifting decorations; none move for a player who asked for less motion.
+    int drifting = 0;
+    for (const auto& o : engine.scene().Objects()) {
+        const Transform* parent = o->transform().Parent();
+        if (o->GetComponent<Mover>() && parent && parent->gameObject().name == "Bubble") ++drifting;
+    }
+    state["drifting"] = drifting;
     state["playerName"] = Preferences::GetString(PlayerNameKey);
     // Without a folder the reporter keeps nothing, so nothing can have been delivered.
     const AnalyticsSdk& analytics = AnalyticsSdk::Shared();

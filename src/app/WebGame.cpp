@@ -2,6 +2,7 @@
 
 #include <emscripten/console.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -19,12 +20,15 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/backends/openal/OpenAlDevice.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/backends/sdl/SdlFonts.h"
+#include "platform/backends/web/WebCanvas.h"
 #include "platform/backends/web/WebHook.h"
 #include "platform/backends/web/WebMainLoop.h"
 #include "platform/backends/web/WebPage.h"
 #include "platform/backends/web/WebPreferences.h"
 #include "platform/backends/web/WebProfile.h"
 #include "platform/backends/web/WebTextEntry.h"
+#include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/store/Preferences.h"
@@ -58,6 +62,7 @@ public:
             }
             if (botHand) bot->BeforeFrame();
         }
+        FitCanvas();
         engine->Step();
         WebTextEntry::Sync(engine->input().TextEntryRequest());
         if (!firstFrameShown) {
@@ -67,6 +72,21 @@ public:
     }
 
 private:
+    // The frame is drawn at the canvas's size on the page in drawable pixels (see
+    // WebCanvas::PixelScale), and the page's safe-area insets go to the layouts in those pixels.
+    // SDL counts touches and the mouse over the same window size, so they land where drawn.
+    void FitCanvas() {
+        const WebCanvasLayout page = WebCanvas::Read();
+        if (page.css.x < 1 || page.css.y < 1) return;
+        const float scale = WebCanvas::PixelScale(page, backend->Software());
+        const int w = static_cast<int>(std::lround(page.css.x * scale));
+        const int h = static_cast<int>(std::lround(page.css.y * scale));
+        const Vector2 now = backend->ScreenSize();
+        if (static_cast<int>(now.x) != w || static_cast<int>(now.y) != h) backend->SetWindowSize(w, h);
+        const ScreenInsets& css = page.insetsCss;
+        backend->SetSafeInsets({css.left * scale, css.top * scale, css.right * scale, css.bottom * scale});
+    }
+
     bool Start() {
         options.contentDir = ContentDirOnPage;
         std::string error;
@@ -86,10 +106,15 @@ private:
         setenv("SDL_RENDER_DRIVER", WebPage::HasGpu() ? "opengles2" : "software", 0);
         SdlOptions window;
         window.fontDir = FontDirOnPage;
+        window.highDpi = false;
         backend = std::make_unique<SdlBackend>(ContentDirOnPage, window);
         if (!backend->Ok()) return Fail("zuno: cannot draw on the page: " + backend->Error());
+        FitCanvas();
         engine->SetBackend(backend.get());
         WebTextEntry::Attach(engine->input());
+        SdlFonts::SetFallbackRequest(
+            [] { WebPage::FetchFallbackFont(std::string(FontDirOnPage) + "/" + SdlFonts::FallbackFile); });
+        Device::SetVibrateHook([](int ms) { WebPage::Vibrate(ms); });
         // A page cannot close its own tab.
         engine->SetCanQuit(false);
         Log::Write("Drawing with " + backend->RendererName());
@@ -97,6 +122,7 @@ private:
         services->Start(*engine);
 
         sounds = std::make_unique<SoundSet>(SoundSet::Synthesize());
+        Device::SetReducedMotion(WebPage::PrefersReducedMotion());
         // The same scenes as the desktop game: the start menu, the name entry, then play with
         // the mascot and the menu buttons.
         MainSceneOptions scene;

@@ -7,6 +7,7 @@
 #include "audio/PlaySound.h"
 #include "mascot/Dude.h"
 #include "online/WordDefiner.h"
+#include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "play/Board.h"
@@ -20,6 +21,9 @@
 namespace zuno {
 
 namespace {
+
+// How long a phone buzzes when words explode.
+constexpr int WordBuzzMs = 40;
 
 // Words that earn the mascot's stronger reaction; tested for exact membership only.
 constexpr std::string_view VeryNiceWords[] = {
@@ -113,6 +117,7 @@ Routine Hand::WaitForAll() {
 
     if (!uniques.empty()) {
         for (Tile* tile : uniques) tile->Boom(green);
+        Device::Vibrate(WordBuzzMs);
         if (WordDefiner* panel = definer.Get()) {
             // Each word draws a random key; the smallest key picks the word to define. The pick
             // only chooses what the panel shows, so it draws from the cosmetic stream: a scene

@@ -4,6 +4,7 @@
 
 #include "audio/PlaySound.h"
 #include "online/WordDefiner.h"
+#include "platform/core/Device.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "play/Hand.h"
@@ -15,6 +16,9 @@
 namespace zuno {
 
 namespace {
+
+// A refused drop is felt as a short buzz, shorter than a word's.
+constexpr int RefusedBuzzMs = 25;
 
 void MoveTo(Transform& t, Vector3 target, float duration) {
     if (Tweener* tweener = Tweener::instance.Get())
@@ -100,6 +104,8 @@ void TileBlock::Drop() {
     holding = false;
     SetOutlineColor(Color::Clear());
     if (!CheckValidity(false) || CheckBlocking(false)) {
+        // A drop onto taken cells is refused; one beside the board only goes back to the hand.
+        if (CheckBlocking(false)) Device::Vibrate(RefusedBuzzMs);
         MoveTo(transform(), prevPos, 0.15f);
         WaitAndDo(0.15f, [this] { PlaySound(KeySounds, transform().Position(), 1); });
         return;

@@ -18,6 +18,7 @@
 #include "platform/audio/AudioHighPassFilter.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLowPassFilter.h"
+#include "platform/core/Device.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Cursor.h"
@@ -187,6 +188,9 @@ void BuildDecorations(int count) {
         SpriteRenderer* sprite =
             AddSprite(body, i % 3 == 2 ? "particle_star" : "particle_dot", {1.4f, 1.4f}, SortLayers::Background, 1);
         sprite->color = tints[i % 3];
+        // A player who asked the system for less motion gets the bubbles standing still; the
+        // motion draws nothing at random, so the game's streams are the same either way.
+        if (Device::ReducedMotion()) continue;
         auto* drift = body->AddComponent<Mover>();
         drift->speed = 0.35f + 0.07f * static_cast<float>(i);
         drift->offset = 0.37f * static_cast<float>(i);

@@ -52,6 +52,8 @@ Engine& Engine::Require() {
 
 Vector2 Engine::ScreenSize() const { return platform ? platform->ScreenSize() : Vector2{1280, 720}; }
 
+ScreenInsets Engine::SafeInsets() const { return platform ? platform->SafeInsets() : ScreenInsets{}; }
+
 void Engine::Step() {
     // 1. Clocks.
     float delta = settings.fixedDelta;

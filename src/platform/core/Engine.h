@@ -56,6 +56,7 @@ public:
     void SetMaxFrameRate(float framesPerSecond) { settings.maxFrameRate = framesPerSecond; }
     PlatformBackend* backend() const { return platform; }
     Vector2 ScreenSize() const;
+    ScreenInsets SafeInsets() const;
 
     // Called once per frame after the scene's own work and before drawing (audio, network polls).
     void AddFrameHook(std::function<void()> hook) { hooks.push_back(std::move(hook)); }

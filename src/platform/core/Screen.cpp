@@ -6,5 +6,6 @@ namespace zuno {
 
 float Screen::Width() { return Engine::Require().ScreenSize().x; }
 float Screen::Height() { return Engine::Require().ScreenSize().y; }
+ScreenInsets Screen::SafeInsets() { return Engine::Require().SafeInsets(); }
 
 } // namespace zuno

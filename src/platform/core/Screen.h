@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/PlatformBackend.h"
 
 namespace zuno {
 
@@ -7,6 +8,8 @@ class Screen {
 public:
     static float Width();
     static float Height();
+    // The edges a notch or the system's bars cover; layouts keep controls and texts inside.
+    static ScreenInsets SafeInsets();
 };
 
 } // namespace zuno

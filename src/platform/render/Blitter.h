@@ -15,6 +15,9 @@ public:
 
     // Starts a frame of `screen` pixels filled with `background`.
     virtual void Clear(Color background, Vector2 screen) = 0;
+    // From now on only what lies inside `area` (screen pixels, y up) is drawn; nullptr: all of
+    // the screen again. Clear draws everywhere.
+    virtual void SetClip(const Rect* area) { (void)area; }
     virtual bool DrawPicture(const DrawCommand& command) = 0;
     virtual bool DrawText(const DrawCommand& command) = 0;
     // `indices` count from the first of `vertices`, three per triangle.

@@ -16,7 +16,8 @@ Camera* Camera::Main() {
 }
 
 float Camera::Aspect() const {
-    const Vector2 size = Engine::Require().ScreenSize();
+    const Engine& engine = Engine::Require();
+    const Vector2 size = CameraProjection::SafeSize(engine.ScreenSize(), engine.SafeInsets());
     return size.y > 0 ? size.x / size.y : 1.0f;
 }
 
@@ -26,7 +27,9 @@ float Camera::VisibleHalfHeight() const {
 }
 
 CameraProjection Camera::Projection(Vector2 screenPixels) const {
-    return CameraProjection::For(transform().Position(), orthographicSize, minVisibleAspect, screenPixels);
+    const Engine* engine = Engine::Current();
+    return CameraProjection::For(transform().Position(), orthographicSize, minVisibleAspect, screenPixels,
+                                 engine ? engine->SafeInsets() : ScreenInsets{});
 }
 
 CameraProjection Camera::Projection() const { return Projection(Engine::Require().ScreenSize()); }

@@ -69,6 +69,11 @@ struct DrawCommand {
     // Triangles: ranges of the list's vertices and indices (indices count from firstVertex).
     int firstVertex = 0, vertexCount = 0;
     int firstIndex = 0, indexCount = 0;
+
+    // Drawn only inside `clip` (screen pixels) when `clipped`: a canvas kept out of the
+    // screen's insets.
+    bool clipped = false;
+    Rect clip;
 };
 
 } // namespace zuno

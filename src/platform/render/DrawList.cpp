@@ -24,6 +24,7 @@ void DrawList::Reset(const CameraProjection& projection, Color clearColor) {
     groupRanks.clear();
     current = {};
     currentSource = nullptr;
+    clipped = false;
 }
 
 DrawList::Role DrawList::RoleOf(const Component& c) {
@@ -131,6 +132,8 @@ DrawCommand& DrawList::Add(DrawKind kind) {
     c.kind = kind;
     c.sort = current;
     c.source = currentSource;
+    c.clipped = clipped;
+    if (clipped) c.clip = clip;
     return c;
 }
 
@@ -154,7 +157,12 @@ std::span<const int> DrawList::Indices(const DrawCommand& c) const {
 int DrawList::Rasterize(Blitter& blitter) const {
     blitter.Clear(background, view.screen);
     int failed = 0;
+    const DrawCommand* clippedBy = nullptr; // the command whose clip is in force
     for (const DrawCommand& c : commands) {
+        if (c.clipped != (clippedBy != nullptr) || (c.clipped && !(c.clip == clippedBy->clip))) {
+            blitter.SetClip(c.clipped ? &c.clip : nullptr);
+            clippedBy = c.clipped ? &c : nullptr;
+        }
         bool drawn = false;
         switch (c.kind) {
         case DrawKind::Picture: drawn = blitter.DrawPicture(c); break;
@@ -164,6 +172,7 @@ int DrawList::Rasterize(Blitter& blitter) const {
         // One command that fails (a texture that could not be made) costs only itself.
         if (!drawn) ++failed;
     }
+    if (clippedBy) blitter.SetClip(nullptr);
     return failed;
 }
 

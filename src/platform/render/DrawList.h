@@ -32,6 +32,12 @@ public:
     void SetOrder(const DrawOrder& order) { current = order; }
     // The renderer whose commands are appended from now on (used by the passes).
     void SetSource(const Component* renderer) { currentSource = renderer; }
+    // Commands appended from now on are drawn only inside `area` (a canvas inside the screen's
+    // insets); nullptr: anywhere.
+    void SetClip(const Rect* area) {
+        clipped = area != nullptr;
+        if (area) clip = *area;
+    }
 
     // For renderers: appends a command of `kind` at the current drawing position.
     DrawCommand& Add(DrawKind kind);
@@ -79,6 +85,8 @@ private:
     void SortWorld(std::size_t first);
 
     CameraProjection view;
+    bool clipped = false;
+    Rect clip;
     Color background = Color::Black();
     std::vector<DrawCommand> commands;
     std::vector<Vector2> vertices;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/render/CameraProjection.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
@@ -27,8 +28,9 @@ void Canvas::Awake() {
 }
 
 float Canvas::ScaleFactor() const {
-    const float width = Screen::Width();
-    const float height = Screen::Height();
+    const Rect screen = ScreenRect();
+    const float width = screen.width;
+    const float height = screen.height;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || width <= 0 || height <= 0) return 1;
     const float logWidth = std::log2(width / referenceResolution.x);
     const float logHeight = std::log2(height / referenceResolution.y);
@@ -36,7 +38,14 @@ float Canvas::ScaleFactor() const {
     return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, match));
 }
 
-Rect Canvas::ScreenRect() const { return {0, 0, Screen::Width(), Screen::Height()}; }
+// The screen less its safe-area insets, so that no control or text sits under a notch.
+Rect Canvas::ScreenRect() const {
+    const Vector2 screen{Screen::Width(), Screen::Height()};
+    const ScreenInsets insets = Screen::SafeInsets();
+    const Vector2 safe = CameraProjection::SafeSize(screen, insets);
+    if (safe.x == screen.x && safe.y == screen.y) return {0, 0, screen.x, screen.y};
+    return {insets.left, insets.bottom, safe.x, safe.y};
+}
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {
     std::vector<Canvas*> out;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/core/Screen.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenLayout.h"
@@ -18,10 +19,21 @@ ScreenLayout LayoutOf(const RectTransform& rect) {
     layout.degrees = rect.transform().Rotation().ZDegrees();
     return layout;
 }
+
+// Whether a rectangle lies wholly beyond `area`, not even touching it.
+bool Beyond(const Rect& r, const Rect& area) {
+    return r.x + r.width < area.x || r.y + r.height < area.y || r.x > area.x + area.width || r.y > area.y + area.height;
+}
 } // namespace
 
 void Canvas::AppendDraw(DrawList& list, int index) const {
     long rank = 0;
+    // With safe-area insets the canvas's area is smaller than the screen: an element parked just
+    // beyond it (a panel waiting to slide in) would show in the inset strip, so the canvas draws
+    // only inside its area, and an element wholly beyond it not at all.
+    const Rect area = ScreenRect();
+    const bool inset = area.x > 0 || area.y > 0 || area.width < Screen::Width() || area.height < Screen::Height();
+    if (inset) list.SetClip(&area);
     for (const RectTransform* rect : ElementsInDrawOrder()) {
         bool laidOut = false;
         ScreenLayout layout;
@@ -35,6 +47,7 @@ void Canvas::AppendDraw(DrawList& list, int index) const {
                 layout = LayoutOf(*rect);
                 laidOut = true;
             }
+            if (inset && Beyond(layout.rect, area)) continue;
             DrawOrder order;
             order.canvas = index;
             order.rank = rank;
@@ -44,6 +57,7 @@ void Canvas::AppendDraw(DrawList& list, int index) const {
             renderer->AppendScreenDraw(list, layout);
         }
     }
+    if (inset) list.SetClip(nullptr);
 }
 
 } // namespace zuno

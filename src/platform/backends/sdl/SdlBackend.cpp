@@ -138,7 +138,8 @@ SdlBackend::SdlBackend(std::filesystem::path contentDir, SdlOptions opts)
     videoInit = true;
     IMG_Init(IMG_INIT_PNG);
 
-    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE;
+    if (options.highDpi) windowFlags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen) windowFlags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -181,6 +182,11 @@ std::string SdlBackend::RendererName() const {
     SDL_RendererInfo info;
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "none";
     return info.name;
+}
+
+bool SdlBackend::Software() const {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 bool SdlBackend::PacedByDisplay() const {

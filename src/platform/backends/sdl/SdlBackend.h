@@ -30,6 +30,9 @@ struct SdlOptions {
     // SDL's offscreen video driver with the software renderer: no display needed, pixels can be
     // read back. Used for screenshots and tests.
     bool offscreen = false;
+    // Whether SDL gives the window the screen's full density itself. The browser turns it off
+    // and sizes the window in drawable pixels instead (SetWindowSize), for both renderers alike.
+    bool highDpi = true;
     std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
 };
 
@@ -66,6 +69,11 @@ public:
     void PollEvents(InputState& input) override;
     bool QuitRequested() const override { return quit || !Ok(); }
     Vector2 ScreenSize() const override;
+    ScreenInsets SafeInsets() const override { return insets; }
+    // The edges a notch or the system's bars cover, in drawable pixels, for the layouts.
+    void SetSafeInsets(ScreenInsets covered) { insets = covered; }
+    // Whether the frame is drawn by SDL's software renderer.
+    bool Software() const;
     void Present(Scene& scene) override;
 
     // Handles one SDL event as PollEvents does (tests feed events through SDL_PushEvent).
@@ -100,6 +108,7 @@ private:
     std::map<std::string, SDL_Cursor*> cursors; // by art name, size and hot spot
     std::int64_t activeFinger = 0;              // the touch that acts as the pointer, while hasFinger
     bool hasFinger = false;
+    ScreenInsets insets;
     // The window's size before it went full screen, to return to; some window systems (or none)
     // leave the window at the full-screen size otherwise.
     int windowedWidth = 0, windowedHeight = 0;

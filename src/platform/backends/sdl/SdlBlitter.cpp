@@ -33,7 +33,21 @@ SdlBlitter::SdlBlitter(SDL_Renderer* renderer, const std::filesystem::path& cont
 
 SdlBlitter::~SdlBlitter() = default;
 
+void SdlBlitter::SetClip(const Rect* area) {
+    if (!area) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const int left = static_cast<int>(std::floor(area->x));
+    const int top = static_cast<int>(std::floor(screenHeight - (area->y + area->height)));
+    const int right = static_cast<int>(std::ceil(area->x + area->width));
+    const int bottom = static_cast<int>(std::ceil(screenHeight - area->y));
+    const SDL_Rect r{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
 void SdlBlitter::Clear(Color background, Vector2 screen) {
+    SDL_RenderSetClipRect(renderer, nullptr);
     screenHeight = screen.y;
     const SDL_Color bg = ToSdlColor(background);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);

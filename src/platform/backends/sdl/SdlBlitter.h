@@ -27,6 +27,7 @@ public:
     SdlBlitter& operator=(const SdlBlitter&) = delete;
 
     void Clear(Color background, Vector2 screen) override;
+    void SetClip(const Rect* area) override;
     bool DrawPicture(const DrawCommand& command) override;
     bool DrawText(const DrawCommand& command) override;
     bool DrawTriangles(const DrawCommand& command, std::span<const Vector2> vertices,

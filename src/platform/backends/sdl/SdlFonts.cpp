@@ -14,6 +14,11 @@ constexpr int MaxPointSize = 512;
 
 const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
 
+std::function<void()>& FallbackRequest() {
+    static std::function<void()> request;
+    return request;
+}
+
 // The code points of UTF-8 text; a stray or cut byte reads as itself.
 std::vector<Uint32> CodePoints(const std::string& s) {
     std::vector<Uint32> out;
@@ -37,6 +42,7 @@ std::vector<std::filesystem::path> SdlFonts::DefaultFallbacks() {
 
 SdlFonts::SdlFonts(std::filesystem::path dir, std::vector<std::filesystem::path> fallbackFiles)
     : fontDir(std::move(dir)), fallbacks(std::move(fallbackFiles)) {
+    fallbacks.push_back(fontDir / FallbackFile);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Write(std::string("Text disabled: ") + TTF_GetError());
         return;
@@ -82,6 +88,16 @@ void SdlFonts::AddFallback(std::filesystem::path file) {
     fallbackTried = false;
 }
 
+void SdlFonts::SetFallbackRequest(std::function<void()> request) { FallbackRequest() = std::move(request); }
+
+bool SdlFonts::FallbackArrived() {
+    std::error_code ec;
+    if (!fallbackAsked || fallbackFont || !std::filesystem::exists(fontDir / FallbackFile, ec)) return false;
+    fallbackTried = false;
+    fallbackAsked = false;
+    return Fallback(regularSize > 0 ? regularSize : 16) != nullptr;
+}
+
 TTF_Font* SdlFonts::Fallback(int pointSize) {
     if (!fallbackFont && !fallbackTried) {
         fallbackTried = true;
@@ -95,6 +111,10 @@ TTF_Font* SdlFonts::Fallback(int pointSize) {
                 break;
             }
         }
+    }
+    if (!fallbackFont && !fallbackAsked && FallbackRequest()) {
+        fallbackAsked = true;
+        FallbackRequest()();
     }
     if (fallbackFont && fallbackSize != pointSize && TTF_SetFontSize(fallbackFont, pointSize) == 0)
         fallbackSize = pointSize;

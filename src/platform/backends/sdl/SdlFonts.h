@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,14 @@ public:
     // keep their empty boxes until the text cache is cleared.
     void AddFallback(std::filesystem::path file);
 
+    // Where the fonts hold only some scripts (the browser's are cut down to keep the download
+    // small), the whole font may come later as FallbackFile in the font folder: a text lacking a
+    // character asks the hook once to fetch it.
+    static constexpr const char* FallbackFile = "fallback.ttf";
+    static void SetFallbackRequest(std::function<void()> request);
+    // True once, in the first frame after a fetched fallback font has arrived and opened.
+    bool FallbackArrived();
+
     // Breaks the runs into lines of pieces, wrapping before a word that would pass `wrap` pixels.
     std::vector<Line> LayOut(const std::vector<TextRun>& runs, int pointSize, bool bold, int wrap);
 
@@ -73,6 +82,7 @@ private:
     _TTF_Font* fallbackFont = nullptr;
     int fallbackSize = 0;
     bool fallbackTried = false;
+    bool fallbackAsked = false;
 };
 
 } // namespace zuno

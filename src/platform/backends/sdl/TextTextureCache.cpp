@@ -37,6 +37,8 @@ void TextTextureCache::Clear() {
 
 void TextTextureCache::BeginFrame() {
     ++frame;
+    // Texts drawn before the fallback font arrived showed empty boxes: draw them afresh.
+    if (fontSet.FallbackArrived()) Clear();
     if (textures.size() <= MaxTextures && textureBytes <= MaxTextureBytes) return;
     // Drop what was not drawn in the last two frames (old sizes, texts that changed).
     for (auto it = textures.begin(); it != textures.end();) {

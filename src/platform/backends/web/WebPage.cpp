@@ -21,7 +21,28 @@ EM_JS(int, zuno_page_has_gpu, (), {
 
 EM_JS(void, zuno_page_mark_first_frame, (), {
     if (Module.zunoFirstFrameAt === undefined) Module.zunoFirstFrameAt = performance.now();
+    if (Module.zunoShowGame) Module.zunoShowGame();
 });
+EM_JS(void, zuno_page_vibrate, (int ms), {
+    try { if (navigator.vibrate) navigator.vibrate(ms); } catch (e) {}
+});
+
+EM_JS(int, zuno_page_reduced_motion, (), {
+    try { return self.matchMedia && self.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0; }
+    catch (e) { return 0; }
+});
+
+// The fallback font is the site's "fallback.ttf" under its built name; it is written whole into
+// the page's file system, so the game never sees part of it.
+EM_JS(void, zuno_page_fetch_fallback_font, (const char* target), {
+    const path = UTF8ToString(target);
+    const name = Module.locateFile ? Module.locateFile("fallback.ttf", "") : "fallback.ttf";
+    fetch(name)
+        .then((r) => { if (!r.ok) throw new Error("HTTP status " + r.status); return r.arrayBuffer(); })
+        .then((bytes) => { FS.writeFile(path, new Uint8Array(bytes)); })
+        .catch((e) => console.warn("The font for other scripts could not be loaded: " + e));
+});
+
 // A copy on the heap that the caller frees.
 EM_JS(char*, zuno_page_origin, (), {
     const origin = String(self.location.origin);
@@ -37,6 +58,12 @@ namespace zuno {
 bool WebPage::HasGpu() { return zuno_page_has_gpu() != 0; }
 
 void WebPage::MarkFirstFrame() { zuno_page_mark_first_frame(); }
+
+void WebPage::FetchFallbackFont(const std::string& path) { zuno_page_fetch_fallback_font(path.c_str()); }
+
+void WebPage::Vibrate(int milliseconds) { zuno_page_vibrate(milliseconds); }
+
+bool WebPage::PrefersReducedMotion() { return zuno_page_reduced_motion() != 0; }
 
 std::string WebPage::Origin() {
     char* text = zuno_page_origin();
