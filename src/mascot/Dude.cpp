@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/PlaySound.h"
+#include "mascot/DudeClips.h"
 #include "mascot/Face.h"
 #include "mascot/PlayDriver.h"
 #include "mascot/SpeechBubble.h"
@@ -119,11 +120,17 @@ float Dude::PlaceBubble() {
     if (!cam) return bubbleHome.x;
     const Vector3 centre = cam->transform().Position();
     const float halfWidth = cam->HalfWidth();
+    bubble->FitTo(cam->Projection().pixelsPerUnit, 2 * halfWidth);
     const float bottom = centre.y - cam->VisibleHalfHeight() + bottomInset;
     const float room = halfWidth - bubble->halfWidth;
     const float x = room <= 0 ? centre.x : std::clamp(bubbleHome.x, centre.x - room, centre.x + room);
-    const float y = bubbleHome.y + std::min(0.0f, bottom + 5);
+    const float y = std::min(bubbleHome.y + std::min(0.0f, bottom + 5), bubbleCeiling - bubble->halfHeight);
     bubble->transform().SetPosition({x, y, bubbleHome.z});
+    // The mascot peeks up under its balloon, its head a little behind the balloon's tail.
+    if (DudeClips* body = clips.Get()) {
+        body->topLimit = y - bubble->halfHeight + HeadUnderBalloon;
+        body->standOn = -1e9f;
+    }
     return x;
 }
 
@@ -138,6 +145,19 @@ float Dude::InView(float x) const {
     return room <= 0 ? centre : std::clamp(mirrored, centre - room, centre + room);
 }
 
+float Dude::StandOn(float x) const {
+    float top = -1e9f;
+    const Camera* cam = Camera::Main();
+    if (!keepClear || !cam) return top;
+    // Only controls within the body's height of the bottom edge are in its way.
+    const float bottom = cam->transform().Position().y - cam->VisibleHalfHeight();
+    const float reach = bottom + 2 * BodyHalfHeight;
+    for (const Rect& r : keepClear())
+        if (r.x < x + BodyHalfWidth && r.x + r.width > x - BodyHalfWidth && r.y < reach)
+            top = std::max(top, r.y + r.height);
+    return top;
+}
+
 void Dude::ShowAt(float x, bool down, bool thumb) {
     transform().SetPosition({x, down ? -5.0f : 5.0f, 0});
     // From the top edge the mascot hangs upside down.
@@ -148,7 +168,13 @@ void Dude::ShowAt(float x, bool down, bool thumb) {
 }
 
 void Dude::NiceAt(float x, bool down, bool veryNice) {
-    ShowAt(InView(x), down, veryNice);
+    const float at = InView(x);
+    // A reaction has no balloon to keep under, and it never hides a control the player needs.
+    if (DudeClips* body = clips.Get()) {
+        body->topLimit = 1e9f;
+        body->standOn = down ? StandOn(at) : -1e9f;
+    }
+    ShowAt(at, down, veryNice);
     WaitAndDo(0.5f, [this, veryNice] {
         // The face may have no mouth rig.
         const Transform* m = face->mouth.Get();

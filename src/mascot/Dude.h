@@ -1,13 +1,16 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Sprite.h"
 
 namespace zuno {
 
+class DudeClips;
 class Face;
 class PlayDriver;
 class SpeechBubble;
@@ -32,12 +35,20 @@ public:
     Ref<Animator> anim;
     Ref<Face> face;
     Ref<SpeechBubble> bubble;
+    // The body's clips, told how high the body may rise under the balloon (optional).
+    Ref<DudeClips> clips;
     // Empty where there is no play.
     Ref<PlayDriver> hand;
     // This mascot asks for the introduction on its first frame.
     bool main = false;
     // How far above the view's bottom edge the balloon's place is reckoned from (see DudeClips).
     float bottomInset = 0;
+    // The highest the balloon's top may reach, so that it stays clear of a line the player reads
+    // above it (the definitions, upright); none by default.
+    float bubbleCeiling = 1e9f;
+    // The world rectangles of the controls the mascot must not come up behind (the play menu's
+    // buttons): a reaction over one stands on top of it. Unset means none.
+    std::function<std::vector<Rect>()> keepClear;
     // An observer that changes nothing: told each step at the moment it is accepted.
     std::function<void(Tutorial)> onTutorialAccepted;
 
@@ -71,8 +82,13 @@ private:
     void ShowBubble(const std::string& message, const std::string& secondMessage);
     float PlaceBubble();
     float InView(float x) const;
+    // The top of the highest control under a body standing at x on the bottom edge.
+    float StandOn(float x) const;
     // Half the body's width with a small margin.
     static constexpr float BodyHalfWidth = 1.5f;
+    static constexpr float BodyHalfHeight = 1.3f;
+    // How far the body's top may reach into the balloon's lower edge.
+    static constexpr float HeadUnderBalloon = 0.3f;
     void OnPress();
     Vector3 MouthPosition() const;
 

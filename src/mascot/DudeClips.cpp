@@ -44,7 +44,12 @@ void DudeClips::Update() {
     Vector3 p = body->LocalPosition();
     // Local y points away from the edge the mascot stands on, upright or upside down.
     // Hidden beyond the real edge; shown above the inset, so nothing of it shows while hidden.
-    p.y = Mathf::LerpUnclamped(hiddenY - BeyondEdge(0), shownY - BeyondEdge(bottomInset), BackEaseOut(showPos));
+    float shown = shownY - BeyondEdge(bottomInset);
+    if (const Transform* root = body->Parent(); root && root->LocalScale().y >= 0) {
+        shown = std::max(shown, standOn + bodyHalfHeight - root->Position().y);
+        shown = std::min(shown, topLimit - bodyHalfHeight - root->Position().y);
+    }
+    p.y = Mathf::LerpUnclamped(hiddenY - BeyondEdge(0), std::max(shown, hiddenY - BeyondEdge(0)), BackEaseOut(showPos));
     body->SetLocalPosition(p);
     thumbHand->SetLocalRotation(
         Quaternion::AngleZ(Mathf::LerpUnclamped(handRestAngle, handRaisedAngle, BackEaseOut(thumbPos))));

@@ -30,6 +30,14 @@ public:
     // How far above the view's bottom edge the upright mascot stands: the strip of the menu
     // buttons on a phone held upright, so they do not cover it.
     float bottomInset = 0;
+    // The highest world y the body's top may reach when it stands on the bottom edge, so that it
+    // stays under its balloon; none by default.
+    float topLimit = 1e9f;
+    // The lowest world y the body's bottom may sink to when it stands on the bottom edge, so
+    // that it stands on a control beneath it instead of behind it; none by default.
+    float standOn = -1e9f;
+    // Half the body's drawn height.
+    float bodyHalfHeight = 1.3f;
 
     void Start() override;
     void Update() override;

@@ -39,8 +39,14 @@ void DudeDemoer::Start() {
 
 std::vector<Vector2> DudeDemoer::FreeSpans() const {
     std::vector<Vector2> spans{{-max, -min}, {min, max}};
-    if (!keepClear) return spans;
     const Camera* cam = Camera::Main();
+    // The whole mascot, hand included, stays inside the view.
+    if (cam) {
+        const float centre = cam->transform().Position().x;
+        const float room = cam->HalfWidth() - reach.x / 2;
+        spans = Without(Without(spans, -1e9f, centre - room), centre + room, 1e9f);
+    }
+    if (!keepClear) return spans;
     const float bottom = cam ? cam->transform().Position().y - cam->VisibleHalfHeight() : -5.0f;
     const float top = bottom + reach.y;
     const float half = reach.x / 2;

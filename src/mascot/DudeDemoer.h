@@ -22,8 +22,9 @@ public:
     // The world rectangles the mascot must leave uncovered (a menu's buttons), asked again at
     // every pop-up so that they follow the layout; unset means none.
     std::function<std::vector<Rect>()> keepClear;
-    // The box the mascot fills above the bottom edge while it pops up, overshoot included.
-    Vector2 reach{3, 3};
+    // The box the mascot fills above the bottom edge while it pops up, overshoot and the hand
+    // beside the body included.
+    Vector2 reach{3.4f, 3};
 
     void Start() override;
     // The pop-up places left by `keepClear`: stretches of the horizontal position, as (from, to).

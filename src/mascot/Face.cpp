@@ -83,7 +83,9 @@ void Face::Look(float dt) {
     here = MoveTowards({here.x, here.y, 0}, faceTarget, dt * lookSpeed);
     transform().SetLocalPosition(here);
 
-    const Vector3 pupilTarget{d.x * pupilRange.x, d.y * pupilRange.y, 0};
+    Vector3 pupilTarget{d.x * pupilRange.x, d.y * pupilRange.y, 0};
+    if (const float far = Vector2{pupilTarget.x, pupilTarget.y}.Length(); far > pupilReach)
+        pupilTarget = pupilTarget * (pupilReach / far);
     for (const Ref<Transform>& pupil : pupils)
         if (Transform* p = pupil.Get()) {
             const Vector3 at = p->LocalPosition();

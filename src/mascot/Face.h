@@ -44,6 +44,9 @@ public:
     float derpiness = 0.1f;
     Vector2 faceRange{0.05f, 0.11f};
     Vector2 pupilRange{0.2f, 0.2f};
+    // The farthest a pupil moves from its eye's centre, in the eye's own units: inside the eye
+    // white's inner edge however far away the pointer is (and so in a blink too).
+    float pupilReach = 0.18f;
     float mouthCloseChange = 0.5f;
     float mouthSpeed = 1;
     Vector3 mouthRange{0.1f, 0.1f, 1};

@@ -7,6 +7,7 @@
 #include "audio/PlaySound.h"
 #include "mascot/Face.h"
 #include "platform/core/Random.h"
+#include "platform/render/Sprite.h"
 #include "presentation/Appearer.h"
 
 namespace zuno {
@@ -145,5 +146,42 @@ void SpeechBubble::PlayBubbleSound() const {
 }
 
 void SpeechBubble::SetText(const std::string& text) { textArea->text = text; }
+
+void SpeechBubble::FitTo(float pixelsPerUnit, float viewWidth) {
+    SpriteRenderer* card = balloon.Get();
+    TextRenderer* text = textArea.Get();
+    if (!card || !card->sprite || !text || pixelsPerUnit <= 0) return;
+    TextRenderer* cue = continueCue.Get();
+    if (!built.taken) {
+        built.taken = true;
+        built.card = card->sprite->size;
+        built.textSize = text->fontSize;
+        built.textWidth = text->maxWidth;
+        built.textAt = text->transform().LocalPosition();
+        if (cue) {
+            built.cueSize = cue->fontSize;
+            built.cueAt = cue->transform().LocalPosition();
+        }
+    }
+    const float readable = MinTextPixels / pixelsPerUnit;
+    const float grow = std::max(1.0f, readable / built.textSize);
+    // A small margin on either side of the view.
+    const float widest = std::max(built.card.x, viewWidth - 0.4f);
+    const float widen = std::min(grow, widest / built.card.x);
+    const Vector2 size{built.card.x * widen, built.card.y * grow};
+    if (card->sprite->size.x != size.x || card->sprite->size.y != size.y)
+        card->sprite = Sprite::Make(card->sprite->name, size, card->sprite->pivot);
+    text->fontSize = built.textSize * grow;
+    text->maxWidth = built.textWidth * widen;
+    text->transform().SetLocalPosition({built.textAt.x * widen, built.textAt.y * grow, built.textAt.z});
+    if (cue) {
+        cue->fontSize = std::max(built.cueSize, readable);
+        // Its right edge keeps its distance to the card's.
+        const float inset = built.card.x / 2 - built.cueAt.x;
+        cue->transform().SetLocalPosition({size.x / 2 - inset, built.cueAt.y * grow, built.cueAt.z});
+    }
+    halfWidth = size.x / 2 + 0.1f;
+    halfHeight = size.y / 2;
+}
 
 } // namespace zuno

@@ -26,8 +26,12 @@ public:
     // A small "tap to continue" that shows once the message is fully shown (optional).
     Ref<TextRenderer> continueCue;
     Color hiliteColor{1, 0.55f, 0.1f, 1};
+    // The balloon's card (optional): resized with its texts on a screen of few pixels.
+    Ref<SpriteRenderer> balloon;
     // Half the balloon's drawn width with a small margin, so it can be kept whole on screen.
     float halfWidth = 4.6f;
+    // Half the balloon's drawn height.
+    float halfHeight = 1.55f;
     // The message is fully shown: typed to its end, stopped at a "#", or skipped.
     bool done = false;
 
@@ -44,6 +48,12 @@ public:
     void SkipMessage();
     void Hide();
     void HideAfter(float delay);
+
+    // Sizes the balloon for a view of `pixelsPerUnit` that is `viewWidth` units wide: its texts
+    // never read smaller than `MinTextPixels`, the card grows with them as far as the view's
+    // width allows, and the message wraps to the wider card.
+    void FitTo(float pixelsPerUnit, float viewWidth);
+    static constexpr float MinTextPixels = 11.5f;
 
     // "(" and ")" turned into colour tags of `color`.
     static std::string Highlight(const std::string& text, Color color);
@@ -63,6 +73,14 @@ private:
     bool shown = false;
     bool useColors = true;
     std::deque<std::string> messageQue;
+    // The sizes as built, taken on the first fit.
+    struct Built {
+        bool taken = false;
+        Vector2 card{0, 0};
+        float textSize = 0, textWidth = 0, cueSize = 0;
+        Vector3 textAt{0, 0, 0}, cueAt{0, 0, 0};
+    };
+    Built built;
 };
 
 } // namespace zuno

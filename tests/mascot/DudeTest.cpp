@@ -502,6 +502,39 @@ TEST(DudeDemoer, LeavesOutThePlacesUnderTheControlsItKeepsClearOf) {
     }
 }
 
+// On a narrow view (a phone held upright) every pop-up keeps the whole mascot in sight, the hand
+// beside its body included; a view too narrow for it keeps it away.
+TEST(DudeDemoer, KeepsTheWholeMascotInsideANarrowView) {
+    for (const Vector2 screen : {Vector2{390, 844}, Vector2{320, 480}, Vector2{600, 1000}}) {
+        MascotWorld m(MascotWorld::NoIntro(), screen);
+        auto* demoer = CreateGameObject("Demoer")->AddComponent<DudeDemoer>();
+        demoer->dude = Ref<Dude>(&m.dude());
+        demoer->min = 0.2f;
+        demoer->max = 1.2f;
+        // As the menus' backdrop sets it: ten units high whatever the width.
+        Camera* cam = Camera::Main();
+        cam->orthographicSize = 5;
+        cam->minVisibleAspect = 0;
+        const float left = cam->transform().Position().x - cam->HalfWidth();
+        const float right = cam->transform().Position().x + cam->HalfWidth();
+        int shows = 0;
+        bool up = false;
+        for (int f = 0; f < 60 * 40; ++f) {
+            m.world.Step();
+            const bool now = m.anim().GetBool(Dude::ShowParameter);
+            if (now && !up) {
+                ++shows;
+                const float x = m.dude().transform().Position().x;
+                // The thumb reaches 1.65 units from the body's middle.
+                EXPECT_GE(x - 1.65f, left) << screen.x << "x" << screen.y;
+                EXPECT_LE(x + 1.65f, right) << screen.x << "x" << screen.y;
+            }
+            up = now;
+        }
+        if (right - left >= 3.4f + 0.4f) EXPECT_GE(shows, 4) << screen.x << "x" << screen.y;
+    }
+}
+
 TEST(DudeDemoer, PopsUpOnlyInThePlacesLeftFreeAndNotAtAllWhenNoneIs) {
     for (const bool blockAll : {false, true}) {
         MascotWorld m;

@@ -295,6 +295,21 @@ TEST(FaceLook, DriftsNoFasterThanTheLookSpeed) {
     EXPECT_NEAR(face.transform().LocalPosition().y, 0.5f * face.lookSpeed, 0.02f);
 }
 
+// The eye white's inner edge is 0.42 of the eye's side from its centre and the pupil's radius
+// 0.23: however far the pointer is (a corner of a very wide screen), the pupil stays inside the
+// white, open or in a blink, which squashes both alike.
+TEST(FaceLook, ThePupilsStayInsideTheEyeWhitesForAPointerFarAway) {
+    MascotWorld m(MascotWorld::NoIntro(), {2560, 1080});
+    Face& face = m.face();
+    const Transform& parent = *face.transform().Parent();
+    for (const Vector2 far : {Vector2{-12, 5}, Vector2{12, -5}, Vector2{0, 10}, Vector2{-30, 0}}) {
+        m.world.PointerToWorld(parent.Position().xy() + far);
+        m.world.StepSeconds(1);
+        for (const auto& pupil : face.pupils)
+            EXPECT_LE(pupil->LocalPosition().Length() + 0.234f, 0.42f) << "pointer at " << far.x << ", " << far.y;
+    }
+}
+
 } // namespace
 } // namespace zuno::testkit
 

@@ -23,17 +23,9 @@ struct KnownFault {
     std::string why;
 };
 
-// The mascot's placement: upright its balloon is put over the definitions' line, and on the
-// smallest phone its text is drawn under 11 px.
+// The mascot's placement: none known.
 const std::vector<KnownFault>& MascotPlacementFaults() {
-    static const std::vector<KnownFault> known = {
-        {"Main_MascotTalking_320x480", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
-        {"Main_MascotTalking_600x1000", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
-        {"Main_MascotTalking_390x600", "'Definition Panel/Visuals'", "the balloon covers the definitions upright"},
-        {"Main_MascotTalking_320x480", "'Visuals/Text'", "the balloon's text is under 11 px on 320 x 480"},
-        {"Main_MascotTalking_320x480", "'Visuals/Continue Cue'", "the balloon's cue is under 11 px upright"},
-        {"Main_MascotTalking_390x600", "'Visuals/Continue Cue'", "the balloon's cue is under 11 px upright"},
-    };
+    static const std::vector<KnownFault> known = {};
     return known;
 }
 

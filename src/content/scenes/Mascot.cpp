@@ -90,7 +90,7 @@ SpeechBubble* BuildBubble(Vector3 position, Face* face) {
     GameObject* visuals = Part("Visuals", root->transform(), {0, 0, 0});
     appearer->visuals = Ref<GameObject>(visuals);
     constexpr Vector2 BalloonSize{9, 3.1f};
-    Draw(visuals, "speech_bubble", BalloonSize, Order::Bubble);
+    SpriteRenderer* card = Draw(visuals, "speech_bubble", BalloonSize, Order::Bubble);
     GameObject* textObject = Part("Text", visuals->transform(), {0, 0.3f, 0});
     auto* text = textObject->AddComponent<TextRenderer>();
     text->fontSize = 0.4f;
@@ -119,7 +119,9 @@ SpeechBubble* BuildBubble(Vector3 position, Face* face) {
     bubble->face = Ref<Face>(face);
     bubble->soundPosition = face->mouth;
     bubble->hiliteColor = Highlight;
+    bubble->balloon = Ref<SpriteRenderer>(card);
     bubble->halfWidth = BalloonSize.x / 2 + 0.1f;
+    bubble->halfHeight = BalloonSize.y / 2;
     return bubble;
 }
 
@@ -155,6 +157,7 @@ MascotParts BuildMascot(const MascotOptions& options) {
     parts.dude->anim = Ref<Animator>(anim);
     parts.dude->face = Ref<Face>(parts.face);
     parts.dude->bubble = Ref<SpeechBubble>(parts.bubble);
+    parts.dude->clips = Ref<DudeClips>(parts.clips);
     parts.dude->main = options.main;
     if (Hand* hand = options.hand) {
         auto* driver = hand->gameObject().AddComponent<HandPlayDriver>();

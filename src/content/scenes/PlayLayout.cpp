@@ -1,9 +1,14 @@
 #include "content/scenes/PlayLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "content/scenes/MainScene.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "play/Board.h"
 
 namespace zuno {
@@ -18,6 +23,26 @@ constexpr float HandAreaHalf = 2.7f;
 // The smallest text height in pixels that a small phone's screen still reads well.
 constexpr float MinTextPixels = 11.5f;
 constexpr float BoardBottom = MainSceneLayout::GridFirst.y - (Board::Rows - 0.5f);
+// In front of the mascot's body and face, behind its balloon: the mascot never hides the line.
+constexpr int DefinitionOrder = 15;
+
+// The world rectangles of the controls a player can use now.
+std::vector<Rect> ControlRects() {
+    std::vector<Rect> out;
+    const Camera* cam = Camera::Main();
+    if (!cam) return out;
+    for (const auto& object : Engine::Require().scene().Objects()) {
+        const Selectable* control = object->GetComponent<Selectable>();
+        const RectTransform* rect = object->GetComponent<RectTransform>();
+        if (!control || !rect || !control->IsInteractable()) continue;
+        const Rect s = rect->ScreenRect();
+        if (s.width <= 0 || s.height <= 0) continue;
+        const Vector3 a = cam->ScreenToWorldPoint({s.x, s.y, 0});
+        const Vector3 b = cam->ScreenToWorldPoint({s.x + s.width, s.y + s.height, 0});
+        out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    }
+    return out;
+}
 
 } // namespace
 
@@ -28,6 +53,8 @@ void PlayLayout::Update() {
 
 void PlayLayout::Apply(Vector2 size) {
     laidOutFor = size;
+    if (Dude* dude = mascot.Get(); dude && !dude->keepClear) dude->keepClear = ControlRects;
+    if (TextRenderer* text = definition.Get()) text->sortingOrder = std::max(text->sortingOrder, DefinitionOrder);
     portrait = size.x > 0 && size.y > size.x;
     Camera* camera = cam.Get();
     if (!camera) return;
@@ -46,6 +73,7 @@ void PlayLayout::Apply(Vector2 size) {
         MoveHand(PortraitHand - Vector3{0, drop, 0});
         PlaceDefinition(PortraitHand.y - drop);
         RaiseMascot(PortraitControlsStrip);
+        KeepBalloonUnderDefinition();
     } else {
         camera->transform().SetPosition({0, 0, -10});
         camera->orthographicSize = 5;
@@ -53,6 +81,7 @@ void PlayLayout::Apply(Vector2 size) {
         if (Transform* column = hud.Get()) column->SetPosition(landscapeHud);
         MoveHand(landscapeHand);
         RaiseMascot(0);
+        if (Dude* dude = mascot.Get()) dude->bubbleCeiling = 1e9f;
         if (Transform* panel = definitionPanel.Get()) panel->SetPosition(landscapeDefinition);
         if (TextRenderer* text = definition.Get()) {
             text->fontSize = landscapeDefinitionSize;
@@ -97,6 +126,16 @@ void PlayLayout::PlaceDefinition(float handY) {
         // Fitting a long definition shrinks it only as far as it stays readable, then cuts it.
         text->minFontSize = std::max(text->fontSize * DefinitionShrink, readable);
     }
+}
+
+// Upright the balloon stands between the definitions and the mascot, clear of both.
+void PlayLayout::KeepBalloonUnderDefinition() {
+    Dude* dude = mascot.Get();
+    const Transform* panel = definitionPanel.Get();
+    const TextRenderer* text = definition.Get();
+    if (!dude || !panel || !text) return;
+    const float lines = std::max(text->maxHeight, text->fontSize * 1.25f);
+    dude->bubbleCeiling = panel->Position().y - lines / 2 - 0.15f;
 }
 
 // Scaled evenly until it covers the view, so no bare bars show at any shape.

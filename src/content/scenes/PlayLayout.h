@@ -70,6 +70,7 @@ private:
     // Puts the definitions in the band between the board and the hand's area, upright.
     void PlaceDefinition(float handY);
     void CoverView();
+    void KeepBalloonUnderDefinition();
 
     Vector2 laidOutFor{0, 0};
     bool portrait = false;
