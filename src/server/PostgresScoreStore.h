@@ -39,6 +39,10 @@ public:
     void StoreEvents(const std::vector<std::string>& lines, std::int64_t receivedAtMs) override;
     std::vector<StoredEvent> LoadEvents() override;
 
+    // The page query: $1 game, $2 rows, $3 offset, $4 the page's first row (0-based). Public for the
+    // query plan test.
+    static const char* const PageStatement;
+
     class Connection;
 
 private:

@@ -12,6 +12,15 @@
 
 namespace zuno::server {
 
+// A page whose first row (?4) lies past the end of the board is empty; the board's length is one small
+// row of the rank counts (the coarsest level counts every row). It sets the limit, which SQLite
+// works out before the scan: a limit of 0 ends the statement without stepping through the index up
+// to the offset. (A condition in WHERE would be tested on every row skipped.)
+const char* const SqliteScoreStore::PageStatement =
+    "SELECT name, pid, score, level, locale FROM scores WHERE game = ?1 ORDER BY score DESC, seq "
+    "LIMIT (SELECT CASE WHEN ?4 < COALESCE(SUM(n), 0) THEN ?2 ELSE 0 END FROM rank_counts "
+    "WHERE game = ?1 AND level = 56) OFFSET ?3";
+
 namespace {
 
 constexpr const char* schema = R"sql(
@@ -65,7 +74,7 @@ const std::array<const char*, StatementCount> statementTexts = {
     "UPDATE rank_counts SET n = n - 1 WHERE game = ?1 AND level = ?2 AND prefix = ?3",
     "INSERT INTO rank_counts(game, level, prefix, n) VALUES(?1, ?2, ?3, 1) "
     "ON CONFLICT(game, level, prefix) DO UPDATE SET n = n + 1",
-    "SELECT name, pid, score, level, locale FROM scores WHERE game = ?1 ORDER BY score DESC, seq LIMIT ?2 OFFSET ?3",
+    SqliteScoreStore::PageStatement,
     "INSERT INTO analytics_events(received_at_ms, body) VALUES(?1, ?2)",
     "SELECT received_at_ms, body FROM analytics_events ORDER BY id",
     rankSum.c_str(),
@@ -339,6 +348,7 @@ std::vector<RankedScore> SqliteScoreStore::LoadPage(const std::string& game, int
         c.BindText(statement, 1, game);
         c.BindInt(statement, 2, amount + (offset > 0 ? 1 : 0));
         c.BindInt(statement, 3, offset > 0 ? offset - 1 : 0);
+        c.BindInt(statement, 4, offset);
         while (c.Step(statement)) {
             RankedScore row;
             row.entry = ScoreEntry{game,
