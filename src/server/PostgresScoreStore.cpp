@@ -1,5 +1,7 @@
 #include "server/PostgresScoreStore.h"
 
+#include "server/RankTree.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -103,10 +105,16 @@ struct Prepared {
     const char* sql;
 };
 
-const std::array<Prepared, 5> statements = {{
+// One statement of eight index range sums costs PostgreSQL one plan and one execution, where the
+// zuno_rank function runs eight statements of its own.
+const std::string rankSum = RankTree::SumQuery('$');
+const std::string boardCount = RankTree::CountQuery('$');
+
+const std::array<Prepared, 6> statements = {{
     {"submit", "SELECT zuno_submit($1, $2, $3, $4, $5, $6)"},
     {"page", PostgresScoreStore::PageStatement},
-    {"rank", "SELECT zuno_rank($1, $2)"},
+    {"rank", rankSum.c_str()},
+    {"count", boardCount.c_str()},
     {"insert_event", "INSERT INTO analytics_events(received_at_ms, body) VALUES($1, $2)"},
     {"all_events", "SELECT received_at_ms, body FROM analytics_events ORDER BY id"},
 }};
@@ -320,7 +328,19 @@ std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, i
 
 std::int64_t PostgresScoreStore::Rank(const std::string& game, std::int64_t score) {
     return Retrying([&](Connection& c) {
-        const Result result = c.Run("rank", {game, std::to_string(score)}, PGRES_TUPLES_OK);
+        std::vector<std::string> params = {game};
+        for (const RankTree::Range& range : RankTree::RangesAbove(score)) {
+            params.push_back(std::to_string(range.low));
+            params.push_back(std::to_string(range.high));
+        }
+        const Result result = c.Run("rank", params, PGRES_TUPLES_OK);
+        return std::stoll(PQgetvalue(result.get(), 0, 0)) + 1;
+    });
+}
+
+std::int64_t PostgresScoreStore::Count(const std::string& game) {
+    return Retrying([&](Connection& c) {
+        const Result result = c.Run("count", {game}, PGRES_TUPLES_OK);
         return std::stoll(PQgetvalue(result.get(), 0, 0));
     });
 }

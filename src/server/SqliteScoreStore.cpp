@@ -57,10 +57,12 @@ enum Statement {
     InsertEvent,
     AllEvents,
     RankSum,
+    BoardCount,
     StatementCount
 };
 
 const std::string rankSum = RankTree::SumQuery();
+const std::string boardCount = RankTree::CountQuery();
 
 const std::array<const char*, StatementCount> statementTexts = {
     "BEGIN IMMEDIATE",
@@ -78,7 +80,16 @@ const std::array<const char*, StatementCount> statementTexts = {
     "INSERT INTO analytics_events(received_at_ms, body) VALUES(?1, ?2)",
     "SELECT received_at_ms, body FROM analytics_events ORDER BY id",
     rankSum.c_str(),
+    boardCount.c_str(),
 };
+
+// SQLite's memory statistics take one mutex shared by every connection on each allocation, which
+// many threads reading at once queue on. They can only be turned off before SQLite starts; if some
+// other part of the process started it first, they stay on and nothing else changes.
+bool QuietAllocations() {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+}
 
 std::string Text(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -102,6 +113,8 @@ public:
     static constexpr int InlinePages = 2 * Pages;
 
     explicit Checkpointer(const std::string& path) {
+        static const bool quiet = QuietAllocations();
+        static_cast<void>(quiet);
         // It may make the file; the first connection gives it the schema.
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -376,6 +389,16 @@ std::int64_t SqliteScoreStore::Rank(const std::string& game, std::int64_t score)
         const std::int64_t above = c.Step(statement) ? sqlite3_column_int64(statement, 0) : 0;
         sqlite3_reset(statement);
         return above + 1;
+    });
+}
+
+std::int64_t SqliteScoreStore::Count(const std::string& game) {
+    return pool.With([&](Connection& c) {
+        sqlite3_stmt* statement = c.Use(BoardCount);
+        c.BindText(statement, 1, game);
+        const std::int64_t rows = c.Step(statement) ? sqlite3_column_int64(statement, 0) : 0;
+        sqlite3_reset(statement);
+        return rows;
     });
 }
 

@@ -115,6 +115,13 @@ TYPED_TEST(ScoreStoreTest, PagesAtAndPastTheEndOfTheBoard) {
             EXPECT_EQ(this->Positions(rows), this->Positions(expected)) << amount << " rows, page " << page;
         }
     }
+    // The board's length counts every row once, the zero scores too, and not improvements again.
+    this->store->Submit(this->Entry("z3", 25));
+    EXPECT_EQ(this->store->Count("zuno"), 5);
+    EXPECT_EQ(this->store->Count("other"), 12);
+    EXPECT_EQ(this->store->Count("never-seen"), 0);
+    EXPECT_EQ(this->Pids(this->store->LoadPage("zuno", 2, 2)), (std::vector<std::string>{"z2"}));
+    EXPECT_TRUE(this->store->LoadPage("zuno", 2, 3).empty());
     EXPECT_TRUE(this->store->LoadPage("never-seen", 1, 1).empty());
     EXPECT_EQ(this->store->LoadPage("other", 1, 11).at(0).entry.score, 0);
     EXPECT_TRUE(this->store->LoadPage("other", 1, 12).empty());
