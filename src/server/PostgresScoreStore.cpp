@@ -105,15 +105,12 @@ struct Prepared {
     const char* sql;
 };
 
-// One statement of eight index range sums costs PostgreSQL one plan and one execution, where the
-// zuno_rank function runs eight statements of its own.
-const std::string rankSum = RankTree::SumQuery('$');
 const std::string boardCount = RankTree::CountQuery('$');
 
 const std::array<Prepared, 6> statements = {{
     {"submit", "SELECT zuno_submit($1, $2, $3, $4, $5, $6)"},
     {"page", PostgresScoreStore::PageStatement},
-    {"rank", rankSum.c_str()},
+    {"rank", "SELECT zuno_rank($1, $2)"},
     {"count", boardCount.c_str()},
     {"insert_event", "INSERT INTO analytics_events(received_at_ms, body) VALUES($1, $2)"},
     {"all_events", "SELECT received_at_ms, body FROM analytics_events ORDER BY id"},
@@ -328,13 +325,8 @@ std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, i
 
 std::int64_t PostgresScoreStore::Rank(const std::string& game, std::int64_t score) {
     return Retrying([&](Connection& c) {
-        std::vector<std::string> params = {game};
-        for (const RankTree::Range& range : RankTree::RangesAbove(score)) {
-            params.push_back(std::to_string(range.low));
-            params.push_back(std::to_string(range.high));
-        }
-        const Result result = c.Run("rank", params, PGRES_TUPLES_OK);
-        return std::stoll(PQgetvalue(result.get(), 0, 0)) + 1;
+        const Result result = c.Run("rank", {game, std::to_string(score)}, PGRES_TUPLES_OK);
+        return std::stoll(PQgetvalue(result.get(), 0, 0));
     });
 }
 

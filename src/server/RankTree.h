@@ -33,7 +33,8 @@ public:
 
     // One statement summing the eight ranges: parameter 1 is the game, then low and high per level,
     // written with the database's parameter mark (SQLite's ?N, PostgreSQL's $N). The text is built
-    // from constants only; every value arrives as a parameter.
+    // from constants only; every value arrives as a parameter. (PostgreSQL runs the same sums in its
+    // zuno_rank function, whose eight plans stay generic: planning them on every call costs more.)
     static std::string SumQuery(char mark = '?') {
         const std::string game = mark + std::string("1");
         std::string sql = "SELECT 0";
