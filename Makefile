@@ -92,7 +92,8 @@ server-load: setup
 
 # zuno-server's page, rank and /healthz beside Debian's nginx serving a small file over the same
 # TLS on loopback (wrk at 1, 8 and 64 kept-alive connections, SQLite with 100 000 scores), then a
-# new /healthz through 500 slow-header and 64 idle connections. A bench, not part of `make test`.
+# new /healthz through 500 slow-header and 64 idle connections (LOAD_ARGS=--postgres: the board in a
+# throwaway PostgreSQL cluster). A bench, not part of `make test`.
 .PHONY: server-bench
 server-bench: setup
 	cmake -S . -B $(BUILD) -G Ninja -DZUNO_BENCH=ON $(CMAKE_FLAGS)

@@ -4,10 +4,12 @@
 // /healthz with wrk at 1, 8 and 64 kept-alive connections, then the time a new /healthz takes
 // (TLS handshake included) while 500 connections trickle their headers and 64 kept-alive clients
 // sit idle. Every request goes to 127.0.0.1. Flags: --rows N, --seconds S, --connections 1,8,64,
-// --slow N, --idle N; anything after "--" goes to zuno-server.
+// --slow N, --idle N, --postgres (the board in a throwaway PostgreSQL cluster instead of SQLite);
+// anything after "--" goes to zuno-server.
 #include "BoardSeed.h"
 #include "server/SelfSignedCertificate.h"
 #include "server/StoreFactory.h"
+#include "serverkit/PostgresCluster.h"
 #include "serverkit/RawClient.h"
 #include "serverkit/ServerProcess.h"
 
@@ -44,6 +46,7 @@ struct Settings {
     int slow = 500;
     int idle = 64;
     int probes = 20;
+    bool postgres = false;
 };
 
 int FreePort() {
@@ -145,18 +148,23 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--rows") s.rows = std::stoi(argv[i + 1]);
-        if (flag == "--seconds") s.seconds = std::stod(argv[i + 1]);
-        if (flag == "--slow") s.slow = std::stoi(argv[i + 1]);
-        if (flag == "--idle") s.idle = std::stoi(argv[i + 1]);
+        if (flag == "--postgres") {
+            s.postgres = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        const std::string value = argv[++i];
+        if (flag == "--rows") s.rows = std::stoi(value);
+        if (flag == "--seconds") s.seconds = std::stod(value);
+        if (flag == "--slow") s.slow = std::stoi(value);
+        if (flag == "--idle") s.idle = std::stoi(value);
         if (flag == "--connections") {
             s.connections.clear();
             for (std::size_t at = 0; at != std::string::npos;) {
-                const std::string list = argv[i + 1];
-                const std::size_t comma = list.find(',', at);
-                s.connections.push_back(std::stoi(list.substr(at, comma - at)));
+                const std::size_t comma = value.find(',', at);
+                s.connections.push_back(std::stoi(value.substr(at, comma - at)));
                 at = comma == std::string::npos ? comma : comma + 1;
             }
         }
@@ -169,18 +177,41 @@ int main(int argc, char** argv) {
                                              std::filesystem::perms::others_exec);
     const std::string certificate = folder + "/server.pem";
     std::ofstream(certificate) << SelfSignedCertificate::Generate();
-    const std::string database = "sqlite:" + folder + "/scores.sqlite3";
+    std::unique_ptr<test::PostgresCluster> cluster;
+    std::string database = "sqlite:" + folder + "/scores.sqlite3";
+    if (s.postgres) {
+        cluster = std::make_unique<test::PostgresCluster>(test::PostgresCluster::Start(), true);
+        database = cluster->NewDatabase();
+    }
     {
         auto store = StoreFactory::Open(database, 4);
         load::BoardSeed::Fill(*store, s.rows);
     }
+    if (s.postgres) load::BoardSeed::Vacuum(database);
+    std::cout << "board: " << s.rows << " scores in " << (s.postgres ? "PostgreSQL" : "SQLite") << "\n";
     std::cout << "load before: " << Output("uptime");
 
     int result = 0;
     {
-        test::ServerProcess zuno({"--listen", "127.0.0.1:0", "--cert", certificate, "--key", certificate, "--database",
-                                  database, "--default-locale", "us", "--quiet", "--connections-per-address", "2000",
-                                  "--header-timeout", "60", "--idle-timeout", "60"});
+        std::vector<std::string> zunoFlags = {"--listen",
+                                              "127.0.0.1:0",
+                                              "--cert",
+                                              certificate,
+                                              "--key",
+                                              certificate,
+                                              "--database",
+                                              database,
+                                              "--default-locale",
+                                              "us",
+                                              "--quiet",
+                                              "--connections-per-address",
+                                              "2000",
+                                              "--header-timeout",
+                                              "60",
+                                              "--idle-timeout",
+                                              "60"};
+        zunoFlags.insert(zunoFlags.end(), serverFlags.begin(), serverFlags.end());
+        test::ServerProcess zuno(zunoFlags);
         const int zunoPort = zuno.WaitForPort();
         const int nginxPort = FreePort();
         Nginx nginx(folder + "/nginx", certificate, nginxPort);

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     // Enough for every client to hold a kept-alive connection of its own.
     options.threads = std::max(8, s.connections);
     try {
-        auto store = StoreFactory::Open(url, options.databaseConnections);
+        auto store = StoreFactory::Open(url, options.DatabaseConnections());
         BoardSeed::Fill(*store, s.rows);
         BoardSeed::Vacuum(url);
         const auto loadStart = Clock::now();

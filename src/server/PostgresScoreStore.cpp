@@ -1,5 +1,7 @@
 #include "server/PostgresScoreStore.h"
 
+#include "server/RankTree.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -8,6 +10,16 @@
 #include <memory>
 
 namespace zuno::server {
+
+// A page whose first row ($4) lies past the end of the board is empty; the board's length is one small
+// row of the rank counts (the coarsest level counts every row), checked once before the index is
+// walked, so such a page does not step through the index up to its offset.
+const char* const PostgresScoreStore::PageStatement =
+    "SELECT s.name, s.pid, s.score, s.level, s.locale FROM "
+    "(SELECT pid, score, seq FROM scores WHERE game = $1 AND $4::bigint < "
+    "(SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game = $1 AND level = 56) "
+    "ORDER BY score DESC, seq LIMIT $2 OFFSET $3) k "
+    "JOIN scores s ON s.game = $1 AND s.pid = k.pid ORDER BY k.score DESC, k.seq";
 
 namespace {
 
@@ -93,12 +105,13 @@ struct Prepared {
     const char* sql;
 };
 
-constexpr std::array<Prepared, 5> statements = {{
+const std::string boardCount = RankTree::CountQuery('$');
+
+const std::array<Prepared, 6> statements = {{
     {"submit", "SELECT zuno_submit($1, $2, $3, $4, $5, $6)"},
-    {"page", "SELECT s.name, s.pid, s.score, s.level, s.locale FROM "
-             "(SELECT pid, score, seq FROM scores WHERE game = $1 ORDER BY score DESC, seq LIMIT $2 OFFSET $3) k "
-             "JOIN scores s ON s.game = $1 AND s.pid = k.pid ORDER BY k.score DESC, k.seq"},
+    {"page", PostgresScoreStore::PageStatement},
     {"rank", "SELECT zuno_rank($1, $2)"},
+    {"count", boardCount.c_str()},
     {"insert_event", "INSERT INTO analytics_events(received_at_ms, body) VALUES($1, $2)"},
     {"all_events", "SELECT received_at_ms, body FROM analytics_events ORDER BY id"},
 }};
@@ -294,9 +307,10 @@ bool PostgresScoreStore::Submit(const ScoreEntry& entry) {
 std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, int amount, std::int64_t page) {
     const std::int64_t offset = page * amount;
     std::vector<RankedScore> rows = Retrying([&](Connection& c) {
-        const Result result = c.Run(
-            "page", {game, std::to_string(amount + (offset > 0 ? 1 : 0)), std::to_string(offset > 0 ? offset - 1 : 0)},
-            PGRES_TUPLES_OK);
+        const Result result = c.Run("page",
+                                    {game, std::to_string(amount + (offset > 0 ? 1 : 0)),
+                                     std::to_string(offset > 0 ? offset - 1 : 0), std::to_string(offset)},
+                                    PGRES_TUPLES_OK);
         std::vector<RankedScore> found;
         for (int r = 0; r < PQntuples(result.get()); ++r) {
             const auto text = [&](int column) { return std::string(PQgetvalue(result.get(), r, column)); };
@@ -312,6 +326,13 @@ std::vector<RankedScore> PostgresScoreStore::LoadPage(const std::string& game, i
 std::int64_t PostgresScoreStore::Rank(const std::string& game, std::int64_t score) {
     return Retrying([&](Connection& c) {
         const Result result = c.Run("rank", {game, std::to_string(score)}, PGRES_TUPLES_OK);
+        return std::stoll(PQgetvalue(result.get(), 0, 0));
+    });
+}
+
+std::int64_t PostgresScoreStore::Count(const std::string& game) {
+    return Retrying([&](Connection& c) {
+        const Result result = c.Run("count", {game}, PGRES_TUPLES_OK);
         return std::stoll(PQgetvalue(result.get(), 0, 0));
     });
 }

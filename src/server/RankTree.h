@@ -31,20 +31,27 @@ public:
         return ranges;
     }
 
-    // One statement summing the eight ranges: parameter 1 is the game, then low and high per level.
-    // The text is built from constants only; every value arrives as a parameter. (PostgreSQL runs the
-    // same sums in its zuno_rank function.)
-    static std::string SumQuery() {
+    // One statement summing the eight ranges: parameter 1 is the game, then low and high per level,
+    // written with the database's parameter mark (SQLite's ?N, PostgreSQL's $N). The text is built
+    // from constants only; every value arrives as a parameter. (PostgreSQL runs the same sums in its
+    // zuno_rank function, whose eight plans stay generic: planning them on every call costs more.)
+    static std::string SumQuery(char mark = '?') {
+        const std::string game = mark + std::string("1");
         std::string sql = "SELECT 0";
         int parameter = 2;
         for (const int level : levels) {
-            const std::string low = "?" + std::to_string(parameter++);
-            const std::string high = "?" + std::to_string(parameter++);
-            sql +=
-                " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game = ?1 AND level = " + std::to_string(level) +
-                " AND prefix BETWEEN " + low + " AND " + high + ")";
+            const std::string low = mark + std::to_string(parameter++);
+            const std::string high = mark + std::to_string(parameter++);
+            sql += " + (SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game = " + game +
+                   " AND level = " + std::to_string(level) + " AND prefix BETWEEN " + low + " AND " + high + ")";
         }
         return sql;
+    }
+
+    // The game's number of rows: the coarsest level's counts hold every row once.
+    static std::string CountQuery(char mark = '?') {
+        return "SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game = " + (mark + std::string("1")) +
+               " AND level = " + std::to_string(levels.front());
     }
 };
 

@@ -27,6 +27,8 @@ public:
     virtual std::vector<RankedScore> LoadPage(const std::string& game, int amount, std::int64_t page) = 0;
     // 1 + the number of the game's rows with a higher score.
     virtual std::int64_t Rank(const std::string& game, std::int64_t score) = 0;
+    // The number of the game's rows, read from the rank counts (one small row, whatever the board).
+    virtual std::int64_t Count(const std::string& game) = 0;
     // Stores every line of one batch with its receive time, all or nothing.
     virtual void StoreEvents(const std::vector<std::string>& lines, std::int64_t receivedAtMs) = 0;
     // Every stored event in the order received.

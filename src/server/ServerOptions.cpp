@@ -242,7 +242,7 @@ The Zuno leaderboard, word definitions and analytics service over HTTPS.
   --plain-http               serve plain HTTP (only behind a TLS-terminating proxy)
   --database URL             sqlite:PATH or postgresql://USER@HOST/DB
                              (default sqlite:$XDG_DATA_HOME/zuno/leaderboard.sqlite3)
-  --database-connections N   connections per process (default 4)
+  --database-connections N   connections per process (default: one per thread)
   --wordnet DIR              WordNet 3.0 database files (default /usr/share/wordnet)
   --static DIR               serve the files of DIR from the same origin
   --geoip DIR                GeoIP country databases (default /usr/share/GeoIP)

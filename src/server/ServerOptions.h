@@ -35,9 +35,13 @@ struct ServerOptions {
     // Behind a trusted proxy every connection comes from the proxy, so the per-address limit
     // applies there only when it is given.
     bool connectionsPerAddressGiven = false;
-    int databaseConnections = 4;
+    // 0: one per thread. A request holds its thread and one connection while it reads, so with as many
+    // connections as threads none waits for another's; SQLite's readers in WAL mode do not block each
+    // other, and PostgreSQL serves each connection on a process of its own.
+    int databaseConnections = 0;
     bool logRequests = true;
 
+    int DatabaseConnections() const { return databaseConnections > 0 ? databaseConnections : threads; }
     // The database URL to open: the given one, or SQLite in $XDG_DATA_HOME/zuno (~/.local/share/zuno).
     std::string DatabaseUrl() const;
     // A database URL fit for a message: any password in it replaced by "***".

@@ -12,6 +12,15 @@
 
 namespace zuno::server {
 
+// A page whose first row (?4) lies past the end of the board is empty; the board's length is one small
+// row of the rank counts (the coarsest level counts every row). It sets the limit, which SQLite
+// works out before the scan: a limit of 0 ends the statement without stepping through the index up
+// to the offset. (A condition in WHERE would be tested on every row skipped.)
+const char* const SqliteScoreStore::PageStatement =
+    "SELECT name, pid, score, level, locale FROM scores WHERE game = ?1 ORDER BY score DESC, seq "
+    "LIMIT (SELECT CASE WHEN ?4 < COALESCE(SUM(n), 0) THEN ?2 ELSE 0 END FROM rank_counts "
+    "WHERE game = ?1 AND level = 56) OFFSET ?3";
+
 namespace {
 
 constexpr const char* schema = R"sql(
@@ -48,10 +57,12 @@ enum Statement {
     InsertEvent,
     AllEvents,
     RankSum,
+    BoardCount,
     StatementCount
 };
 
 const std::string rankSum = RankTree::SumQuery();
+const std::string boardCount = RankTree::CountQuery();
 
 const std::array<const char*, StatementCount> statementTexts = {
     "BEGIN IMMEDIATE",
@@ -65,11 +76,20 @@ const std::array<const char*, StatementCount> statementTexts = {
     "UPDATE rank_counts SET n = n - 1 WHERE game = ?1 AND level = ?2 AND prefix = ?3",
     "INSERT INTO rank_counts(game, level, prefix, n) VALUES(?1, ?2, ?3, 1) "
     "ON CONFLICT(game, level, prefix) DO UPDATE SET n = n + 1",
-    "SELECT name, pid, score, level, locale FROM scores WHERE game = ?1 ORDER BY score DESC, seq LIMIT ?2 OFFSET ?3",
+    SqliteScoreStore::PageStatement,
     "INSERT INTO analytics_events(received_at_ms, body) VALUES(?1, ?2)",
     "SELECT received_at_ms, body FROM analytics_events ORDER BY id",
     rankSum.c_str(),
+    boardCount.c_str(),
 };
+
+// SQLite's memory statistics take one mutex shared by every connection on each allocation, which
+// many threads reading at once queue on. They can only be turned off before SQLite starts; if some
+// other part of the process started it first, they stay on and nothing else changes.
+bool QuietAllocations() {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+}
 
 std::string Text(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -93,6 +113,8 @@ public:
     static constexpr int InlinePages = 2 * Pages;
 
     explicit Checkpointer(const std::string& path) {
+        static const bool quiet = QuietAllocations();
+        static_cast<void>(quiet);
         // It may make the file; the first connection gives it the schema.
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -339,6 +361,7 @@ std::vector<RankedScore> SqliteScoreStore::LoadPage(const std::string& game, int
         c.BindText(statement, 1, game);
         c.BindInt(statement, 2, amount + (offset > 0 ? 1 : 0));
         c.BindInt(statement, 3, offset > 0 ? offset - 1 : 0);
+        c.BindInt(statement, 4, offset);
         while (c.Step(statement)) {
             RankedScore row;
             row.entry = ScoreEntry{game,
@@ -366,6 +389,16 @@ std::int64_t SqliteScoreStore::Rank(const std::string& game, std::int64_t score)
         const std::int64_t above = c.Step(statement) ? sqlite3_column_int64(statement, 0) : 0;
         sqlite3_reset(statement);
         return above + 1;
+    });
+}
+
+std::int64_t SqliteScoreStore::Count(const std::string& game) {
+    return pool.With([&](Connection& c) {
+        sqlite3_stmt* statement = c.Use(BoardCount);
+        c.BindText(statement, 1, game);
+        const std::int64_t rows = c.Step(statement) ? sqlite3_column_int64(statement, 0) : 0;
+        sqlite3_reset(statement);
+        return rows;
     });
 }
 

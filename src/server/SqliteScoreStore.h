@@ -24,8 +24,13 @@ public:
     bool Submit(const ScoreEntry& entry) override;
     std::vector<RankedScore> LoadPage(const std::string& game, int amount, std::int64_t page) override;
     std::int64_t Rank(const std::string& game, std::int64_t score) override;
+    std::int64_t Count(const std::string& game) override;
     void StoreEvents(const std::vector<std::string>& lines, std::int64_t receivedAtMs) override;
     std::vector<StoredEvent> LoadEvents() override;
+
+    // The page query: ?1 game, ?2 rows, ?3 offset, ?4 the page's first row (0-based). Public for the
+    // query plan test.
+    static const char* const PageStatement;
 
     class Connection;
     class Checkpointer;

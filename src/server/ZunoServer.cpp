@@ -250,7 +250,9 @@ void ZunoServer::Collect(const HttpRequest& request, HttpResponse& response) {
 }
 
 void ZunoServer::Health(const HttpRequest&, HttpResponse& response) {
-    store->Rank("", 0); // a read through the store: a lost database shows here as 503
+    // A read of the scores' counts through the store: a lost database or a locked table shows here as
+    // a 503, for the price of one small row.
+    store->Count("");
     response.SetContent(Dump(Json{{"status", "ok"}, {"definitions", dictionary != nullptr}}), "application/json");
 }
 

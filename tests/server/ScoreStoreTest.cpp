@@ -94,6 +94,39 @@ TYPED_TEST(ScoreStoreTest, PagesCrossTiesInSubmissionOrderAndEndEmpty) {
     EXPECT_TRUE(this->store->LoadPage("zuno", 50, 1000).empty());
 }
 
+TYPED_TEST(ScoreStoreTest, PagesAtAndPastTheEndOfTheBoard) {
+    // The board ends in a tie of zero scores, which the game submits; another game's rows make the
+    // other board longer. Every page is the matching slice of the whole board with its positions.
+    for (auto [pid, score] : {std::pair{"a", 30}, {"z1", 0}, {"b", 20}, {"z2", 0}, {"z3", 0}})
+        this->store->Submit(this->Entry(pid, score));
+    for (int i = 0; i < 12; ++i) this->store->Submit(this->Entry("o" + std::to_string(i), i, "", "other"));
+    const auto board = this->store->LoadPage("zuno", 50, 0);
+    ASSERT_EQ(this->Pids(board), (std::vector<std::string>{"a", "b", "z1", "z2", "z3"}));
+    ASSERT_EQ(this->Positions(board), (std::vector<std::int64_t>{1, 2, 3, 3, 3}));
+    for (const int amount : {1, 2, 3, 4, 5, 6, 50}) {
+        for (const std::int64_t page :
+             {std::int64_t{0}, std::int64_t{1}, std::int64_t{2}, std::int64_t{3}, std::int64_t{4}, std::int64_t{5},
+              std::int64_t{6}, std::int64_t{1'000'000'000}}) {
+            const auto rows = this->store->LoadPage("zuno", amount, page);
+            const std::int64_t first = std::min<std::int64_t>(page * amount, 5);
+            const std::int64_t last = std::min<std::int64_t>(first + amount, 5);
+            const std::vector<RankedScore> expected(board.begin() + first, board.begin() + last);
+            EXPECT_EQ(this->Pids(rows), this->Pids(expected)) << amount << " rows, page " << page;
+            EXPECT_EQ(this->Positions(rows), this->Positions(expected)) << amount << " rows, page " << page;
+        }
+    }
+    // The board's length counts every row once, the zero scores too, and not improvements again.
+    this->store->Submit(this->Entry("z3", 25));
+    EXPECT_EQ(this->store->Count("zuno"), 5);
+    EXPECT_EQ(this->store->Count("other"), 12);
+    EXPECT_EQ(this->store->Count("never-seen"), 0);
+    EXPECT_EQ(this->Pids(this->store->LoadPage("zuno", 2, 2)), (std::vector<std::string>{"z2"}));
+    EXPECT_TRUE(this->store->LoadPage("zuno", 2, 3).empty());
+    EXPECT_TRUE(this->store->LoadPage("never-seen", 1, 1).empty());
+    EXPECT_EQ(this->store->LoadPage("other", 1, 11).at(0).entry.score, 0);
+    EXPECT_TRUE(this->store->LoadPage("other", 1, 12).empty());
+}
+
 TYPED_TEST(ScoreStoreTest, KeepsEachPlayersBestOnly) {
     EXPECT_TRUE(this->store->Submit(this->Entry("p", 100, "First")));
     EXPECT_FALSE(this->store->Submit(this->Entry("p", 60, "Lower")));

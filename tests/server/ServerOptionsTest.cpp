@@ -99,6 +99,14 @@ TEST(ServerOptionsTest, ReadsASettingsFileThatLaterFlagsOverride) {
     EXPECT_FALSE(Parse({"--config", folder.Path() + "/missing"}).error.empty());
 }
 
+TEST(ServerOptionsTest, DatabaseConnectionsFollowTheThreadsUnlessGiven) {
+    EXPECT_EQ(Parse({"--plain-http"}).options.DatabaseConnections(), 16);
+    EXPECT_EQ(Parse({"--plain-http", "--threads", "5"}).options.DatabaseConnections(), 5);
+    EXPECT_EQ(Parse({"--plain-http", "--threads", "5", "--database-connections", "3"}).options.DatabaseConnections(),
+              3);
+    EXPECT_FALSE(Parse({"--plain-http", "--database-connections", "0"}).error.empty());
+}
+
 TEST(ServerOptionsTest, ReadsTheHttpLimitsFromFlagsAndFile) {
     const ServerOptions defaults = Parse({"--plain-http"}).options;
     EXPECT_EQ(defaults.limits.headerBytes, 16384u);

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<ZunoServer> server;
     try {
-        auto store = StoreFactory::Open(options.DatabaseUrl(), options.databaseConnections);
+        auto store = StoreFactory::Open(options.DatabaseUrl(), options.DatabaseConnections());
         const RequestLog::Sink log = RequestLog::StandardError();
         auto dictionary = ZunoServer::LoadDictionary(options.wordnetDir, log);
         server = std::make_unique<ZunoServer>(options, std::move(store), std::move(dictionary), log);
