@@ -56,7 +56,10 @@ private:
         const float strip = OptionsButtonSize.y + 2 * OptionsButtonMargin;
         const float fit = std::min({1.0f, area.width / units / (PanelSize.x + 2 * Margin),
                                     (area.height / units - strip) / (PanelSize.y + 2 * Margin)});
-        rect->anchoredPosition = {0, corner.y > 0.5f ? -strip / 2 : strip / 2};
+        // What the panel leaves of the screen's height goes below it, to the buttons' row: its far
+        // edge comes within 2 units of the screen's, so nothing of the play peeks past it there.
+        const float spare = std::max(0.0f, (area.height / units - strip - PanelSize.y * fit) / 2 - 2);
+        rect->anchoredPosition = {0, corner.y > 0.5f ? -strip / 2 - spare : strip / 2 + spare};
         const float beside = (screen.x - area.x - area.width) / units;
         const float scale = (PanelSize.x * fit + beside) / SlideUnits;
         rect->sizeDelta = {SlideUnits, PanelSize.y * fit / scale};
@@ -136,10 +139,14 @@ CustomButton* MakeSwitch(Transform& parent, const std::string& name, Vector2 pos
     // Off reads dimmer than on, so the two states differ at a glance and not only in a word.
     auto make = [&](const std::string& caption, float alpha) {
         GameObject* go = CreateGameObject(caption, &tf);
-        go->AddComponent<RectTransform>()->Stretch(8);
+        PlaceCaption(go->AddComponent<RectTransform>());
         auto* text = go->AddComponent<TextRenderer>();
         text->text = caption;
         text->fontSize = 30;
+        text->fitWidth = true;
+        text->minFontSize = 24;
+        // Both switches, on and off, read at one size: that of the longest caption.
+        text->fitAs = "Sounds off";
         text->bold = true;
         text->color = button->text->color.WithAlpha(alpha);
         return go;
@@ -202,9 +209,9 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
                        },
                        {130, 270}, {140, 100});
 
-    Label(inside, "Music volume", {0, 168}, {360, 36}, 30);
+    Label(inside, "Music volume", {0, 168}, {360, 36}, 34);
     view->musicSlider = Ref(MakeSlider(inside, "Music Slider", {0, 100}));
-    Label(inside, "Sound volume", {0, 32}, {360, 36}, 30);
+    Label(inside, "Sound volume", {0, 32}, {360, 36}, 34);
     view->soundSlider = Ref(MakeSlider(inside, "Sound Slider", {0, -36}));
     view->musicSlider->onValueChanged.push_back([v = Ref(view)](float) {
         if (OptionsView* o = v.Get()) o->ChangeMusicVolume();

@@ -37,6 +37,9 @@ public:
     // (0: no smaller), then cut with an ellipsis. The text itself stays as set.
     bool fitWidth = false;
     float minFontSize = 0;
+    // Fitted as if it said this (a neighbour's longer caption), so that texts side by side in
+    // rectangles of one width come out at one size.
+    std::string fitAs;
 
     void AppendDraw(DrawList& list) const override;
     void AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const override;

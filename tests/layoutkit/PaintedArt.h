@@ -1,0 +1,14 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/render/Sprite.h"
+
+namespace zuno::testkit {
+
+// The part of each art's rectangle that its opaque pixels fill (see LayoutRules::paintedPart),
+// found once per art by rasterizing it from `artDir`; the whole rectangle for art it cannot read.
+std::function<Rect(const std::string& art)> PaintedPartOf(std::filesystem::path artDir);
+
+} // namespace zuno::testkit
