@@ -211,6 +211,11 @@ private:
         for (const LayoutElement* t : shown) {
             const GameObject* box = ContainerOf(t->object);
             if (!IsControl(box) || t->shown.empty()) continue;
+            // A button's caption is its promise: shrunk if it must, never cut short.
+            static const std::string Ellipsis = "\u2026";
+            if (t->shown.size() >= Ellipsis.size() &&
+                t->shown.compare(t->shown.size() - Ellipsis.size(), Ellipsis.size(), Ellipsis) == 0)
+                Fail("caption " + Describe(t->name, t->rect) + " is cut short to \"" + t->shown + "\"");
             for (const LayoutElement& e : elements) {
                 if (e.text || e.object != box || e.art != "button") continue;
                 const Rect pill = Painted(e);

@@ -245,7 +245,7 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
                            resetRef->SetActive(false);
                            confirmRef->SetActive(true);
                        },
-                       {0, 0}, {320, 100});
+                       {0, 0}, {400, 100});
     MakeLabelledButton(confirmRow->transform(), "Yes, reset",
                        [resetRef, confirmRef, ui] {
                            if (ScoreManager* scores = ScoreManager::Instance.Get()) scores->ResetScores();
