@@ -77,7 +77,8 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     // The columns hold the page as the client gives it and draw nothing themselves; each row
     // draws its own line, so that the names, the scores and the flags share one pitch.
     const float columnHeight = Rows * RowHeight;
-    const float top = 114;
+    // The first row keeps clear of the header band (its foot is 105 below the card's top).
+    const float top = 108;
     GameObject* names = CreateGameObject("Names", &inside);
     PlaceRect(names, {-43, top - columnHeight / 2}, {274, columnHeight});
     view->leaderboardNames = Ref(MenuText(names, StartScene::LoadingText, RowHeight * 0.8f, PanelInk, TextAlign::Left));
@@ -104,7 +105,8 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
         view->scoreRows.emplace_back(score);
 
         GameObject* slot = CreateGameObject("Flag " + std::to_string(i), &inside);
-        PlaceRect(slot, {FlagX, y}, {48, 36});
+        // Lower than the row's pitch, so that flags one above the other never touch.
+        PlaceRect(slot, {FlagX, y}, {48, 32});
         auto* image = slot->AddComponent<RawImage>();
         image->texture = Sprite::Make("flags");
         image->uvRect = {0, 0, 1.0f / 15, 1.0f / 15};
