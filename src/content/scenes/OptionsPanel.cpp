@@ -94,10 +94,11 @@ Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position)
     auto* trackRect = track->AddComponent<RectTransform>();
     trackRect->anchorMin = {0, 0.5f};
     trackRect->anchorMax = {1, 0.5f};
+    // The track's art has the track's own shape (360 x 18), so its round ends stay sharp.
     trackRect->sizeDelta = {0, 18};
     trackRect->raycastTarget = false;
     auto* trackImage = track->AddComponent<Image>();
-    trackImage->sprite = Sprite::Make("button");
+    trackImage->sprite = Sprite::Make("slider_track");
     trackImage->color = PanelInk.WithAlpha(0.35f);
 
     GameObject* fill = CreateGameObject("Fill", &go->transform());
@@ -107,18 +108,19 @@ Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position)
     fillRect->pivot = {0, 0.5f};
     fillRect->sizeDelta = {0, 18};
     fillRect->raycastTarget = false;
-    fill->AddComponent<Image>()->sprite = Sprite::Make("button");
+    auto* fillImage = fill->AddComponent<Image>();
+    fillImage->sprite = Sprite::Make("slider_track");
+    fillImage->color = Color{0.72f, 0.26f, 0.06f, 1};
     slider->fillRect = Ref(fillRect);
 
     GameObject* handle = CreateGameObject("Handle", &go->transform());
     auto* handleRect = handle->AddComponent<RectTransform>();
     handleRect->anchorMin = {0, 0.5f};
     handleRect->anchorMax = {0, 0.5f};
-    handleRect->sizeDelta = {44, 60};
+    // A round knob, square so that it is drawn round at any size.
+    handleRect->sizeDelta = {60, 60};
     handleRect->raycastTarget = false;
-    auto* handleImage = handle->AddComponent<Image>();
-    handleImage->sprite = Sprite::Make("button");
-    handleImage->color = Color{1.0f, 0.93f, 0.8f, 1};
+    handle->AddComponent<Image>()->sprite = Sprite::Make("slider_handle");
     slider->handleRect = Ref(handleRect);
 
     // The whole row takes the pointer, so the control is as tall as a finger needs.
