@@ -105,6 +105,7 @@ public:
         Sliders();
         Carets();
         Pager();
+        Stretched();
         return found;
     }
 
@@ -466,6 +467,22 @@ private:
             if (caret > box.x + box.width + Slack || caret < box.x - Slack)
                 Fail("field " + Describe(NameOf(*owned), box) + " has its caret at x " + Number(caret) +
                      ", outside the field");
+        }
+    }
+
+    // The art of a control and of what it holds (a track, a handle, a field's frame) keeps its shape.
+    void Stretched() {
+        if (!rules.artAspect) return;
+        for (const LayoutElement& e : elements) {
+            if (e.text || e.art.empty() || e.alpha < 0.05f || !OnScreen(e.rect) || e.rect.height < 1) continue;
+            const GameObject* owner = IsControl(e.object) ? e.object : ContainerOf(e.object);
+            if (!IsControl(owner) && !IsControl(e.object)) continue;
+            const float own = rules.artAspect(e.art);
+            if (own <= 0) continue;
+            const float stretch = (e.rect.width / e.rect.height) / own;
+            if (stretch > rules.maxStretch || stretch < 1 / rules.maxStretch)
+                Fail("picture " + Describe(e.name, e.rect) + " draws the art '" + e.art + "' stretched " +
+                     Number(stretch) + " times out of its shape");
         }
     }
 

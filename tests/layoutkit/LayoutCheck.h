@@ -50,6 +50,11 @@ struct LayoutRules {
     // The part of an art's rectangle its opaque pixels fill, in fractions of it (x, y from the
     // top-left, width, height); the whole rectangle when not given or not known.
     std::function<Rect(const std::string& art)> paintedPart;
+    // An art's own width over height (0 when not known): a control's art drawn at more than
+    // `maxStretch` times or under 1 / `maxStretch` of it is stretched out of shape, its round ends
+    // squeezed to points or blurred.
+    std::function<float(const std::string& art)> artAspect;
+    float maxStretch = 2.5f;
 };
 
 std::vector<LayoutElement> ElementsOf(const DrawList& list);

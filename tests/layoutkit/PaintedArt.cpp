@@ -52,4 +52,19 @@ std::function<Rect(const std::string& art)> PaintedPartOf(std::filesystem::path 
     };
 }
 
+std::function<float(const std::string& art)> AspectOf(std::filesystem::path artDir) {
+    auto cache = std::make_shared<SvgTextureCache>(nullptr, std::move(artDir));
+    auto known = std::make_shared<std::map<std::string, float>>();
+    return [cache, known](const std::string& art) {
+        if (auto it = known->find(art); it != known->end()) return it->second;
+        float aspect = 0;
+        if (SDL_Surface* s = cache->LoadSurface(art, 512, 512)) {
+            if (s->h > 0) aspect = static_cast<float>(s->w) / static_cast<float>(s->h);
+            SDL_FreeSurface(s);
+        }
+        known->emplace(art, aspect);
+        return aspect;
+    };
+}
+
 } // namespace zuno::testkit

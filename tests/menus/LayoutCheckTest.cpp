@@ -189,6 +189,8 @@ TEST_P(LayoutCheck, EveryScreenKeepsItsLayout) {
     rules.lineSkipPerEm = Fonts().LineSkipPerPoint();
     static const auto painted = PaintedPartOf(BuiltContentDir() / "art");
     rules.paintedPart = painted;
+    static const auto aspect = AspectOf(BuiltContentDir() / "art");
+    rules.artAspect = aspect;
     const std::vector<std::string> found = CheckLayout(stage.Frame(), stage.World().scene(), rules);
     std::vector<const KnownFault*> seen;
     for (const std::string& line : found) {

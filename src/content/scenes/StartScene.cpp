@@ -122,7 +122,7 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     Ref<StartView> v(view);
     for (const auto& [caption, step, x] : {std::tuple{"<", -1, -120.0f}, std::tuple{">", 1, 120.0f}}) {
         CustomButton* page =
-            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -139.5f}, {100, 110});
+            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -139.5f}, {160, 110});
         buttons.emplace_back(page->GetComponent<RectTransform>());
         (step < 0 ? view->backButton : view->forwardButton) = Ref<Selectable>(page);
     }
