@@ -475,11 +475,15 @@ private:
         if (!rules.artAspect) return;
         for (const LayoutElement& e : elements) {
             if (e.text || e.art.empty() || e.alpha < 0.05f || !OnScreen(e.rect) || e.rect.height < 1) continue;
-            const GameObject* owner = IsControl(e.object) ? e.object : ContainerOf(e.object);
-            if (!IsControl(owner) && !IsControl(e.object)) continue;
+            bool control = IsControl(e.object);
+            for (const Transform* t = e.object->transform().Parent(); t && !control; t = t->Parent())
+                control = IsControl(&t->gameObject());
+            if (!control) continue;
             const float own = rules.artAspect(e.art);
             if (own <= 0) continue;
-            const float stretch = (e.rect.width / e.rect.height) / own;
+            // A picture showing part of its art is the art's whole drawn larger, and cut.
+            const float stretch =
+                (e.rect.width / std::max(e.uv.width, 1e-3f)) / (e.rect.height / std::max(e.uv.height, 1e-3f)) / own;
             if (stretch > rules.maxStretch || stretch < 1 / rules.maxStretch)
                 Fail("picture " + Describe(e.name, e.rect) + " draws the art '" + e.art + "' stretched " +
                      Number(stretch) + " times out of its shape");
@@ -555,6 +559,7 @@ std::vector<LayoutElement> ElementsOf(const DrawList& list) {
             if (c.color.a < 0.05f) continue;
             e.rect = PictureRect(c);
             e.alpha = c.color.a;
+            e.uv = c.uvRect;
             if (c.sprite) e.art = c.sprite->name;
         }
         out.push_back(std::move(e));

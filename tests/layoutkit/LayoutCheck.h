@@ -23,6 +23,7 @@ struct LayoutElement {
     std::string art;   // pictures: the art's name
     std::string shown; // texts: what it says
     float alpha = 1;
+    Rect uv{0, 0, 1, 1}; // pictures: the part of the art shown
 };
 
 // The layout rules a screen must keep, checked over one frame's draw list and the scene's

@@ -85,6 +85,18 @@ TextRenderer* Label(Transform& parent, const std::string& text, Vector2 position
     return label;
 }
 
+// Shows as much of the track's art as the slider's value fills.
+class FillWindow : public Component {
+public:
+    Ref<Slider> slider;
+    Ref<RawImage> image;
+    void Update() override {
+        const Slider* s = slider.Get();
+        RawImage* picture = image.Get();
+        if (s && picture) picture->uvRect = {0, 0, std::max(0.001f, s->NormalizedValue()), 1};
+    }
+};
+
 Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position) {
     GameObject* go = CreateGameObject(name, &parent);
     PlaceRect(go, position, {360, 100});
@@ -108,9 +120,14 @@ Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position)
     fillRect->pivot = {0, 0.5f};
     fillRect->sizeDelta = {0, 18};
     fillRect->raycastTarget = false;
-    auto* fillImage = fill->AddComponent<Image>();
-    fillImage->sprite = Sprite::Make("slider_track");
+    // The fill is the left part of a whole track's art, so its round end keeps its shape however
+    // short it is.
+    auto* fillImage = fill->AddComponent<RawImage>();
+    fillImage->texture = Sprite::Make("slider_track");
     fillImage->color = Color{0.72f, 0.26f, 0.06f, 1};
+    auto* window = fill->AddComponent<FillWindow>();
+    window->slider = Ref(slider);
+    window->image = Ref(fillImage);
     slider->fillRect = Ref(fillRect);
 
     GameObject* handle = CreateGameObject("Handle", &go->transform());
