@@ -53,7 +53,8 @@ public:
     // never read smaller than `MinTextPixels`, the card grows with them as far as the view's
     // width allows, and the message wraps to the wider card.
     void FitTo(float pixelsPerUnit, float viewWidth);
-    static constexpr float MinTextPixels = 11.5f;
+    // An 11 px font: DejaVu Sans sets a line at 1.164 of its size.
+    static constexpr float MinTextPixels = 13.0f;
 
     // "(" and ")" turned into colour tags of `color`.
     static std::string Highlight(const std::string& text, Color color);

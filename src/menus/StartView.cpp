@@ -1,5 +1,7 @@
 #include "menus/StartView.h"
 
+#include "platform/ui/RectTransform.h"
+
 #include <algorithm>
 
 #include "online/AnalyticsManager.h"
@@ -64,7 +66,7 @@ void StartView::ScoresLoaded() {
     const int rows = scoreManager->perPage;
     leaderboardNames->text = PadToRows(scoreManager->leaderBoardPositionsString, rows);
     leaderboardScores->text = PadToRows(scoreManager->leaderBoardScoresString, rows);
-    if (GameObject* note = offlineNote.Get()) note->SetActive(false);
+    ShowOfflineNote(false);
     failedAt = -1;
     ShowRows();
 }
@@ -82,23 +84,31 @@ void StartView::ShowRows() {
         any = any || !name.empty();
     }
     if (TextRenderer* message = boardMessage.Get()) message->text = any ? "" : EmptyText;
+    rowsShown = any;
 }
 
 void StartView::PageFailed() {
     // The columns keep what they show; the note tells that the board could not be reached, and
     // a board with nothing to show says it in its body rather than loading for ever.
-    if (GameObject* note = offlineNote.Get()) note->SetActive(true);
+    ShowOfflineNote(true);
     failedAt = Time::GameTime();
     bool any = false;
     for (const auto& row : nameRows)
         if (const TextRenderer* r = row.Get(); r && !r->text.empty()) any = true;
     if (TextRenderer* message = boardMessage.Get(); message && !any) message->text = UnreachableText;
+    // Nothing was read: there is no page known to follow this one.
+    rowsShown = false;
+}
+
+void StartView::ShowOfflineNote(bool shown) {
+    if (GameObject* note = offlineNote.Get()) note->SetActive(shown);
+    if (RectTransform* title = boardTitle.Get()) title->anchoredPosition.x = shown ? titleAside : 0;
 }
 
 void StartView::Update() {
     if (!scoreManager) return;
     Dim(backButton.Get(), page > 0);
-    Dim(forwardButton.Get(), !scoreManager->endReached);
+    Dim(forwardButton.Get(), !scoreManager->endReached && rowsShown);
     // A board that could not be reached is asked again now and then, so it comes back by itself.
     if (failedAt >= 0 && Time::GameTime() - failedAt >= RetrySeconds) {
         failedAt = -1;

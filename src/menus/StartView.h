@@ -8,6 +8,8 @@
 
 namespace zuno {
 
+class RectTransform;
+
 class ScoreManager;
 class WordDictionary;
 class Selectable;
@@ -24,6 +26,9 @@ public:
     std::int32_t page = 0;
     // A small note beside the columns, shown while the last page request has failed.
     Ref<GameObject> offlineNote;
+    // The board's title: centred on its card, moved aside while the offline note shows beside it.
+    Ref<RectTransform> boardTitle;
+    float titleAside = 0;
     // The rows as drawn: the columns' lines one text each, beside the flags at the same pitch,
     // each fitted to its width. The columns themselves hold the page as the client gave it.
     std::vector<Ref<TextRenderer>> nameRows;
@@ -56,9 +61,11 @@ public:
 
 private:
     void PageFailed();
+    void ShowOfflineNote(bool shown);
     void ShowRows();
     static void Dim(Selectable* button, bool usable);
-    float failedAt = -1; // game time of the failure on screen, or -1
+    float failedAt = -1;    // game time of the failure on screen, or -1
+    bool rowsShown = false; // the last answer read brought rows: there may be a page after them
 };
 
 } // namespace zuno

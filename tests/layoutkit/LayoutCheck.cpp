@@ -104,6 +104,8 @@ public:
         Flags();
         Sliders();
         Carets();
+        Pager();
+        Stretched();
         return found;
     }
 
@@ -128,11 +130,9 @@ private:
                 return true;
         return false;
     }
-    // A card of a layer above is an overlay laid over what is below on purpose; a button is not.
-    bool Covers(const LayoutElement& p, const LayoutElement& t) const {
-        const bool loose = IsControl(p.object) && !CardOf(ContainerOf(p.object));
-        return (p.layer == t.layer || loose) && !t.piece && Holds(p, t);
-    }
+    // A card of a layer above may lie over what is below on purpose, but over the whole of it:
+    // a text it holds only in part peeks out from under it, on whatever layer the card lies.
+    bool Covers(const LayoutElement& p, const LayoutElement& t) const { return !t.piece && Holds(p, t); }
     bool Holds(const LayoutElement& p, const LayoutElement& t) const {
         if (p.object == t.object || (!containers.count(p.object) && !IsControl(p.object))) return false;
         return !IsAncestor(p.object, t.object) && !IsAncestor(t.object, p.object);
@@ -153,10 +153,25 @@ private:
                 else
                     OnCard("text", t->name, t->rect, box);
             }
-            if (t->lineHeight < rules.minTextHeight - 0.01f)
-                Fail("text " + Describe(t->name, t->rect) + " is " + Number(t->lineHeight) + " px high, under the " +
-                     Number(rules.minTextHeight) + " px a small screen can read");
+            const float font = t->lineHeight / rules.lineSkipPerEm;
+            if (font < rules.minFontSize - 0.05f)
+                Fail("text " + Describe(t->name, t->rect) + " is set in " + Number(font) + " px, under the " +
+                     Number(rules.minFontSize) + " px a small screen can read");
         }
+        PlayClearance(shown);
+        Captions(shown);
+        Titles(shown);
+        // Two buttons in sight that say the same leave the player to guess which to press.
+        std::map<std::string, const LayoutElement*> captions;
+        for (const LayoutElement* t : shown) {
+            const GameObject* box = ContainerOf(t->object);
+            if (!IsControl(box) || t->shown.empty() || t->alpha < 0.6f) continue;
+            auto [it, fresh] = captions.emplace(t->shown, t);
+            if (!fresh && ContainerOf(it->second->object) != box)
+                Fail("button " + Describe(NameOf(*box), t->rect) + " says \"" + t->shown + "\" as " +
+                     Describe(it->second->name, it->second->rect) + " does");
+        }
+        Mascot(shown);
         // A text's box holds its line spacing too: boxes that only touch in that spacing are apart.
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
@@ -172,6 +187,122 @@ private:
             for (const LayoutElement& p : elements)
                 if (!p.text && p.index > t->index && p.object && Covers(p, *t) && OverlapArea(t->rect, p.rect) > 0)
                     Fail("text " + Describe(t->name, t->rect) + " is covered by " + Describe(p.name, p.rect));
+    }
+
+    // A text alone in a card's header band is its title, centred on the card.
+    void Titles(const std::vector<const LayoutElement*>& shown) {
+        for (const LayoutElement& card : elements) {
+            if (card.text || card.art != "panel") continue;
+            const Zones z = ZonesOf(card.rect);
+            std::vector<const LayoutElement*> band;
+            for (const LayoutElement* t : shown)
+                if (!t->shown.empty() && Inside(t->rect, z.header) && IsAncestor(card.object, t->object))
+                    band.push_back(t);
+            if (band.size() != 1) continue;
+            const float off = (band[0]->rect.x + band[0]->rect.width / 2) - (card.rect.x + card.rect.width / 2);
+            if (std::fabs(off) > Aim)
+                Fail("title " + Describe(band[0]->name, band[0]->rect) + " stands alone in the header band of " +
+                     Describe(card.name, card.rect) + " but " + Number(off) + " px off its centre");
+        }
+    }
+
+    // A pill button's caption keeps clear of its rounded ends, and buttons side by side say their words at one size.
+    void Captions(const std::vector<const LayoutElement*>& shown) {
+        std::vector<std::pair<const LayoutElement*, Rect>> captions;
+        for (const LayoutElement* t : shown) {
+            const GameObject* box = ContainerOf(t->object);
+            if (!IsControl(box) || t->shown.empty()) continue;
+            // A button's caption is its promise: shrunk if it must, never cut short.
+            static const std::string Ellipsis = "\u2026";
+            if (t->shown.size() >= Ellipsis.size() &&
+                t->shown.compare(t->shown.size() - Ellipsis.size(), Ellipsis.size(), Ellipsis) == 0)
+                Fail("caption " + Describe(t->name, t->rect) + " is cut short to \"" + t->shown + "\"");
+            for (const LayoutElement& e : elements) {
+                if (e.text || e.object != box || e.art != "button") continue;
+                const Rect pill = Painted(e);
+                // The art's ends are rounded with a radius of 40 of its 248 units wide.
+                const float end = pill.width * 0.15f;
+                const Rect face{pill.x + end, pill.y, pill.width - 2 * end, pill.height};
+                if (!Inside(t->rect, face))
+                    Fail("caption " + Describe(t->name, t->rect) + " runs into the rounded ends of " +
+                         Describe(NameOf(*box), pill));
+                captions.emplace_back(t, pill);
+                break;
+            }
+        }
+        for (std::size_t i = 0; i < captions.size(); ++i)
+            for (std::size_t j = i + 1; j < captions.size(); ++j) {
+                const auto& [a, ra] = captions[i];
+                const auto& [b, rb] = captions[j];
+                const bool row = a->layer == b->layer && std::fabs(ra.height - rb.height) < Slack &&
+                                 std::fabs((ra.y + ra.height / 2) - (rb.y + rb.height / 2)) < Slack;
+                if (row && std::fabs(a->lineHeight - b->lineHeight) > 0.5f)
+                    Fail("caption " + Describe(a->name, a->rect) + " is " + Number(a->lineHeight) + " px high beside " +
+                         Describe(b->name, b->rect) + " at " + Number(b->lineHeight) + " px");
+            }
+    }
+
+    // The board's cells and the hand panel are the play: a text beside them keeps clear of them,
+    // unless it lies on a card laid over the play (an open panel, the game-over card, the
+    // mascot's balloon).
+    void PlayClearance(const std::vector<const LayoutElement*>& shown) {
+        std::vector<std::pair<std::string, Rect>> play;
+        for (const LayoutElement& e : elements) {
+            if (e.text || !e.object) continue;
+            if (e.object->name == "Cell") play.emplace_back(e.name, e.rect);
+            if (e.object->name == "Hand Area") play.emplace_back(e.name, Shrunk(e.rect));
+        }
+        for (const LayoutElement* t : shown) {
+            if (t->piece || OnACard(t->object) || IsAncestorName(t->object, "Hand Area") ||
+                IsAncestorName(t->object, "Speech Bubble"))
+                continue;
+            for (const auto& [name, area] : play) {
+                const Rect wide{area.x - rules.clearance, area.y - rules.clearance, area.width + 2 * rules.clearance,
+                                area.height + 2 * rules.clearance};
+                if (Depth(t->rect, wide).x > 0.01f && Depth(t->rect, wide).y > 0.01f) {
+                    Fail("text " + Describe(t->name, t->rect) + " is within " + Number(rules.clearance) + " px of " +
+                         Describe(name, area));
+                    break;
+                }
+            }
+        }
+    }
+    bool OnACard(const GameObject* object) const {
+        for (const GameObject* box = ContainerOf(object); box; box = ContainerOf(box))
+            if (CardOf(box)) return true;
+        return false;
+    }
+    static bool IsAncestorName(const GameObject* object, const std::string& name) {
+        for (const Transform* t = object ? object->transform().Parent() : nullptr; t; t = t->Parent())
+            if (t->gameObject().name == name) return true;
+        return false;
+    }
+
+    // The mascot is drawn over the play; its body must leave every text in sight.
+    void Mascot(const std::vector<const LayoutElement*>& shown) {
+        for (const LayoutElement* t : shown)
+            for (const LayoutElement& p : elements)
+                if (!p.text && p.index > t->index && p.art.rfind("mascot_", 0) == 0 &&
+                    OverlapArea(t->rect, Painted(p)) > 0) {
+                    Fail("text " + Describe(t->name, t->rect) + " is covered by the mascot's " +
+                         Describe(p.name, Painted(p)));
+                    break;
+                }
+    }
+
+    // The part of a picture its art paints.
+    Rect Painted(const LayoutElement& p) const {
+        if (!rules.paintedPart || p.art.empty()) return p.rect;
+        const Rect f = rules.paintedPart(p.art);
+        return {p.rect.x + f.x * p.rect.width, p.rect.y + f.y * p.rect.height, f.width * p.rect.width,
+                f.height * p.rect.height};
+    }
+    // The painted height of a control's own art: the tallest of the pictures it draws.
+    float PaintedHeight(const GameObject* go) const {
+        float tallest = 0;
+        for (const LayoutElement& e : elements)
+            if (!e.text && e.object == go) tallest = std::max(tallest, Painted(e).height);
+        return tallest;
     }
 
     // On the card art an element keeps to the header band or to the body.
@@ -204,6 +335,7 @@ private:
         Rect rect;
         int layer = 0;
         bool onCard = false;
+        float painted = 0; // the height its art paints
     };
     int LayerOf(const GameObject* go) const {
         for (const LayoutElement& e : elements)
@@ -220,7 +352,7 @@ private:
             if (!rect) continue;
             const Rect r = rect->ScreenRect();
             if (!OnScreen(r)) continue; // parked off screen, as a closed panel's sliders are
-            controls.push_back({NameOf(*go), r, LayerOf(go)});
+            controls.push_back({NameOf(*go), r, LayerOf(go), false, std::min(r.height, PaintedHeight(go))});
             if (const GameObject* box = ContainerOf(go)) {
                 OnCard("control", NameOf(*go), r, box);
                 controls.back().onCard = CardOf(box) != nullptr;
@@ -231,8 +363,8 @@ private:
             if (!Inside(c.rect, rules.gameArea))
                 Fail("control " + Describe(c.name, c.rect) + " lies outside the game area " +
                      Describe("", rules.gameArea));
-            if (c.rect.height < rules.minControlHeight - 0.01f)
-                Fail("control " + Describe(c.name, c.rect) + " is " + Number(c.rect.height) + " px high, under " +
+            if (c.painted < rules.minControlHeight - 0.05f)
+                Fail("control " + Describe(c.name, c.rect) + " is painted " + Number(c.painted) + " px high, under " +
                      Number(rules.minControlHeight) + " px");
             for (std::size_t j = i + 1; j < controls.size(); ++j)
                 if ((c.layer == controls[j].layer || (!c.onCard && !controls[j].onCard)) &&
@@ -341,6 +473,43 @@ private:
         }
     }
 
+    // The art of a control and of what it holds (a track, a handle, a field's frame) keeps its shape.
+    void Stretched() {
+        if (!rules.artAspect) return;
+        for (const LayoutElement& e : elements) {
+            if (e.text || e.art.empty() || e.alpha < 0.05f || !OnScreen(e.rect) || e.rect.height < 1) continue;
+            bool control = IsControl(e.object);
+            for (const Transform* t = e.object->transform().Parent(); t && !control; t = t->Parent())
+                control = IsControl(&t->gameObject());
+            if (!control) continue;
+            const float own = rules.artAspect(e.art);
+            if (own <= 0) continue;
+            // A picture showing part of its art is the art's whole drawn larger, and cut.
+            const float stretch =
+                (e.rect.width / std::max(e.uv.width, 1e-3f)) / (e.rect.height / std::max(e.uv.height, 1e-3f)) / own;
+            if (stretch > rules.maxStretch || stretch < 1 / rules.maxStretch)
+                Fail("picture " + Describe(e.name, e.rect) + " draws the art '" + e.art + "' stretched " +
+                     Number(stretch) + " times out of its shape");
+        }
+    }
+
+    // A board whose rows are all empty (nothing came, or the page could not be read) has no page
+    // after it to show: its ">" arrow is dimmed rather than lit.
+    void Pager() {
+        bool board = false, rows = false;
+        for (const auto& owned : scene.Objects())
+            if (int n = 0; owned->ActiveInHierarchy() && std::sscanf(owned->name.c_str(), "Name Row %d", &n) == 1)
+                board = true;
+        if (!board) return;
+        for (const LayoutElement& e : elements)
+            if (int n = 0; e.text && !e.shown.empty() && std::sscanf(e.object->name.c_str(), "Name Row %d", &n) == 1)
+                rows = true;
+        if (rows) return;
+        for (const LayoutElement& e : elements)
+            if (e.text && e.shown == ">" && e.alpha > 0.6f)
+                Fail("arrow " + Describe(e.name, e.rect) + " is lit though the board shows no row to page on from");
+    }
+
     static std::string Number(float v) {
         std::ostringstream out;
         out.precision(3);
@@ -387,9 +556,13 @@ std::vector<LayoutElement> ElementsOf(const DrawList& list) {
             if (c.style.color.a < 0.05f) continue;
             e.rect = TextRect(c);
             e.lineHeight = c.style.lineHeight;
+            e.shown = c.text;
+            e.alpha = c.style.color.a;
         } else {
             if (c.color.a < 0.05f) continue;
             e.rect = PictureRect(c);
+            e.alpha = c.color.a;
+            e.uv = c.uvRect;
             if (c.sprite) e.art = c.sprite->name;
         }
         out.push_back(std::move(e));

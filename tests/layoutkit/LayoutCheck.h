@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ struct LayoutElement {
     int layer = 0;        // 0 for the world, then the canvases bottom first
     bool piece = false;   // a letter of a tile: play, over which a card may lie
     const GameObject* object = nullptr;
-    std::string art; // pictures: the art's name
+    std::string art;   // pictures: the art's name
+    std::string shown; // texts: what it says
+    float alpha = 1;
+    Rect uv{0, 0, 1, 1}; // pictures: the part of the art shown
 };
 
 // The layout rules a screen must keep, checked over one frame's draw list and the scene's
@@ -31,12 +35,27 @@ struct LayoutElement {
 //    that a text does not belong to cuts across it; a layer above is an overlay that may;
 //  - controls lie inside the game area, none overlaps another of its layer, nor the board or hand;
 //  - leaderboard flags are centred on their rows, a slider's handle is at its value, a focused
-//    field's caret is inside the field;
-//  - controls are at least `minControlHeight` pixels high and texts `minTextHeight` pixels.
+//    field's caret is inside the field; the ">" page arrow is dimmed while the board shows no
+//    row to page on from;
+//  - texts keep `clearance` pixels from the board's cells and the hand panel, unless they lie
+//    on a card laid over the play; the mascot's body covers no text;
+//  - controls are at least `minControlHeight` pixels high where their art is painted (not
+//    counting its transparent margins), and texts are set in at least `minFontSize` pixels.
 struct LayoutRules {
     Rect gameArea;
     float minControlHeight = 40;
-    float minTextHeight = 11;
+    float minFontSize = 11;
+    // A line's height per pixel of font size (DejaVu Sans' line skip per point).
+    float lineSkipPerEm = 1.164f;
+    float clearance = 4;
+    // The part of an art's rectangle its opaque pixels fill, in fractions of it (x, y from the
+    // top-left, width, height); the whole rectangle when not given or not known.
+    std::function<Rect(const std::string& art)> paintedPart;
+    // An art's own width over height (0 when not known): a control's art drawn at more than
+    // `maxStretch` times or under 1 / `maxStretch` of it is stretched out of shape, its round ends
+    // squeezed to points or blurred.
+    std::function<float(const std::string& art)> artAspect;
+    float maxStretch = 2.5f;
 };
 
 std::vector<LayoutElement> ElementsOf(const DrawList& list);

@@ -9,11 +9,13 @@
 #include "content/scenes/StartScene.h"
 #include "mascot/Dude.h"
 #include "menus/OptionsView.h"
+#include "menus/UIManager.h"
 #include "platform/core/TextAsset.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/FrameDrawList.h"
 #include "platform/ui/GameAreaFrame.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
 #include "play/Board.h"
 #include "play/Hand.h"
 #include "play/Tile.h"
@@ -61,9 +63,10 @@ std::string LayoutCase::Name() const {
 
 const std::vector<LayoutState>& LayoutStates() {
     static const std::vector<LayoutState> states = {
-        {"Start", "EmptyBoard"},   {"Start", "OneRow"},     {"Start", "FullPage"}, {"Start", "Unreachable"},
-        {"Name", "Empty"},         {"Name", "LongName"},    {"Main", "Hand"},      {"Main", "WordDefined"},
-        {"Main", "MascotTalking"}, {"Main", "OptionsOpen"}, {"Main", "GameOver"}};
+        {"Start", "EmptyBoard"},   {"Start", "OneRow"},     {"Start", "FullPage"},      {"Start", "Unreachable"},
+        {"Name", "Empty"},         {"Name", "LongName"},    {"Main", "Hand"},           {"Main", "WordDefined"},
+        {"Main", "MascotTalking"}, {"Main", "OptionsOpen"}, {"Main", "OptionsVolumes"}, {"Main", "MusicOff"},
+        {"Main", "GameOver"},      {"Start", "Unreadable"}};
     return states;
 }
 
@@ -142,6 +145,8 @@ bool LayoutStage::Build(std::string& why) {
 bool LayoutStage::BuildStart(std::string&) {
     http->pageBody = PageOf(what.what.state);
     http->boardReachable = what.what.state != "Unreachable";
+    // An answer cut off half way: its first rows came, the rest never did.
+    if (what.what.state == "Unreadable") http->pageBody = PageOf("FullPage").substr(0, 160);
     world->engine().scenes().LoadNow(StartScene::Name);
     world->StepSeconds(3);
     return true;
@@ -222,7 +227,7 @@ bool LayoutStage::BuildMain(std::string& why) {
         return true;
     }
     world->StepSeconds(state == "MascotTalking" ? 5 : 3);
-    if (state == "OptionsOpen") {
+    if (state == "OptionsOpen" || state == "OptionsVolumes" || state == "MusicOff") {
         OptionsView* view = nullptr;
         for (const auto& o : world->scene().Objects())
             if (auto* v = o->GetComponent<OptionsView>()) view = v;
@@ -231,6 +236,13 @@ bool LayoutStage::BuildMain(std::string& why) {
             return false;
         }
         view->ToggleOptions(true);
+        if (state == "OptionsVolumes") {
+            if (Slider* music = view->musicSlider.Get()) music->SetValue(0.7f);
+            if (Slider* sound = view->soundSlider.Get()) sound->SetValue(0.3f);
+        }
+        if (state == "MusicOff")
+            for (const auto& o : world->scene().Objects())
+                if (auto* ui = o->GetComponent<UIManager>()) ui->ChangeMusic();
         world->StepSeconds(2);
     }
     return true;

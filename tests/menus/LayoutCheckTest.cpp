@@ -8,31 +8,108 @@
 
 #include "layoutkit/LayoutCheck.h"
 #include "layoutkit/LayoutStage.h"
+#include "layoutkit/PaintedArt.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlFonts.h"
+#include "testkit/BuiltContent.h"
 
 namespace zuno::testkit {
 namespace {
 
 // Faults of the screens that are known and not mended yet: a case whose name starts with
-// `cases` may break a rule whose line holds `says`; it is reported without failing. Each entry
-// goes once its fault is mended, and an entry that matches nothing any more is reported too.
+// `cases` may break a rule whose line holds `says` (an element) and `rule`; it is reported
+// without failing. Each entry goes once its fault is mended, and an entry that matches nothing
+// any more is reported too.
 struct KnownFault {
     std::string cases;
     std::string says;
+    std::string rule;
     std::string why;
 };
 
-// The mascot's placement: none known.
+// The mascot's placement and its balloon: on the smallest phone its balloon still lies over the
+// definitions' line.
 const std::vector<KnownFault>& MascotPlacementFaults() {
-    static const std::vector<KnownFault> known = {};
+    static const std::vector<KnownFault> known = {
+        {"Main_MascotTalking_320x480", "'Definition Panel/Visuals'", "", "the balloon covers the definitions upright"},
+    };
     return known;
 }
 
+// On the smallest phone the band between the board and the hand is too low for the definitions'
+// line at a readable size: it runs into the hand panel.
+const std::vector<KnownFault>& DefinitionFittingFaults() {
+    static const std::vector<KnownFault> known = {
+        {"Main_WordDefined_320x480", "'Definition Panel/Visuals'", "is within",
+         "two lines of definition at their fitted size overflow the band above the hand"},
+        {"Main_Hand_320x480", "'Definition Panel/Visuals'", "is within",
+         "two lines of definition at their fitted size overflow the band above the hand"},
+        {"Main_MusicOff_320x480", "'Definition Panel/Visuals'", "is within",
+         "two lines of definition at their fitted size overflow the band above the hand"},
+        {"Main_OptionsOpen_320x480", "'Definition Panel/Visuals'", "is within",
+         "two lines of definition at their fitted size overflow the band above the hand"},
+        {"Main_OptionsVolumes_320x480", "'Definition Panel/Visuals'", "is within",
+         "two lines of definition at their fitted size overflow the band above the hand"},
+    };
+    return known;
+}
+
+// The options panel on the smallest screens: its two switches side by side leave each caption
+// too little width for 11 px, and the panel is narrower than the definitions' line it lies over.
+const std::vector<KnownFault>& OptionsPanelFaults() {
+    static const std::vector<KnownFault> known = {
+        {"Main_MusicOff_320x480", "'Definition Panel/Visuals'", "covered by",
+         "the open options panel is narrower than the definitions' line on a narrow phone"},
+        {"Main_MusicOff_320x480", "'Music/Music off'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_MusicOff_320x480", "'Sounds/Sounds on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_MusicOff_390x600", "'Definition Panel/Visuals'", "covered by 'Options Panel/Content'",
+         "the open options panel is narrower than the definitions' line on a narrow phone"},
+        {"Main_MusicOff_844x390", "'Music/Music off'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_MusicOff_844x390", "'Sounds/Sounds on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_OptionsOpen_320x480", "'Definition Panel/Visuals'", "covered by",
+         "the open options panel is narrower than the definitions' line on a narrow phone"},
+        {"Main_OptionsOpen_320x480", "'Music/Music on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_OptionsOpen_320x480", "'Sounds/Sounds on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_OptionsOpen_390x600", "'Definition Panel/Visuals'", "covered by 'Options Panel/Content'",
+         "the open options panel is narrower than the definitions' line on a narrow phone"},
+        {"Main_OptionsOpen_844x390", "'Music/Music on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_OptionsOpen_844x390", "'Sounds/Sounds on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_OptionsVolumes_320x480", "'Definition Panel/Visuals'", "covered by",
+         "the open options panel is narrower than the definitions' line on a narrow phone"},
+        {"Main_OptionsVolumes_320x480", "'Music/Music on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_OptionsVolumes_320x480", "'Sounds/Sounds on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_OptionsVolumes_390x600", "'Definition Panel/Visuals'", "covered by 'Options Panel/Content'",
+         "the open options panel is narrower than the definitions' line on a narrow phone"},
+        {"Main_OptionsVolumes_844x390", "'Music/Music on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+        {"Main_OptionsVolumes_844x390", "'Sounds/Sounds on'", "is set in",
+         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
+    };
+    return known;
+}
+
+const std::vector<const std::vector<KnownFault>*>& KnownLists() {
+    static const std::vector<const std::vector<KnownFault>*> lists = {
+        &MascotPlacementFaults(), &DefinitionFittingFaults(), &OptionsPanelFaults()};
+    return lists;
+}
+
 const KnownFault* Known(const std::string& caseName, const std::string& line) {
-    for (const auto* list : {&MascotPlacementFaults()})
+    for (const auto* list : KnownLists())
         for (const KnownFault& k : *list)
-            if (caseName.rfind(k.cases, 0) == 0 && line.find(k.says) != std::string::npos) return &k;
+            if (caseName.rfind(k.cases, 0) == 0 && line.find(k.says) != std::string::npos &&
+                line.find(k.rule) != std::string::npos)
+                return &k;
     return nullptr;
 }
 
@@ -61,6 +138,11 @@ TEST_P(LayoutCheck, EveryScreenKeepsItsLayout) {
     const Vector2 screen{static_cast<float>(c.width), static_cast<float>(c.height)};
     LayoutRules rules;
     rules.gameArea = GameAreaOf(screen);
+    rules.lineSkipPerEm = Fonts().LineSkipPerPoint();
+    static const auto painted = PaintedPartOf(BuiltContentDir() / "art");
+    rules.paintedPart = painted;
+    static const auto aspect = AspectOf(BuiltContentDir() / "art");
+    rules.artAspect = aspect;
     const std::vector<std::string> found = CheckLayout(stage.Frame(), stage.World().scene(), rules);
     std::vector<const KnownFault*> seen;
     for (const std::string& line : found) {
@@ -72,10 +154,11 @@ TEST_P(LayoutCheck, EveryScreenKeepsItsLayout) {
         }
     }
     // A known fault this case no longer shows is mended: its entry can go.
-    for (const KnownFault& k : MascotPlacementFaults())
-        if (k.cases == c.Name() && std::find(seen.begin(), seen.end(), &k) == seen.end())
-            std::printf("[ mended   ] %s no longer shows \"%s\" (%s): remove its entry\n", c.Name().c_str(),
-                        k.says.c_str(), k.why.c_str());
+    for (const auto* list : KnownLists())
+        for (const KnownFault& k : *list)
+            if (k.cases == c.Name() && std::find(seen.begin(), seen.end(), &k) == seen.end())
+                std::printf("[ mended   ] %s no longer shows \"%s\" (%s): remove its entry\n", c.Name().c_str(),
+                            k.says.c_str(), k.why.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheck, ::testing::ValuesIn(LayoutCases()),

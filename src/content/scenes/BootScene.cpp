@@ -27,6 +27,8 @@ constexpr int HintSortingOrder = 900;
 // the cream tint of the image lifts to full brightness (white) under the pointer, with the
 // caption turning white with it.
 constexpr Color CaptionColor{1.0f, 0.93f, 0.8f, 1};
+// The button art's rounded ends: a radius of 40 of its 248 units wide.
+constexpr float PillEndRadius = 40.0f / 248.0f;
 // The hint's ink: dark, since it sits on the light art at the bottom of every scene.
 constexpr Color HintInk = SkyInk;
 
@@ -101,6 +103,14 @@ HoldEscToQuit* AddHoldEscHint() {
     return panel->AddComponent<HoldEscToQuit>();
 }
 
+void PlaceCaption(RectTransform* rect) {
+    // The pill's rounded ends are no place for letters: the caption keeps to its straight part.
+    rect->Stretch(8);
+    rect->anchorMin.x = PillEndRadius;
+    rect->anchorMax.x = 1 - PillEndRadius;
+    rect->sizeDelta.x = 0;
+}
+
 CustomButton* MakeLabelledButton(Transform& parent, const std::string& label, std::function<void()> action,
                                  Vector2 position, Vector2 size) {
     GameObject* go = CreateGameObject(label, &parent);
@@ -110,7 +120,7 @@ CustomButton* MakeLabelledButton(Transform& parent, const std::string& label, st
     image->color = CaptionColor;
 
     GameObject* captionGo = CreateGameObject("Label", &go->transform());
-    AddRect(captionGo)->Stretch(8);
+    PlaceCaption(AddRect(captionGo));
     auto* caption = captionGo->AddComponent<TextRenderer>();
     caption->text = label;
     caption->fontSize = size.y * 0.5f;

@@ -7,6 +7,8 @@
 
 namespace zuno {
 
+class RectTransform;
+
 class CustomButton;
 class HoldEscToQuit;
 class SceneChanger;
@@ -34,5 +36,7 @@ HoldEscToQuit* AddHoldEscHint();
 // `position` is the offset of its centre from the parent's centre, in canvas units.
 CustomButton* MakeLabelledButton(Transform& parent, const std::string& label, std::function<void()> action,
                                  Vector2 position = {0, 0}, Vector2 size = {280, 76});
+// Lays a caption's rectangle over the straight part of its pill button, clear of the rounded ends.
+void PlaceCaption(RectTransform* rect);
 
 } // namespace zuno

@@ -39,6 +39,7 @@
 #include "presentation/RandomScale.h"
 #include "presentation/Rotator.h"
 #include "presentation/Tweener.h"
+#include "sceneflow/CustomButton.h"
 
 namespace zuno {
 
@@ -242,11 +243,13 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
                            if (Hand* h = driver.Get()) h->ToScene("Main");
                        },
                        {-150, -120}, {270, 100});
-    MakeLabelledButton(visuals->transform(), "Menu",
-                       [driver] {
-                           if (Hand* h = driver.Get()) h->ToScene(StartScene::Name);
-                       },
-                       {150, -120}, {270, 100});
+    CustomButton* menu = MakeLabelledButton(visuals->transform(), "Menu",
+                                            [driver] {
+                                                if (Hand* h = driver.Get()) h->ToScene(StartScene::Name);
+                                            },
+                                            {150, -120}, {270, 100});
+    // Side by side the two captions read at one size.
+    if (TextRenderer* caption = menu->text.Get()) caption->fitAs = "Play again";
     return appearer;
 }
 

@@ -58,7 +58,7 @@ void NameScene::Build() {
     GameObject* fieldGo = CreateGameObject("Name Field", &canvas);
     layout->Add(CentreRect(fieldGo), {{0, 30}, {600, 96}}, {{0, 120}, {560, 108}});
     auto* back = fieldGo->AddComponent<Image>();
-    back->sprite = Sprite::Make("panel", {8, 5});
+    back->sprite = Sprite::Make("field");
     auto* field = fieldGo->AddComponent<InputField>();
     field->targetGraphic = Ref(back);
     field->characterLimit = NameInput::MaxNameLength;

@@ -56,7 +56,10 @@ private:
         const float strip = OptionsButtonSize.y + 2 * OptionsButtonMargin;
         const float fit = std::min({1.0f, area.width / units / (PanelSize.x + 2 * Margin),
                                     (area.height / units - strip) / (PanelSize.y + 2 * Margin)});
-        rect->anchoredPosition = {0, corner.y > 0.5f ? -strip / 2 : strip / 2};
+        // What the panel leaves of the screen's height goes below it, to the buttons' row: its far
+        // edge comes within 2 units of the screen's, so nothing of the play peeks past it there.
+        const float spare = std::max(0.0f, (area.height / units - strip - PanelSize.y * fit) / 2 - 2);
+        rect->anchoredPosition = {0, corner.y > 0.5f ? -strip / 2 - spare : strip / 2 + spare};
         const float beside = (screen.x - area.x - area.width) / units;
         const float scale = (PanelSize.x * fit + beside) / SlideUnits;
         rect->sizeDelta = {SlideUnits, PanelSize.y * fit / scale};
@@ -82,6 +85,18 @@ TextRenderer* Label(Transform& parent, const std::string& text, Vector2 position
     return label;
 }
 
+// Shows as much of the track's art as the slider's value fills.
+class FillWindow : public Component {
+public:
+    Ref<Slider> slider;
+    Ref<RawImage> image;
+    void Update() override {
+        const Slider* s = slider.Get();
+        RawImage* picture = image.Get();
+        if (s && picture) picture->uvRect = {0, 0, std::max(0.001f, s->NormalizedValue()), 1};
+    }
+};
+
 Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position) {
     GameObject* go = CreateGameObject(name, &parent);
     PlaceRect(go, position, {360, 100});
@@ -91,10 +106,11 @@ Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position)
     auto* trackRect = track->AddComponent<RectTransform>();
     trackRect->anchorMin = {0, 0.5f};
     trackRect->anchorMax = {1, 0.5f};
+    // The track's art has the track's own shape (360 x 18), so its round ends stay sharp.
     trackRect->sizeDelta = {0, 18};
     trackRect->raycastTarget = false;
     auto* trackImage = track->AddComponent<Image>();
-    trackImage->sprite = Sprite::Make("button");
+    trackImage->sprite = Sprite::Make("slider_track");
     trackImage->color = PanelInk.WithAlpha(0.35f);
 
     GameObject* fill = CreateGameObject("Fill", &go->transform());
@@ -104,18 +120,24 @@ Slider* MakeSlider(Transform& parent, const std::string& name, Vector2 position)
     fillRect->pivot = {0, 0.5f};
     fillRect->sizeDelta = {0, 18};
     fillRect->raycastTarget = false;
-    fill->AddComponent<Image>()->sprite = Sprite::Make("button");
+    // The fill is the left part of a whole track's art, so its round end keeps its shape however
+    // short it is.
+    auto* fillImage = fill->AddComponent<RawImage>();
+    fillImage->texture = Sprite::Make("slider_track");
+    fillImage->color = Color{0.72f, 0.26f, 0.06f, 1};
+    auto* window = fill->AddComponent<FillWindow>();
+    window->slider = Ref(slider);
+    window->image = Ref(fillImage);
     slider->fillRect = Ref(fillRect);
 
     GameObject* handle = CreateGameObject("Handle", &go->transform());
     auto* handleRect = handle->AddComponent<RectTransform>();
     handleRect->anchorMin = {0, 0.5f};
     handleRect->anchorMax = {0, 0.5f};
-    handleRect->sizeDelta = {44, 60};
+    // A round knob, square so that it is drawn round at any size.
+    handleRect->sizeDelta = {60, 60};
     handleRect->raycastTarget = false;
-    auto* handleImage = handle->AddComponent<Image>();
-    handleImage->sprite = Sprite::Make("button");
-    handleImage->color = Color{1.0f, 0.93f, 0.8f, 1};
+    handle->AddComponent<Image>()->sprite = Sprite::Make("slider_handle");
     slider->handleRect = Ref(handleRect);
 
     // The whole row takes the pointer, so the control is as tall as a finger needs.
@@ -136,10 +158,14 @@ CustomButton* MakeSwitch(Transform& parent, const std::string& name, Vector2 pos
     // Off reads dimmer than on, so the two states differ at a glance and not only in a word.
     auto make = [&](const std::string& caption, float alpha) {
         GameObject* go = CreateGameObject(caption, &tf);
-        go->AddComponent<RectTransform>()->Stretch(8);
+        PlaceCaption(go->AddComponent<RectTransform>());
         auto* text = go->AddComponent<TextRenderer>();
         text->text = caption;
         text->fontSize = 30;
+        text->fitWidth = true;
+        text->minFontSize = 24;
+        // Both switches, on and off, read at one size: that of the longest caption.
+        text->fitAs = "Sounds off";
         text->bold = true;
         text->color = button->text->color.WithAlpha(alpha);
         return go;
@@ -202,9 +228,9 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
                        },
                        {130, 270}, {140, 100});
 
-    Label(inside, "Music volume", {0, 168}, {360, 36}, 30);
+    Label(inside, "Music volume", {0, 168}, {360, 36}, 34);
     view->musicSlider = Ref(MakeSlider(inside, "Music Slider", {0, 100}));
-    Label(inside, "Sound volume", {0, 32}, {360, 36}, 30);
+    Label(inside, "Sound volume", {0, 32}, {360, 36}, 34);
     view->soundSlider = Ref(MakeSlider(inside, "Sound Slider", {0, -36}));
     view->musicSlider->onValueChanged.push_back([v = Ref(view)](float) {
         if (OptionsView* o = v.Get()) o->ChangeMusicVolume();
@@ -238,7 +264,7 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
                            resetRef->SetActive(false);
                            confirmRef->SetActive(true);
                        },
-                       {0, 0}, {320, 100});
+                       {0, 0}, {400, 100});
     MakeLabelledButton(confirmRow->transform(), "Yes, reset",
                        [resetRef, confirmRef, ui] {
                            if (ScoreManager* scores = ScoreManager::Instance.Get()) scores->ResetScores();

@@ -19,9 +19,10 @@ namespace {
 constexpr Vector2 BackgroundSize{17.8f, 10};
 // Half the hand area's side, as the scene builds it.
 constexpr float HandAreaHalf = 2.7f;
+// The smallest line height in pixels that a small phone's screen still reads well: an 11 px font
+// (DejaVu Sans sets a line at 1.164 of its size).
+constexpr float MinTextPixels = 13.0f;
 // The lower edge of the board's bottom row.
-// The smallest text height in pixels that a small phone's screen still reads well.
-constexpr float MinTextPixels = 11.5f;
 constexpr float BoardBottom = MainSceneLayout::GridFirst.y - (Board::Rows - 0.5f);
 // In front of the mascot's body and face, behind its balloon: the mascot never hides the line.
 constexpr int DefinitionOrder = 15;
@@ -84,10 +85,12 @@ void PlayLayout::Apply(Vector2 size) {
         if (Dude* dude = mascot.Get()) dude->bubbleCeiling = 1e9f;
         if (Transform* panel = definitionPanel.Get()) panel->SetPosition(landscapeDefinition);
         if (TextRenderer* text = definition.Get()) {
-            text->fontSize = landscapeDefinitionSize;
+            // A phone on its side draws the landscape layout small: the line stays readable there.
+            const float readable = cam ? MinTextPixels / cam->Projection().pixelsPerUnit : 0.0f;
+            text->fontSize = std::max(landscapeDefinitionSize, readable);
             text->maxWidth = landscapeDefinitionWidth;
-            text->maxHeight = LandscapeDefinitionHeight;
-            text->minFontSize = landscapeDefinitionSize * DefinitionShrink;
+            text->maxHeight = std::max(LandscapeDefinitionHeight, text->fontSize);
+            text->minFontSize = std::max(landscapeDefinitionSize * DefinitionShrink, readable);
         }
     }
     CoverView();

@@ -23,6 +23,21 @@ constexpr float WideHeight = 70, WideMargin = 8;
 constexpr float TallHeight = 100, TallMargin = 16;
 constexpr float MenuWidth = 160, OptionsWidth = 200;
 
+// Once the game is over its card brings "Menu" and "Play again": the corner's own "Menu" then
+// steps aside, so one button says it.
+class MenuBesideCard : public Component {
+public:
+    Ref<Hand> hand;
+    Ref<GameObject> button;
+    void Update() override {
+        const Hand* h = hand.Get();
+        GameObject* b = button.Get();
+        if (!h || !b) return;
+        const bool shown = !h->IsGameOver();
+        if (b->ActiveSelf() != shown) b->SetActive(shown);
+    }
+};
+
 AdaptiveLayout::Placement Corner(float fromRight, float width, float height, float margin) {
     return {{-(margin + fromRight), margin}, {width, height}};
 }
@@ -56,6 +71,9 @@ void BuildPlayMenu(Hand* hand) {
                                             },
                                             {0, 0}, {MenuWidth, WideHeight});
     menu->GetComponent<RectTransform>()->Stretch();
+    auto* aside = place->AddComponent<MenuBesideCard>();
+    aside->hand = driver;
+    aside->button = Ref(&menu->gameObject());
 }
 
 } // namespace zuno

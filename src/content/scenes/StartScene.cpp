@@ -37,12 +37,16 @@ namespace {
 
 constexpr int Rows = 5;
 constexpr float RowHeight = 38;
-constexpr float RowFontSize = RowHeight * 0.8f;
-// A long name shrinks no further than this, 11 px on the smallest phone; past it, it is cut.
-constexpr float RowMinFontSize = 30;
+// The rows' texts are set in 11 px on the smallest phone (320 x 480) and no smaller: a long
+// name is cut with an ellipsis rather than shrunk below it.
+constexpr float RowFontSize = 36;
+constexpr float RowMinFontSize = RowFontSize;
 // Tall enough for the header band, five rows and page buttons a finger high on the smallest
 // phone (40 px at 320 x 480), each clear of the border.
 constexpr Vector2 BoardSize{580, 440};
+// The flags start as far in from the card's left edge as the scores end from its right.
+constexpr float FlagX = -230, ScoreWidth = 160;
+constexpr float ScoreX = -FlagX + 24 - ScoreWidth / 2;
 
 RectTransform* PlaceRect(GameObject* go, Vector2 position, Vector2 size) {
     auto* rect = go->AddComponent<RectTransform>();
@@ -60,46 +64,49 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     Transform& inside = card->transform();
 
     GameObject* title = CreateGameObject("Title", &inside);
-    PlaceRect(title, {-50, 165}, {340, 56});
+    view->boardTitle = Ref(PlaceRect(title, {0, 165}, {340, 56}));
+    view->titleAside = -50;
     MenuText(title, "Leaderboard", 40, PanelInk);
 
     GameObject* note = CreateGameObject("Offline Note", &inside);
     PlaceRect(note, {200, 165}, {140, 40});
-    MenuText(note, "offline", 30, PanelInk.WithAlpha(0.75f));
+    MenuText(note, "offline", 36, PanelInk.WithAlpha(0.75f));
     note->SetActive(false);
     view->offlineNote = Ref(note);
 
     // The columns hold the page as the client gives it and draw nothing themselves; each row
     // draws its own line, so that the names, the scores and the flags share one pitch.
     const float columnHeight = Rows * RowHeight;
-    const float top = 114;
+    // The first row keeps clear of the header band (its foot is 105 below the card's top).
+    const float top = 108;
     GameObject* names = CreateGameObject("Names", &inside);
-    PlaceRect(names, {-40, top - columnHeight / 2}, {280, columnHeight});
+    PlaceRect(names, {-43, top - columnHeight / 2}, {274, columnHeight});
     view->leaderboardNames = Ref(MenuText(names, StartScene::LoadingText, RowHeight * 0.8f, PanelInk, TextAlign::Left));
     view->leaderboardNames->enabled = false;
     GameObject* scores = CreateGameObject("Scores", &inside);
-    PlaceRect(scores, {190, top - columnHeight / 2}, {160, columnHeight});
+    PlaceRect(scores, {ScoreX, top - columnHeight / 2}, {ScoreWidth, columnHeight});
     view->leaderboardScores = Ref(MenuText(scores, "", RowHeight * 0.8f, PanelInk, TextAlign::Right));
     view->leaderboardScores->enabled = false;
 
     for (int i = 0; i < Rows; ++i) {
         const float y = top - RowHeight * (static_cast<float>(i) + 0.5f);
         GameObject* nameRow = CreateGameObject("Name Row " + std::to_string(i), &inside);
-        PlaceRect(nameRow, {-40, y}, {280, RowHeight});
+        PlaceRect(nameRow, {-43, y}, {274, RowHeight});
         TextRenderer* name = MenuText(nameRow, "", RowFontSize, PanelInk, TextAlign::Left);
         name->fitWidth = true;
         name->minFontSize = RowMinFontSize;
         view->nameRows.emplace_back(name);
         GameObject* scoreRow = CreateGameObject("Score Row " + std::to_string(i), &inside);
-        PlaceRect(scoreRow, {190, y}, {160, RowHeight});
+        PlaceRect(scoreRow, {ScoreX, y}, {ScoreWidth, RowHeight});
         TextRenderer* score = MenuText(scoreRow, "", RowFontSize, PanelInk, TextAlign::Right);
         score->fitWidth = true;
         // A score is never cut: it only shrinks.
-        score->minFontSize = RowFontSize * 0.5f;
+        score->minFontSize = RowFontSize * 0.6f;
         view->scoreRows.emplace_back(score);
 
         GameObject* slot = CreateGameObject("Flag " + std::to_string(i), &inside);
-        PlaceRect(slot, {-230, y}, {48, 36});
+        // Lower than the row's pitch, so that flags one above the other never touch.
+        PlaceRect(slot, {FlagX, y}, {48, 32});
         auto* image = slot->AddComponent<RawImage>();
         image->texture = Sprite::Make("flags");
         image->uvRect = {0, 0, 1.0f / 15, 1.0f / 15};
@@ -115,7 +122,7 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     Ref<StartView> v(view);
     for (const auto& [caption, step, x] : {std::tuple{"<", -1, -120.0f}, std::tuple{">", 1, 120.0f}}) {
         CustomButton* page =
-            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -139.5f}, {100, 110});
+            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -139.5f}, {160, 110});
         buttons.emplace_back(page->GetComponent<RectTransform>());
         (step < 0 ? view->backButton : view->forwardButton) = Ref<Selectable>(page);
     }
@@ -176,7 +183,7 @@ void StartScene::Build(const StartSceneOptions& options) {
 
     GameObject* wordLabel = CreateGameObject("Word Of The Day Label", &canvas);
     layout->Add(PlaceRect(wordLabel, {}, {}), {{-330, 165}, {520, 44}}, {{0, 384}, {560, 36}});
-    MenuText(wordLabel, "Word of the day", 32, SkyInk.WithAlpha(0.8f));
+    MenuText(wordLabel, "Word of the day", 36, SkyInk.WithAlpha(0.8f));
     GameObject* word = CreateGameObject("Word Of The Day", &canvas);
     layout->Add(PlaceRect(word, {}, {}), {{-330, 110}, {520, 64}}, {{0, 334}, {560, 64}});
     view->wotd = Ref(MenuText(word, "", 52, SkyInk));

@@ -137,6 +137,10 @@ void TextRenderer::AppendScreenDraw(DrawList& list, const ScreenLayout& layout) 
     c.style = Style(lineHeight, maxWidth > 0 ? maxWidth * std::fabs(layout.pixelScale.x) / lineHeight : 0.0f);
     if (fitWidth && std::fabs(r.width) > 0) {
         const float least = minFontSize > 0 ? minFontSize * std::fabs(layout.pixelScale.y) : lineHeight;
+        if (!fitAs.empty()) {
+            std::string unused;
+            c.style.lineHeight = TextMeasure::Fit(fitAs, c.style, std::fabs(r.width), least, unused);
+        }
         c.style.lineHeight = TextMeasure::Fit(text, c.style, std::fabs(r.width), least, fittedLine);
         c.text = fittedLine;
     }

@@ -41,6 +41,9 @@ public:
     // backend's text measure; the text itself is left as it was set.
     float maxHeight = 0;
     float minFontSize = 0;
+    // Fitted as if it said this (a neighbour's longer caption), so that texts side by side in
+    // rectangles of one width come out at one size.
+    std::string fitAs;
 
     void AppendDraw(DrawList& list) const override;
     void AppendScreenDraw(DrawList& list, const ScreenLayout& layout) const override;

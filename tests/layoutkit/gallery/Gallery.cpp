@@ -9,7 +9,9 @@
 
 #include "layoutkit/LayoutCheck.h"
 #include "layoutkit/LayoutStage.h"
+#include "layoutkit/PaintedArt.h"
 #include "platform/core/Log.h"
+#include "testkit/BuiltContent.h"
 #include "testkit/sdl/OffscreenSdl.h"
 
 namespace {
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
              "<style>body{font:14px sans-serif;background:#222;color:#eee}figure{display:inline-block;"
              "vertical-align:top;margin:8px;max-width:420px}img{max-width:400px;max-height:400px;border:1px solid #555}"
              "li{color:#f88;font-size:12px}</style>\n<h1>Zuno: every scene, state and screen</h1>\n";
+    const auto painted = PaintedPartOf(BuiltContentDir() / "art");
+    const auto aspect = AspectOf(BuiltContentDir() / "art");
     int failed = 0, pictures = 0;
     std::string lastState;
     for (const LayoutCase& c : LayoutCases()) {
@@ -67,6 +71,8 @@ int main(int argc, char** argv) {
             stage.World().Step();
             LayoutRules rules;
             rules.gameArea = GameAreaOf({static_cast<float>(c.width), static_cast<float>(c.height)});
+            rules.paintedPart = painted;
+            rules.artAspect = aspect;
             found = CheckLayout(backend->LastDrawList(), stage.World().scene(), rules);
             const std::string file = c.Name() + ".png";
             if (!backend->SaveScreenshot((dir / file).string())) {

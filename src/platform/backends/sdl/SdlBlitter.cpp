@@ -160,10 +160,15 @@ bool SdlBlitter::DrawPicture(const DrawCommand& c) {
     if (!art) return false;
     const float x0 = Mathf::Clamp01(uv.x), x1 = Mathf::Clamp01(uv.x + uv.width);
     const float y0 = Mathf::Clamp01(uv.y), y1 = Mathf::Clamp01(uv.y + uv.height);
-    const SDL_Rect source{static_cast<int>(std::lround(x0 * art->width)),
-                          static_cast<int>(std::lround((1 - y1) * art->height)),
-                          std::max(1, static_cast<int>(std::lround((x1 - x0) * art->width))),
-                          std::max(1, static_cast<int>(std::lround((y1 - y0) * art->height)))};
+    // Rounded inwards: a pixel the part shares with its neighbour in an atlas (a flag's edge, or
+    // a neighbour's antialiased border) is left out rather than bled in.
+    const int left = static_cast<int>(std::ceil(x0 * static_cast<float>(art->width) - 0.01f));
+    const int right = static_cast<int>(std::floor(x1 * static_cast<float>(art->width) + 0.01f));
+    const int top = static_cast<int>(std::ceil((1 - y1) * static_cast<float>(art->height) - 0.01f));
+    const int bottom = static_cast<int>(std::floor((1 - y0) * static_cast<float>(art->height) + 0.01f));
+    const int inset = right - left > 4 && bottom - top > 4 ? 1 : 0;
+    const SDL_Rect source{left + inset, top + inset, std::max(1, right - left - 2 * inset),
+                          std::max(1, bottom - top - 2 * inset)};
     Blit(art->texture, &source, at, c.size, c.pivot, c.degrees, c.flipX, c.flipY, c.color, art->opaque);
     return true;
 }

@@ -43,6 +43,8 @@ public:
     bool Ready() const { return ready; }
     const std::filesystem::path& Directory() const { return fontDir; }
     int PointSize(float lineHeight) const;
+    // A line's height per point of font size.
+    float LineSkipPerPoint() const { return lineSkipPerPoint; }
     _TTF_Font* Font(int pointSize, bool bold);
     // True once a text has needed the fallback and it opened.
     bool FallbackOpen() const { return fallbackFont != nullptr; }
