@@ -30,7 +30,7 @@ struct SdlOptions {
     // SDL's offscreen video driver with the software renderer: no display needed, pixels can be
     // read back. Used for screenshots and tests.
     bool offscreen = false;
-    std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
+    std::filesystem::path fontDir; // empty: Paths::FontDir of the content folder
 };
 
 // The pixels of one drawn frame, rows from the top, 0xRRGGBBAA per pixel.
