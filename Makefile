@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test setup build bench clean web setup-web
+.PHONY: play test setup build bench clean web setup-web package
 
 setup:
 	@bash scripts/setup
@@ -20,6 +20,11 @@ play: build
 test: web
 	$(MAKE) build CMAKE_FLAGS="$(CMAKE_FLAGS) -DZUNO_WEB_TESTS=ON -DZUNO_WEB_BUILD=$(abspath $(WEB_BUILD))"
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian packages zuno and zuno-server (CPack), in $(BUILD); `cmake --install $(BUILD) --prefix P`
+# installs the same files by hand.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done

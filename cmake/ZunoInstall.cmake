@@ -114,15 +114,12 @@ install(FILES ${staged}/man/zuno.6.gz DESTINATION share/man/man6 COMPONENT game)
 install(FILES ${staged}/man/zuno-server.8.gz DESTINATION share/man/man8 COMPONENT server)
 # flags.png's own licence already sits beside it in share/zuno/flags.
 configure_file(${packaging}/copyright ${staged}/copyright COPYONLY)
-foreach(doc zuno zuno-server)
-  if(doc STREQUAL "zuno")
-    set(component game)
-  else()
-    set(component server)
-  endif()
-  install(FILES ${staged}/copyright DESTINATION share/doc/${doc} COMPONENT ${component})
-  install(FILES ${license_files} DESTINATION share/doc/${doc}/licenses COMPONENT ${component})
-endforeach()
+install(FILES ${staged}/copyright DESTINATION share/doc/zuno COMPONENT game)
+install(FILES ${license_files} DESTINATION share/doc/zuno/licenses COMPONENT game)
+# The server ships no content: only the definitions' source and the libraries compiled in.
+install(FILES ${staged}/copyright DESTINATION share/doc/zuno-server COMPONENT server)
+install(FILES ${staged}/licenses/wordnet.txt ${staged}/licenses/cpp-httplib.txt ${staged}/licenses/nlohmann-json.txt
+        DESTINATION share/doc/zuno-server/licenses COMPONENT server)
 add_custom_command(OUTPUT ${staged}/licenses/flag-icons.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${content}/flags/LICENSE-flag-icons.txt ${staged}/licenses/flag-icons.txt
   DEPENDS zuno_flags VERBATIM)
@@ -171,18 +168,18 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Zuno developers")
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME zuno)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_DESCRIPTION "casual word-block puzzle
- Drop blocks of letter tiles on the board; the longest word in each row and column
- through the new tiles explodes and scores. With a mascot who teaches the game, sound,
- and an online leaderboard (the game's own, built in, by default).")
+Drop blocks of letter tiles on the board; the longest word in each row and column
+through the new tiles explodes and scores. With a mascot who teaches the game, sound,
+and an online leaderboard (the game's own, built in, by default).")
 # The built-in leaderboard reads word definitions from WordNet and countries from GeoIP.
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "wordnet-base, geoip-database")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME zuno-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_SERVER_DESCRIPTION "leaderboard, word definitions and analytics service for Zuno
- The service the game talks to: the leaderboard on SQLite or PostgreSQL, word definitions
- from WordNet, and usage events. Runs under systemd as a dynamic user with its board in
- /var/lib/zuno-server; its settings are in /etc/zuno/zuno-server.conf.")
+The service the game talks to: the leaderboard on SQLite or PostgreSQL, word definitions
+from WordNet, and usage events. Runs under systemd as a dynamic user with its board in
+/var/lib/zuno-server; its settings are in /etc/zuno/zuno-server.conf.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "wordnet-base")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "geoip-database")
 configure_file(${packaging}/debian/zuno-server.postinst ${staged}/debian/postinst COPYONLY)
