@@ -3,14 +3,25 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test setup build bench clean web setup-web gallery
+.PHONY: play test setup build bench clean web setup-web gallery package
 
 setup:
 	@bash scripts/setup
 
+# The machine's cache for this project, shared by every clone: the web libraries and ccache.
+ZUNO_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/zuno
+CCACHE_DIR ?= $(ZUNO_CACHE)/ccache
+# Debian's ccache compiles, when installed (scripts/setup installs it). Paths below this clone are
+# hashed relative to it, so a fresh clone elsewhere finds the objects of an earlier one. Decided
+# when the recipe runs, since `make test` installs ccache only then; without it the setting is
+# cleared.
+LAUNCHER = $$(command -v ccache >/dev/null 2>&1 && \
+  echo "-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_DIR=$(abspath $(CCACHE_DIR));CCACHE_BASEDIR=$(CURDIR);CCACHE_NOHASHDIR=1;ccache" || \
+  echo "-DCMAKE_CXX_COMPILER_LAUNCHER=")
+
 # Configuring every time is quick and takes in any CMAKE_FLAGS given to this call.
 build: setup
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(LAUNCHER) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -27,23 +38,30 @@ gallery: build
 	rm -rf $(BUILD)/gallery
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null $(BUILD)/bin/zuno-gallery $(BUILD)/gallery
 
+# The Debian packages zuno and zuno-server (CPack), in $(BUILD); `cmake --install $(BUILD) --prefix P`
+# installs the same files by hand.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do $$b; done
 
 # The browser build: build-web/index.html with its .js, .wasm and packaged data. The
-# libraries it links are built once into build-web-cache/ and kept (scripts/setup-web).
+# libraries it links are built once into the folder WEB_CACHE and kept (scripts/setup-web);
+# by default ZUNO_CACHE/web-KEY, KEY standing for the versions they are built from.
 WEB_BUILD ?= build-web
-WEB_CACHE ?= build-web-cache
+WEB_CACHE ?=
 WEB_CMAKE_FLAGS ?=
 # Emscripten's optimizer finds Debian's acorn only through NODE_PATH.
 WEB_ENV = NODE_PATH=$$(dirname $$(dpkg -L node-acorn | awk '/\/acorn$$/ && !f { print; f = 1 }'))
 
 setup-web:
-	@JOBS=$(JOBS) bash scripts/setup-web $(WEB_CACHE)
+	@JOBS=$(JOBS) ZUNO_CACHE=$(abspath $(ZUNO_CACHE)) bash scripts/setup-web $(WEB_CACHE)
 
 web: setup setup-web
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DZUNO_WEB_PREFIX=$(abspath $(WEB_CACHE))/prefix $(WEB_CMAKE_FLAGS)
+	prefix=$$(ZUNO_CACHE=$(abspath $(ZUNO_CACHE)) bash scripts/setup-web --prefix $(WEB_CACHE)) && \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) \
+	  -DZUNO_WEB_PREFIX=$$prefix $(WEB_CMAKE_FLAGS)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 clean:
@@ -54,7 +72,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 .PHONY: fuzz fuzz-smoke
 fuzz: setup
-	cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+	cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 $(LAUNCHER)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # Every target for FUZZ_SECONDS on its corpus; new inputs go to the build folder, not the repository.

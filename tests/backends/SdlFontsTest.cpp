@@ -5,6 +5,7 @@
 
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlFonts.h"
+#include "platform/core/Paths.h"
 
 namespace zuno {
 namespace {
@@ -20,7 +21,7 @@ TextStyle Line(float height) {
 // Names in a script DejaVu lacks are set in the fallback, opened only when a text needs it.
 TEST(SdlFonts, TheFallbackOpensOnlyForTextsTheMainFontLacks) {
     if (!std::filesystem::exists(Cjk)) GTEST_SKIP() << "scripts/setup installs fonts-wqy-microhei";
-    SdlFonts fonts(SdlOptions{}.fontDir, {Cjk});
+    SdlFonts fonts(Paths::FontDir(Paths::DefaultContentDir()), {Cjk});
     ASSERT_TRUE(fonts.Ready());
     fonts.Measure("Ada Lovelace, Zoë, Łukasz", Line(40));
     EXPECT_FALSE(fonts.FallbackOpen()) << "DejaVu has every one of these";
@@ -31,7 +32,7 @@ TEST(SdlFonts, TheFallbackOpensOnlyForTextsTheMainFontLacks) {
 }
 
 TEST(SdlFonts, WithoutAFallbackTheMainFontDrawsWhatItCan) {
-    SdlFonts fonts(SdlOptions{}.fontDir, {"/nonexistent/font.ttc"});
+    SdlFonts fonts(Paths::FontDir(Paths::DefaultContentDir()), {"/nonexistent/font.ttc"});
     ASSERT_TRUE(fonts.Ready());
     EXPECT_GT(fonts.Measure("山田", Line(40)).x, 0);
     EXPECT_FALSE(fonts.FallbackOpen());
@@ -45,7 +46,7 @@ TEST(SdlFonts, WithoutAFallbackTheMainFontDrawsWhatItCan) {
 // The measure is the size the text is drawn at: whole point sizes, scaled only when more than
 // 5 % off the wanted line height, so a line of text is one line height tall within that.
 TEST(SdlFonts, AMeasuredLineIsOneLineHeightTallAndWrapsIntoWholeLines) {
-    SdlFonts fonts(SdlOptions{}.fontDir, {});
+    SdlFonts fonts(Paths::FontDir(Paths::DefaultContentDir()), {});
     ASSERT_TRUE(fonts.Ready());
     const Vector2 one = fonts.Measure("Leaderboard", Line(30));
     EXPECT_NEAR(one.y, 30, 30 * 0.05f);

@@ -11,6 +11,7 @@
 #include "layoutkit/PaintedArt.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlFonts.h"
+#include "platform/core/Paths.h"
 #include "testkit/BuiltContent.h"
 
 namespace zuno::testkit {
@@ -115,7 +116,7 @@ const KnownFault* Known(const std::string& caseName, const std::string& line) {
 
 // The texts are measured in the fonts the game draws them with.
 SdlFonts& Fonts() {
-    static SdlFonts fonts(SdlOptions{}.fontDir);
+    static SdlFonts fonts(Paths::FontDir(Paths::DefaultContentDir()));
     return fonts;
 }
 

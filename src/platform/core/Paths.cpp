@@ -42,7 +42,21 @@ std::filesystem::path Paths::ExecutableDir() {
     return std::filesystem::current_path(ignored);
 }
 
-std::filesystem::path Paths::DefaultContentDir() { return ExecutableDir() / "content"; }
+std::filesystem::path Paths::DefaultContentDir() {
+    // An installed program finds its content in PREFIX/share/zuno beside PREFIX/bin; a build
+    // folder keeps it in bin/content beside the program.
+    const std::filesystem::path exe = ExecutableDir();
+    const std::filesystem::path installed = (exe / ".." / "share" / "zuno").lexically_normal();
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(installed / "words.txt", ignored)) return installed;
+    return exe / "content";
+}
+
+std::filesystem::path Paths::FontDir(const std::filesystem::path& contentDir) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(contentDir / "fonts" / "DejaVuSans.ttf", ignored)) return contentDir / "fonts";
+    return "/usr/share/fonts/truetype/dejavu";
+}
 
 std::filesystem::path Paths::ConfigDir() {
     if (!ConfigOverride().empty()) return ConfigOverride();

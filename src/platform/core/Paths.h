@@ -8,8 +8,11 @@ class Paths {
 public:
     // The folder of the running program (from /proc/self/exe), or the current folder if unknown.
     static std::filesystem::path ExecutableDir();
-    // The content that ships beside the program: ExecutableDir()/content.
+    // The content that ships with the program: ExecutableDir()/../share/zuno when it holds the
+    // word list (an installed program), else ExecutableDir()/content (a build folder).
     static std::filesystem::path DefaultContentDir();
+    // The DejaVu fonts: contentDir/fonts when they ship there, else the system's DejaVu folder.
+    static std::filesystem::path FontDir(const std::filesystem::path& contentDir);
     // The per-user settings folder. In order of precedence: the override set in code, the
     // environment variable ZUNO_PROFILE, $XDG_CONFIG_HOME/zuno, ~/.config/zuno.
     static std::filesystem::path ConfigDir();

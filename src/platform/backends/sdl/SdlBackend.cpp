@@ -121,6 +121,7 @@ bool HasGpu() {
 
 SdlBackend::SdlBackend(std::filesystem::path contentDir, SdlOptions opts)
     : options(std::move(opts)), contentDir(std::move(contentDir)) {
+    if (options.fontDir.empty()) options.fontDir = Paths::FontDir(this->contentDir);
     SetInputHints();
     if (!options.software && !SDL_getenv("SDL_RENDER_DRIVER") && !HasGpu()) options.software = true;
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

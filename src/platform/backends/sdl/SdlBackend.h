@@ -33,7 +33,7 @@ struct SdlOptions {
     // Whether SDL gives the window the screen's full density itself. The browser turns it off
     // and sizes the window in drawable pixels instead (SetWindowSize), for both renderers alike.
     bool highDpi = true;
-    std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
+    std::filesystem::path fontDir; // empty: Paths::FontDir of the content folder
 };
 
 // The pixels of one drawn frame, rows from the top, 0xRRGGBBAA per pixel.
