@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -96,6 +97,35 @@ std::string Text(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
+// How long a connection waits for another process's lock: SQLite's busy timeout, and the same
+// bound for switching the file to WAL, which SQLite tries only once.
+constexpr int BusyTimeoutMs = 5000;
+
+// Puts the file in WAL mode (it stays so). The switch needs the file to itself for a moment, and
+// SQLite answers "database is locked" at once, not after its busy timeout, while another game
+// process has it open mid-read or is creating it; so this waits for that, as long as a lock.
+void UseWriteAheadLog(sqlite3* db) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+    for (;;) {
+        std::string mode;
+        const int result = sqlite3_exec(
+            db, "PRAGMA journal_mode=WAL",
+            [](void* out, int, char** values, char**) {
+                if (values[0]) *static_cast<std::string*>(out) = values[0];
+                return 0;
+            },
+            &mode, nullptr);
+        if (result == SQLITE_OK && mode == "wal") return;
+        const bool busy = (result & 0xff) == SQLITE_BUSY || (result & 0xff) == SQLITE_LOCKED ||
+                          (result == SQLITE_OK && mode != "wal");
+        if (!busy || std::chrono::steady_clock::now() >= end) {
+            throw StoreError(result == SQLITE_OK ? "sqlite: the database stays in " + mode + " journal mode"
+                                                 : "sqlite: " + std::string(sqlite3_errmsg(db)));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 } // namespace
 
 // One database handle with its statements prepared once.
@@ -122,12 +152,13 @@ public:
             sqlite3_close(db);
             throw StoreError("cannot open " + path + ": " + message);
         }
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
         // A handle checkpoints only once it has seen the file in WAL mode; this also puts a new file in it.
-        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const std::string message = sqlite3_errmsg(db);
+        try {
+            UseWriteAheadLog(db);
+        } catch (...) {
             sqlite3_close(db);
-            throw StoreError("sqlite: " + message);
+            throw;
         }
         thread = std::thread([this] { Run(); });
     }
@@ -190,9 +221,10 @@ public:
             throw StoreError("cannot open " + path + ": " + message);
         }
         // Waiting on another process's write lock beats failing the request.
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
         try {
-            Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+            UseWriteAheadLog(db);
+            Execute("PRAGMA synchronous=NORMAL;");
             Execute(std::string("BEGIN IMMEDIATE;") + schema + "COMMIT;");
             sqlite3_wal_hook(db, &Checkpointer::Committed, &checkpointer);
             for (std::size_t i = 0; i < statements.size(); ++i) {

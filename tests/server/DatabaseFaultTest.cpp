@@ -161,6 +161,36 @@ TEST(DatabaseFaultTest, SqliteWritesOnlyASubmissionThatImproves) {
     EXPECT_EQ(page[0].entry.score, 150);
 }
 
+// Two game processes open one new database at once: while one still writes the new file's first
+// page, in its first journal mode, SQLite refuses the other's switch to WAL at once rather than
+// after its busy timeout. The second waits for the file instead, as it would for a lock, and keeps
+// the game's own leaderboard.
+TEST(DatabaseFaultTest, SqliteOpensWhileAnotherProcessWritesTheNewFile) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "/scores.sqlite3";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(other, sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; CREATE TABLE opened(x INTEGER)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    auto opened = std::async(std::launch::async, [&] {
+        SqliteScoreStore store(path, 2);
+        return store.Submit({"zuno", "p1", "Ann", 100, 1, "us"});
+    });
+    EXPECT_EQ(opened.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool stored = false;
+    ASSERT_NO_THROW(stored = opened.get());
+    EXPECT_TRUE(stored);
+    owner.reset();
+
+    SqliteScoreStore again(path, 1);
+    const auto page = again.LoadPage("zuno", 5, 0);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].entry.name, "Ann");
+}
+
 // Checkpoints run beside the requests, not in them: the write-ahead log must still be folded back
 // into the database, or it would grow with every submission.
 TEST(DatabaseFaultTest, SqliteWriteAheadLogStaysBounded) {
