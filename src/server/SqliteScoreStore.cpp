@@ -101,9 +101,9 @@ std::string Text(sqlite3_stmt* statement, int column) {
 // bound for switching the file to WAL, which SQLite tries only once.
 constexpr int BusyTimeoutMs = 5000;
 
-// Puts the file in WAL mode (it stays so). The switch needs the file to itself for a moment, and
-// SQLite answers "database is locked" at once, not after its busy timeout, while another game
-// process has it open mid-read or is creating it; so this waits for that, as long as a lock.
+// Puts the file in WAL mode (it stays so). While another game process is still writing a new file's
+// first page in the old journal mode, SQLite answers the switch "database is locked" at once, not
+// after its busy timeout; so this waits for that write, as long as for a lock.
 void UseWriteAheadLog(sqlite3* db) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
     for (;;) {
