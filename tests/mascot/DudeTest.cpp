@@ -531,7 +531,9 @@ TEST(DudeDemoer, KeepsTheWholeMascotInsideANarrowView) {
             }
             up = now;
         }
-        if (right - left >= 3.4f + 0.4f) EXPECT_GE(shows, 4) << screen.x << "x" << screen.y;
+        if (right - left >= 3.4f + 0.4f) {
+            EXPECT_GE(shows, 4) << screen.x << "x" << screen.y;
+        }
     }
 }
 
