@@ -45,63 +45,13 @@ const std::vector<KnownFault>& DefinitionFittingFaults() {
          "two lines of definition at their fitted size overflow the band above the hand"},
         {"Main_Hand_320x480", "'Definition Panel/Visuals'", "is within",
          "two lines of definition at their fitted size overflow the band above the hand"},
-        {"Main_MusicOff_320x480", "'Definition Panel/Visuals'", "is within",
-         "two lines of definition at their fitted size overflow the band above the hand"},
-        {"Main_OptionsOpen_320x480", "'Definition Panel/Visuals'", "is within",
-         "two lines of definition at their fitted size overflow the band above the hand"},
-        {"Main_OptionsVolumes_320x480", "'Definition Panel/Visuals'", "is within",
-         "two lines of definition at their fitted size overflow the band above the hand"},
-    };
-    return known;
-}
-
-// The options panel on the smallest screens: its two switches side by side leave each caption
-// too little width for 11 px, and the panel is narrower than the definitions' line it lies over.
-const std::vector<KnownFault>& OptionsPanelFaults() {
-    static const std::vector<KnownFault> known = {
-        {"Main_MusicOff_320x480", "'Definition Panel/Visuals'", "covered by",
-         "the open options panel is narrower than the definitions' line on a narrow phone"},
-        {"Main_MusicOff_320x480", "'Music/Music off'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_MusicOff_320x480", "'Sounds/Sounds on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_MusicOff_390x600", "'Definition Panel/Visuals'", "covered by 'Options Panel/Content'",
-         "the open options panel is narrower than the definitions' line on a narrow phone"},
-        {"Main_MusicOff_844x390", "'Music/Music off'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_MusicOff_844x390", "'Sounds/Sounds on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_OptionsOpen_320x480", "'Definition Panel/Visuals'", "covered by",
-         "the open options panel is narrower than the definitions' line on a narrow phone"},
-        {"Main_OptionsOpen_320x480", "'Music/Music on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_OptionsOpen_320x480", "'Sounds/Sounds on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_OptionsOpen_390x600", "'Definition Panel/Visuals'", "covered by 'Options Panel/Content'",
-         "the open options panel is narrower than the definitions' line on a narrow phone"},
-        {"Main_OptionsOpen_844x390", "'Music/Music on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_OptionsOpen_844x390", "'Sounds/Sounds on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_OptionsVolumes_320x480", "'Definition Panel/Visuals'", "covered by",
-         "the open options panel is narrower than the definitions' line on a narrow phone"},
-        {"Main_OptionsVolumes_320x480", "'Music/Music on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_OptionsVolumes_320x480", "'Sounds/Sounds on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_OptionsVolumes_390x600", "'Definition Panel/Visuals'", "covered by 'Options Panel/Content'",
-         "the open options panel is narrower than the definitions' line on a narrow phone"},
-        {"Main_OptionsVolumes_844x390", "'Music/Music on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
-        {"Main_OptionsVolumes_844x390", "'Sounds/Sounds on'", "is set in",
-         "half the panel's width holds no switch caption at 11 px on the smallest screens"},
     };
     return known;
 }
 
 const std::vector<const std::vector<KnownFault>*>& KnownLists() {
-    static const std::vector<const std::vector<KnownFault>*> lists = {
-        &MascotPlacementFaults(), &DefinitionFittingFaults(), &OptionsPanelFaults()};
+    static const std::vector<const std::vector<KnownFault>*> lists = {&MascotPlacementFaults(),
+                                                                      &DefinitionFittingFaults()};
     return lists;
 }
 

@@ -1,7 +1,9 @@
 #include "content/scenes/OptionsPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/scenes/BootScene.h"
 #include "content/scenes/Inks.h"
@@ -40,6 +42,12 @@ public:
     Ref<Transform> card;
     // The screen corner the options button sits in: the open panel keeps clear of its row.
     Vector2 corner{1, 0};
+    // What moves when a shrunk card is widened: the title, the close button and the two
+    // switches, which share the card's width between them.
+    Ref<RectTransform> title, close, musicSwitch, soundSwitch;
+    // The switches' captions, set larger where the card is shown small so that they read at
+    // 11 px at least (their width fit still shrinks them where a caption is too long).
+    std::vector<Ref<TextRenderer>> captions;
     void Awake() override { Apply(); }
     void Update() override { Apply(); }
 
@@ -59,12 +67,44 @@ private:
         // What the panel leaves of the screen's height goes below it, to the buttons' row: its far
         // edge comes within 2 units of the screen's, so nothing of the play peeks past it there.
         const float spare = std::max(0.0f, (area.height / units - strip - PanelSize.y * fit) / 2 - 2);
+        // A card shrunk so far that its switches' captions would read too small is widened: on a
+        // phone held upright, where it already spans more than half the width, it takes the game
+        // area's width less the margins, covering the play from edge to edge; elsewhere as much as
+        // keeps the captions readable (0.56 px to its unit). A card shown large enough keeps its
+        // own width.
+        constexpr float ReadableScale = 0.56f;
+        const float across = std::max(PanelSize.x, (area.width / units - 2 * Margin) / fit);
+        const bool upright = area.height > area.width && 2 * PanelSize.x * fit * units > area.width;
+        const float wanted = upright ? across : PanelSize.x * std::max(1.0f, ReadableScale / (fit * units));
+        const float width = std::clamp(wanted, PanelSize.x, across);
+        Widen(width);
+        // A little over 11 px, since a caption is drawn somewhat under the card's own scale.
+        constexpr float ReadablePixels = 14.0f;
+        for (Ref<TextRenderer>& c : captions)
+            if (TextRenderer* text = c.Get()) text->fontSize = std::max(30.0f, ReadablePixels / (fit * units));
         rect->anchoredPosition = {0, corner.y > 0.5f ? -strip / 2 - spare : strip / 2 + spare};
         const float beside = (screen.x - area.x - area.width) / units;
-        const float scale = (PanelSize.x * fit + beside) / SlideUnits;
+        const float scale = (width * fit + beside) / SlideUnits;
         rect->sizeDelta = {SlideUnits, PanelSize.y * fit / scale};
         rect->transform().SetLocalScale({scale, scale, 1});
         content->SetLocalScale({fit / scale, fit / scale, 1});
+    }
+
+    void Widen(float width) {
+        if (auto* cardRect = card.Get() ? card->gameObject().GetComponent<RectTransform>() : nullptr)
+            cardRect->sizeDelta = {width, PanelSize.y};
+        // Everything keeps its place in proportion, as the card art's borders do.
+        const float k = width / PanelSize.x;
+        if (RectTransform* r = title.Get()) r->anchoredPosition.x = -70 * k;
+        if (RectTransform* r = close.Get()) r->anchoredPosition.x = 130 * k;
+        if (RectTransform* r = musicSwitch.Get()) {
+            r->anchoredPosition.x = -105 * k;
+            r->sizeDelta.x = 200 * k;
+        }
+        if (RectTransform* r = soundSwitch.Get()) {
+            r->anchoredPosition.x = 105 * k;
+            r->sizeDelta.x = 200 * k;
+        }
     }
 };
 
@@ -221,12 +261,13 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
     content->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
     Transform& inside = content->transform();
 
-    Label(inside, "Options", {-70, 270}, {240, 60}, 44);
-    MakeLabelledButton(inside, "Close",
-                       [v = Ref(view)] {
-                           if (OptionsView* o = v.Get()) o->ToggleOptions(false);
-                       },
-                       {130, 270}, {140, 100});
+    fit->title = Ref(Label(inside, "Options", {-70, 270}, {240, 60}, 44)->GetComponent<RectTransform>());
+    CustomButton* close = MakeLabelledButton(inside, "Close",
+                                             [v = Ref(view)] {
+                                                 if (OptionsView* o = v.Get()) o->ToggleOptions(false);
+                                             },
+                                             {130, 270}, {140, 100});
+    fit->close = Ref(close->GetComponent<RectTransform>());
 
     Label(inside, "Music volume", {0, 168}, {360, 36}, 34);
     view->musicSlider = Ref(MakeSlider(inside, "Music Slider", {0, 100}));
@@ -242,12 +283,16 @@ OptionsPanelParts BuildOptionsPanel(Vector2 corner) {
     auto* switches = content->AddComponent<UIManager>();
     GameObject *musicOn = nullptr, *musicOff = nullptr, *soundOn = nullptr, *soundOff = nullptr;
     Ref<UIManager> ui(switches);
-    MakeSwitch(inside, "Music", {-105, -150}, musicOn, musicOff, [ui] {
+    CustomButton* musicSwitch = MakeSwitch(inside, "Music", {-105, -150}, musicOn, musicOff, [ui] {
         if (UIManager* u = ui.Get()) u->ChangeMusic();
     });
-    MakeSwitch(inside, "Sounds", {105, -150}, soundOn, soundOff, [ui] {
+    CustomButton* soundSwitch = MakeSwitch(inside, "Sounds", {105, -150}, soundOn, soundOff, [ui] {
         if (UIManager* u = ui.Get()) u->ChangeSoundFX();
     });
+    for (GameObject* caption : {musicOn, musicOff, soundOn, soundOff})
+        fit->captions.push_back(Ref(caption->GetComponent<TextRenderer>()));
+    fit->musicSwitch = Ref(musicSwitch->GetComponent<RectTransform>());
+    fit->soundSwitch = Ref(soundSwitch->GetComponent<RectTransform>());
     switches->musicOn = Ref(musicOn);
     switches->musicOff = Ref(musicOff);
     switches->soundOn = Ref(soundOn);
