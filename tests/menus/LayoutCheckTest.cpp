@@ -28,23 +28,22 @@ struct KnownFault {
     std::string why;
 };
 
-// The mascot's placement and its balloon: on the smallest phone its balloon still lies over the
-// definitions' line.
+// The mascot's placement and its balloon: none known.
 const std::vector<KnownFault>& MascotPlacementFaults() {
-    static const std::vector<KnownFault> known = {
-        {"Main_MascotTalking_320x480", "'Definition Panel/Visuals'", "", "the balloon covers the definitions upright"},
-    };
+    static const std::vector<KnownFault> known = {};
     return known;
 }
 
 // On the smallest phone the band between the board and the hand is too low for the definitions'
-// line at a readable size: it runs into the hand panel.
+// line at a readable size: it comes within the clearance of the hand panel.
 const std::vector<KnownFault>& DefinitionFittingFaults() {
     static const std::vector<KnownFault> known = {
         {"Main_WordDefined_320x480", "'Definition Panel/Visuals'", "is within",
-         "two lines of definition at their fitted size overflow the band above the hand"},
+         "the band between the board and the hand leaves the line 2 px above the hand on 320 x 480"},
         {"Main_Hand_320x480", "'Definition Panel/Visuals'", "is within",
-         "two lines of definition at their fitted size overflow the band above the hand"},
+         "the band between the board and the hand leaves the line 2 px above the hand on 320 x 480"},
+        {"Main_MascotTalking_320x480", "'Definition Panel/Visuals'", "is within",
+         "the band between the board and the hand leaves the line 2 px above the hand on 320 x 480"},
     };
     return known;
 }
