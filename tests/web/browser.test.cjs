@@ -524,6 +524,8 @@ async function checkFeel(browser, url) {
     Module.zunoAutoplay();
   });
   await waitForState(page, (s) => s.score > 0, "a word", 30000).catch(() => null);
+  // The points come in before the tiles explode: the buzz follows them by a moment.
+  await page.waitForFunction(() => window.zunoBuzzes.length > 0, null, { timeout: 5000 }).catch(() => null);
   const boom = await page.evaluate(() => window.zunoBuzzes.slice());
   check(boom.length > 0 && boom.every((ms) => ms > 0 && ms <= 100), `an exploding word buzzes shortly (${boom})`);
   await page.screenshot({ path: path.join(out, "phone-390x844-cyrillic.png") });
