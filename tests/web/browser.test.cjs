@@ -523,11 +523,14 @@ async function checkFeel(browser, url) {
     window.zunoBuzzes.length = 0;
     Module.zunoAutoplay();
   });
-  await waitForState(page, (s) => s.score > 0, "a word", 30000).catch(() => null);
-  // The points come in before the tiles explode: the buzz follows them by a moment.
-  await page.waitForFunction(() => window.zunoBuzzes.length > 0, null, { timeout: 5000 }).catch(() => null);
+  // A game's first word may take a dozen moves: wait for its buzz, then see that a word scored.
+  await page.waitForFunction(() => window.zunoBuzzes.length > 0, null, { timeout: 60000 }).catch(() => null);
   const boom = await page.evaluate(() => window.zunoBuzzes.slice());
-  check(boom.length > 0 && boom.every((ms) => ms > 0 && ms <= 100), `an exploding word buzzes shortly (${boom})`);
+  const scored = (await page.evaluate(() => Module.zunoState())).score > 0;
+  check(
+    scored && boom.length > 0 && boom.every((ms) => ms > 0 && ms <= 100),
+    `an exploding word buzzes shortly (${boom}; ${scored ? "a word scored" : "no word yet"})`
+  );
   await page.screenshot({ path: path.join(out, "phone-390x844-cyrillic.png") });
   await context.close();
 }
