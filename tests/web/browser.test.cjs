@@ -510,14 +510,21 @@ async function checkFeel(browser, url) {
     if (inHand && s.moves > first.moves && !s.mascotTalking) second = s;
   }
   if (!second) throw new Error("no next block in the hand");
-  // Let it come to rest in the hand.
-  await page.waitForTimeout(1500);
-  second = await page.evaluate(() => Module.zunoState());
-  await page.evaluate(() => (window.zunoBuzzes.length = 0));
-  await touchDrag(cdp, await toCss(page, second, second.move.grab), await toCss(page, second, first.move.drop));
-  await page.waitForTimeout(800);
-  const refused = await page.evaluate(() => window.zunoBuzzes.slice());
-  const still = await page.evaluate(() => Module.zunoState().moves);
+  // Let it come to rest in the hand. A message the mascot brings up meanwhile takes the press
+  // (it is read first), so the drag is tried again after reading it, a few times at most.
+  let refused = [];
+  let still = -1;
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await page.waitForTimeout(1500);
+    await readMascot(page, cdp);
+    second = await page.evaluate(() => Module.zunoState());
+    await page.evaluate(() => (window.zunoBuzzes.length = 0));
+    await touchDrag(cdp, await toCss(page, second, second.move.grab), await toCss(page, second, first.move.drop));
+    await page.waitForTimeout(800);
+    refused = await page.evaluate(() => window.zunoBuzzes.slice());
+    still = await page.evaluate(() => Module.zunoState().moves);
+    if (refused.length > 0 || still !== second.moves) break;
+  }
   check(still === second.moves && refused.length === 1, `a refused drop buzzes once (${refused}; moves ${still})`);
   await page.evaluate(() => {
     window.zunoBuzzes.length = 0;
