@@ -533,7 +533,11 @@ async function checkFeel(browser, url) {
   // A game's first word may take a dozen moves: wait for its buzz, then see that a word scored.
   await page.waitForFunction(() => window.zunoBuzzes.length > 0, null, { timeout: 60000 }).catch(() => null);
   const boom = await page.evaluate(() => window.zunoBuzzes.slice());
-  const scored = (await page.evaluate(() => Module.zunoState())).score > 0;
+  // The tiles explode as the points are counted: the score follows the buzz by a moment.
+  const scored = await waitForState(page, (s) => s.score > 0, "a word's points", 5000).then(
+    () => true,
+    () => false
+  );
   check(
     scored && boom.length > 0 && boom.every((ms) => ms > 0 && ms <= 100),
     `an exploding word buzzes shortly (${boom}; ${scored ? "a word scored" : "no word yet"})`
