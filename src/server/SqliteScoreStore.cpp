@@ -101,6 +101,18 @@ std::string Text(sqlite3_stmt* statement, int column) {
 // bound for switching the file to WAL, which SQLite tries only once.
 constexpr int BusyTimeoutMs = 5000;
 
+// The file at `path`, made when missing, on a handle of its own; a failure is a StoreError.
+sqlite3* OpenDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw StoreError("cannot open " + path + ": " + message);
+    }
+    return db;
+}
+
 // Puts the file in WAL mode (it stays so). While another game process is still writing a new file's
 // first page in the old journal mode, SQLite answers the switch "database is locked" at once, not
 // after its busy timeout; so this waits for that write, as long as for a lock.
@@ -146,12 +158,7 @@ public:
         static const bool quiet = QuietAllocations();
         static_cast<void>(quiet);
         // It may make the file; the first connection gives it the schema.
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
-            const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-            sqlite3_close(db);
-            throw StoreError("cannot open " + path + ": " + message);
-        }
+        db = OpenDatabase(path);
         sqlite3_busy_timeout(db, BusyTimeoutMs);
         // A handle checkpoints only once it has seen the file in WAL mode; this also puts a new file in it.
         try {
@@ -214,12 +221,7 @@ private:
 class SqliteScoreStore::Connection {
 public:
     Connection(const std::string& path, Checkpointer& checkpointer) {
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
-            const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-            sqlite3_close(db);
-            throw StoreError("cannot open " + path + ": " + message);
-        }
+        db = OpenDatabase(path);
         // Waiting on another process's write lock beats failing the request.
         sqlite3_busy_timeout(db, BusyTimeoutMs);
         try {

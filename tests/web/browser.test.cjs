@@ -39,37 +39,11 @@ const { chromium } = require(path.join(modules, "playwright-core"));
 // zuno-server on a free loopback port, serving the page's folder and the API over plain HTTP,
 // with a database of its own. Resolves with the process and its address once it listens.
 function startServer(folder, work, listen = "127.0.0.1:0") {
-  const database = path.join(work, "leaderboard.sqlite3");
-  const child = spawn(
-    serverBinary,
-    ["--static", folder, "--plain-http", "--listen", listen, "--database", "sqlite:" + database, "--quiet"],
-    { stdio: ["ignore", "ignore", "pipe"] }
-  );
-  const log = fs.createWriteStream(path.join(out, "server.log"), { flags: "a" });
-  child.stderr.pipe(log);
-  return new Promise((resolve, reject) => {
-    let text = "";
-    const timer = setTimeout(() => reject(new Error("zuno-server did not start within 10 s")), 10000);
-    child.on("error", (e) => reject(new Error(`cannot start ${serverBinary}: ${e.message}`)));
-    child.on("exit", (code) => reject(new Error(`zuno-server exited with ${code}; see ${path.join(out, "server.log")}`)));
-    // Its first line on stderr names the address it listens on.
-    child.stderr.on("data", (chunk) => {
-      text += chunk;
-      const line = text.split("\n").find((l) => l.includes('"listening"'));
-      if (!line) return;
-      clearTimeout(timer);
-      resolve({ child, address: JSON.parse(line).listening });
-    });
-  });
+  return startServerOn(folder, path.join(work, "leaderboard.sqlite3"), listen, "server.log");
 }
 
 function stopServer(server) {
-  if (!server || server.child.exitCode !== null) return Promise.resolve();
-  return new Promise((resolve) => {
-    server.child.removeAllListeners("exit");
-    server.child.on("exit", () => resolve());
-    server.child.kill("SIGTERM");
-  });
+  return endServer(server, "SIGTERM");
 }
 
 function findChromium() {
@@ -941,7 +915,8 @@ function startServerOn(folder, database, listen, logName) {
     ["--static", folder, "--plain-http", "--listen", listen, "--database", "sqlite:" + database, "--quiet"],
     { stdio: ["ignore", "ignore", "pipe"] }
   );
-  child.stderr.pipe(fs.createWriteStream(path.join(out, logName)));
+  // A server started again on the same address adds to its log.
+  child.stderr.pipe(fs.createWriteStream(path.join(out, logName), { flags: "a" }));
   return new Promise((resolve, reject) => {
     let text = "";
     const timer = setTimeout(() => reject(new Error("zuno-server did not start within 10 s")), 10000);
@@ -958,11 +933,15 @@ function startServerOn(folder, database, listen, logName) {
 }
 
 function killServer(server) {
+  return endServer(server, "SIGKILL");
+}
+
+function endServer(server, signal) {
   if (!server || server.child.exitCode !== null) return Promise.resolve();
   return new Promise((resolve) => {
     server.child.removeAllListeners("exit");
     server.child.on("exit", () => resolve());
-    server.child.kill("SIGKILL");
+    server.child.kill(signal);
   });
 }
 
