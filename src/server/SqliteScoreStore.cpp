@@ -151,7 +151,9 @@ public:
     static constexpr int Pages = 1000;
     // Under writes without a pause the log is never all folded back between two commits, so SQLite
     // cannot start it again from the beginning; past this many pages the committing connection
-    // checkpoints itself, as SQLite would, and the log starts again.
+    // checkpoints itself, as SQLite would, and the log starts again. It first waits for a checkpoint
+    // already running on the thread: SQLite would refuse the second one at once, and on a slow disk
+    // the log would keep growing for as long as that one syncs.
     static constexpr int InlinePages = 2 * Pages;
 
     explicit Checkpointer(const std::string& path) {
@@ -184,10 +186,11 @@ public:
 
     // Installed as each connection's WAL hook (which also turns SQLite's own checkpoints off there).
     static int Committed(void* self, sqlite3* committing, const char* name, int pages) {
+        auto* checkpointer = static_cast<Checkpointer*>(self);
         if (pages >= InlinePages) {
+            std::lock_guard running(checkpointer->checkpointing);
             sqlite3_wal_checkpoint_v2(committing, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         } else if (pages >= Pages) {
-            auto* checkpointer = static_cast<Checkpointer*>(self);
             {
                 std::lock_guard lock(checkpointer->mutex);
                 checkpointer->due = true;
@@ -205,12 +208,17 @@ private:
             if (stopping) break;
             due = false;
             lock.unlock();
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            {
+                std::lock_guard running(checkpointing);
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
             lock.lock();
         }
     }
 
     sqlite3* db = nullptr;
+    // Held while a checkpoint of this process runs, by the thread or by a committing connection.
+    std::mutex checkpointing;
     std::mutex mutex;
     std::condition_variable wake;
     bool due = false;
