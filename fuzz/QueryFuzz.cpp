@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "server/FieldRules.h"
+#include "protocol/FieldRules.h"
 #include "server/HttpMessage.h"
 
 namespace {
@@ -19,7 +19,7 @@ bool AllDigits(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zuno;
-    using zuno::server::FieldRules;
+    using zuno::protocol::FieldRules;
     const std::string query = fuzz::Text(data, size);
     const zuno::server::HttpFields params = zuno::server::HttpMessage::ParseQuery(query);
     for (const auto& [key, value] : params) {

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "online/Secrets.h"
-#include "server/FieldRules.h"
+#include "protocol/CheckNumber.h"
+#include "protocol/FieldRules.h"
 #include "server/ScoreRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zuno;
     using namespace zuno::server;
+    using protocol::FieldRules;
     const std::string record = fuzz::Text(data, size);
     const CheckConstants constants;
     const RecordCheck check = ScoreRecord::Parse(record, constants);
@@ -28,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string again =
         entry.name + "," + entry.pid + "," + std::to_string(entry.level) + "," + std::to_string(entry.score) + "," +
-        std::to_string(Secrets::GetVerificationNumber(entry.name, entry.score, entry.level, constants)) + "," +
-        entry.game;
+        std::to_string(protocol::CheckNumber(entry.name, entry.score, entry.level, constants)) + "," + entry.game;
     const RecordCheck reread = ScoreRecord::Parse(again, constants);
     fuzz::Require(reread.accepted, "the accepted entry, written back, is refused");
     fuzz::Require(reread.entry.name == entry.name && reread.entry.pid == entry.pid && reread.entry.game == entry.game &&

@@ -1,6 +1,6 @@
 #include "LoadClient.h"
 
-#include "online/Secrets.h"
+#include "protocol/CheckNumber.h"
 
 namespace zuno::server::load {
 
@@ -31,8 +31,7 @@ std::string LoadClient::SubmitPath(const std::string& pid, std::int64_t score) {
     const std::string name = "Player";
     const std::int64_t level = 20;
     return "/leaderboards/save-score.php?str=" + name + "," + pid + "," + std::to_string(level) + "," +
-           std::to_string(score) + "," + std::to_string(Secrets::GetVerificationNumber(name, score, level)) + "," +
-           game;
+           std::to_string(score) + "," + std::to_string(protocol::CheckNumber(name, score, level)) + "," + game;
 }
 
 bool LoadClient::IsAcknowledgement(const httplib::Result& result) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "online/OnlineSettings.h"
+#include "protocol/Requests.h"
 
 namespace zuno {
 
@@ -39,7 +40,7 @@ public:
     void Apply(OnlineSettings& settings) const;
 
     std::string BaseUrl() const;
-    std::string AnalyticsUrl() const { return BaseUrl() + "/analytics/events"; }
+    std::string AnalyticsUrl() const { return BaseUrl() + std::string(protocol::AnalyticsPath); }
     const std::string& PublicKeyPin() const;
     const std::string& CertificateFile() const;
 

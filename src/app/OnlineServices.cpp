@@ -19,6 +19,7 @@
 #include "platform/core/Paths.h"
 #include "platform/net/HttpClient.h"
 #include "platform/store/Preferences.h"
+#include "protocol/Requests.h"
 
 namespace zuno {
 
@@ -31,7 +32,7 @@ void UsePageOrigin(OnlineSettings& settings) {
     if (origin.empty()) return;
     if (settings.leaderboardUrl.empty()) settings.leaderboardUrl = origin;
     if (settings.dictionaryUrl.empty()) settings.dictionaryUrl = origin;
-    if (settings.analyticsUrl.empty()) settings.analyticsUrl = origin + "/analytics/events";
+    if (settings.analyticsUrl.empty()) settings.analyticsUrl = origin + std::string(protocol::AnalyticsPath);
 }
 } // namespace
 #endif

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/net/JsonRecord.h"
+#include "protocol/PageRecord.h"
 
 namespace zuno {
 
@@ -40,26 +41,30 @@ struct LeaderBoard {
 
 // By hand for the position: a number out of its range is the wrong type, not a wrapped rank.
 inline void to_json(nlohmann::json& out, const LeaderBoardScore& row) {
-    out = {{"name", row.name},         {"score", row.score}, {"level", row.level},
-           {"position", row.position}, {"pid", row.pid},     {"locale", row.locale}};
+    using Page = protocol::PageRecord;
+    out = {{Page::Name, row.name},         {Page::Score, row.score}, {Page::Level, row.level},
+           {Page::Position, row.position}, {Page::Pid, row.pid},     {Page::Locale, row.locale}};
 }
 inline void from_json(const nlohmann::json& in, LeaderBoardScore& row) {
+    using Page = protocol::PageRecord;
     const LeaderBoardScore defaults;
-    row.name = in.value("name", defaults.name);
-    row.score = in.value("score", defaults.score);
-    row.level = in.value("level", defaults.level);
-    ReadIntMember(in, "position", row.position);
-    row.pid = in.value("pid", defaults.pid);
-    row.locale = in.value("locale", defaults.locale);
+    row.name = in.value(Page::Name, defaults.name);
+    row.score = in.value(Page::Score, defaults.score);
+    row.level = in.value(Page::Level, defaults.level);
+    ReadIntMember(in, std::string(Page::Position).c_str(), row.position);
+    row.pid = in.value(Page::Pid, defaults.pid);
+    row.locale = in.value(Page::Locale, defaults.locale);
 }
 
 // Row by row: one row the game cannot read (a member of the wrong type, a position past 32 bits) is
 // skipped, so that a single crafted row cannot keep the page from every player. A page with rows
 // of which none can be read is no page.
-inline void to_json(nlohmann::json& out, const LeaderBoard& board) { out = {{"scores", board.scores}}; }
+inline void to_json(nlohmann::json& out, const LeaderBoard& board) {
+    out = {{protocol::PageRecord::Scores, board.scores}};
+}
 inline void from_json(const nlohmann::json& in, LeaderBoard& board) {
     board = {};
-    const auto rows = in.find("scores");
+    const auto rows = in.find(protocol::PageRecord::Scores);
     if (rows == in.end()) return;
     if (!rows->is_array()) throw nlohmann::json::type_error::create(302, "scores is not an array", &*rows);
     for (const nlohmann::json& item : *rows) {

@@ -10,9 +10,10 @@
 #include "platform/core/Engine.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/JsonRecord.h"
-#include "platform/net/UrlEncoding.h"
 #include "platform/store/DeviceId.h"
 #include "platform/store/Preferences.h"
+#include "protocol/Requests.h"
+#include "protocol/SubmissionRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,8 +34,6 @@ std::string_view Trimmed(std::string_view text) {
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
-
-std::string Q(std::string_view text) { return UrlEncoding::EncodeComponent(text); }
 
 // Whether the server has settled a submission: it took it, or refused it for good (a bad name or
 // check number). No answer, a server error, a time-out or the rate limit leave it to send again.
@@ -59,29 +58,22 @@ void ScoreManager::Awake() {
     if (!baseUrl.empty() && !Unsent().empty()) StartRoutine(RetryLater(1));
 }
 
-std::string ScoreManager::PageUrl(std::int32_t p) const {
-    return baseUrl + "/leaderboards/load-scores.php?amt=" + Q(std::to_string(perPage)) + "&p=" + Q(std::to_string(p)) +
-           "&game=" + Q(gameName);
-}
+std::string ScoreManager::PageUrl(std::int32_t p) const { return baseUrl + protocol::PageTarget(perPage, p, gameName); }
 
 std::string ScoreManager::SubmissionUrl() const {
-    // Each field is encoded on its own so that the separating commas stay literal.
-    const std::string record = Q(playerName) + "," + Q(identifier) + "," + Q(std::to_string(wave)) + "," +
-                               Q(std::to_string(score)) + "," + Q(std::to_string(check)) + "," + Q(gameName);
-    return baseUrl + "/leaderboards/save-score.php?str=" + record;
+    const protocol::SubmissionRecord record{playerName, identifier, wave, score, check, gameName};
+    return baseUrl + protocol::SubmissionTarget(record.Line());
 }
 
 std::string ScoreManager::SubmissionUrl(const Submission& s) const {
     const std::int64_t number = Secrets::GetVerificationNumber(s.entryName, s.scoreSub, s.levelSub, checkConstants);
-    const std::string record = Q(s.entryName) + "," + Q(s.id) + "," + Q(std::to_string(s.levelSub)) + "," +
-                               Q(std::to_string(s.scoreSub)) + "," +
-                               Q(std::to_string(static_cast<std::int32_t>(number))) + "," + Q(gameName);
-    return baseUrl + "/leaderboards/save-score.php?str=" + record;
+    const protocol::SubmissionRecord record{
+        s.entryName, s.id, s.levelSub, s.scoreSub, static_cast<std::int32_t>(number), gameName};
+    return baseUrl + protocol::SubmissionTarget(record.Line());
 }
 
 std::string ScoreManager::RankUrl() const {
-    return baseUrl + "/leaderboards/get-rank.php?score=" + Q(std::to_string(score)) + "&name=" + Q(playerName) +
-           "&pid=" + Q(DeviceId::Get()) + "&game=" + Q(gameName);
+    return baseUrl + protocol::RankTarget(score, playerName, DeviceId::Get(), gameName);
 }
 
 HttpRequest ScoreManager::Get(std::string url) const {

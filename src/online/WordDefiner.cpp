@@ -9,8 +9,8 @@
 #include "platform/core/Time.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/JsonRecord.h"
-#include "platform/net/UrlEncoding.h"
 #include "presentation/Appearer.h"
+#include "protocol/Requests.h"
 
 namespace zuno {
 
@@ -21,9 +21,7 @@ void WordDefiner::Awake() {
 
 void WordDefiner::Start() { RequireFields({{"field", field}, {"appearer", appearer}}); }
 
-std::string WordDefiner::WordUrl(const std::string& word) const {
-    return baseUrl + "/api/v2/entries/en_US/" + UrlEncoding::EncodeComponent(word);
-}
+std::string WordDefiner::WordUrl(const std::string& word) const { return baseUrl + protocol::DefinitionTarget(word); }
 
 void WordDefiner::DefineWord(std::string word) { StartRoutine(Lookup(std::move(word))); }
 

@@ -1,5 +1,7 @@
 #include "server/RequestLog.h"
 
+#include "protocol/Requests.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -10,7 +12,7 @@
 namespace zuno::server {
 
 namespace {
-constexpr std::string_view definitionsPrefix = "/api/v2/entries/en_US/";
+constexpr std::string_view definitionsPrefix = protocol::DefinitionsPrefix;
 
 std::string UtcNow() {
     const auto now = std::chrono::system_clock::now();

@@ -1,5 +1,5 @@
 #pragma once
-#include "online/Secrets.h"
+#include "protocol/CheckNumber.h"
 #include "server/ScoreEntry.h"
 
 #include <string>
@@ -15,7 +15,7 @@ struct RecordCheck {
     ScoreEntry entry;
 };
 
-// The six-field submission record "name,pid,level,score,check,game" and every rule it must meet.
+// Reads a decoded submission record (protocol::SubmissionRecord) and holds it to every field rule.
 class ScoreRecord {
 public:
     static RecordCheck Parse(std::string_view record, const CheckConstants& constants);

@@ -1,5 +1,5 @@
 #pragma once
-#include "online/Secrets.h"
+#include "protocol/CheckNumber.h"
 #include "server/HttpLimits.h"
 
 #include <string>

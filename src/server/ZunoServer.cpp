@@ -1,6 +1,8 @@
 #include "server/ZunoServer.h"
 
-#include "server/FieldRules.h"
+#include "protocol/FieldRules.h"
+#include "protocol/PageRecord.h"
+#include "protocol/Requests.h"
 #include "server/JsonDepth.h"
 #include "server/ScoreRecord.h"
 
@@ -14,8 +16,9 @@ namespace zuno::server {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using protocol::FieldRules;
+using protocol::PageRecord;
 
-constexpr int maxPageRows = 50;
 constexpr std::size_t maxAnalyticsLines = 1000;
 // Deeper than any event the game sends; shallow enough that nothing which walks a value recursively
 // can run out of stack.
@@ -29,9 +32,9 @@ void Fail(HttpResponse& response, int status, const std::string& message) {
 }
 
 // A required query parameter, or null (with a 400 written) when it is missing.
-const std::string* Param(const HttpRequest& request, HttpResponse& response, const char* name) {
+const std::string* Param(const HttpRequest& request, HttpResponse& response, std::string_view name) {
     const std::string* value = request.Param(name);
-    if (!value) Fail(response, 400, std::string("missing parameter '") + name + "'");
+    if (!value) Fail(response, 400, "missing parameter '" + std::string(name) + "'");
     return value;
 }
 
@@ -89,13 +92,13 @@ std::shared_ptr<const WordNetDictionary> ZunoServer::LoadDictionary(const std::s
 
 const ZunoServer::Route* ZunoServer::Find(const HttpRequest& request) const {
     static const Route routes[] = {
-        {"/leaderboards/load-scores.php", false, {"GET", "HEAD"}, &ZunoServer::LoadScores},
+        {protocol::LoadScoresPath, false, {"GET", "HEAD"}, &ZunoServer::LoadScores},
         // A submission stores a score: only GET does, never a HEAD that a crawler or proxy may send.
-        {"/leaderboards/save-score.php", false, {"GET"}, &ZunoServer::SaveScore},
-        {"/leaderboards/get-rank.php", false, {"GET", "HEAD"}, &ZunoServer::GetRank},
-        {"/api/v2/entries/en_US/", true, {"GET", "HEAD"}, &ZunoServer::Define},
-        {"/analytics/events", false, {"POST"}, &ZunoServer::Collect},
-        {"/healthz", false, {"GET", "HEAD"}, &ZunoServer::Health},
+        {protocol::SaveScorePath, false, {"GET"}, &ZunoServer::SaveScore},
+        {protocol::GetRankPath, false, {"GET", "HEAD"}, &ZunoServer::GetRank},
+        {protocol::DefinitionsPrefix, true, {"GET", "HEAD"}, &ZunoServer::Define},
+        {protocol::AnalyticsPath, false, {"POST"}, &ZunoServer::Collect},
+        {protocol::HealthPath, false, {"GET", "HEAD"}, &ZunoServer::Health},
     };
     static const Route files = {"/", true, {"GET", "HEAD"}, &ZunoServer::StaticFile};
     for (const Route& route : routes) {
@@ -154,31 +157,32 @@ bool ZunoServer::Limited(RateLimiter& limiter, const HttpRequest& request, HttpR
 }
 
 void ZunoServer::LoadScores(const HttpRequest& request, HttpResponse& response) {
-    const std::string* amtText = Param(request, response, "amt");
-    const std::string* pageText = amtText ? Param(request, response, "p") : nullptr;
-    const std::string* gameText = pageText ? Param(request, response, "game") : nullptr;
+    const std::string* amtText = Param(request, response, protocol::PageAmountParam);
+    const std::string* pageText = amtText ? Param(request, response, protocol::PageNumberParam) : nullptr;
+    const std::string* gameText = pageText ? Param(request, response, protocol::GameParam) : nullptr;
     if (!gameText) return;
     const std::string& game = *gameText;
     const auto amount = FieldRules::ParseNonNegative(*amtText);
-    if (!amount || *amount < 1 || *amount > maxPageRows) return Fail(response, 400, "amt must be 1 to 50");
+    if (!amount || *amount < FieldRules::minPageRows || *amount > FieldRules::maxPageRows) {
+        return Fail(response, 400, "amt must be 1 to 50");
+    }
     const auto page = FieldRules::ParseNonNegative(*pageText);
-    // Past this the offset would overflow; no board is that long.
-    if (!page || *page > 1'000'000'000) return Fail(response, 400, "p must be a page number from 0");
+    if (!page || *page > FieldRules::maxPageNumber) return Fail(response, 400, "p must be a page number from 0");
     if (!FieldRules::IsValidToken(game)) return Fail(response, 400, "the game name is missing or malformed");
     Json rows = Json::array();
     for (const RankedScore& row : store->LoadPage(game, static_cast<int>(*amount), *page)) {
-        rows.push_back({{"name", row.entry.name},
-                        {"score", std::to_string(row.entry.score)},
-                        {"level", std::to_string(row.entry.level)},
-                        {"position", row.position},
-                        {"pid", row.entry.pid},
-                        {"locale", row.entry.locale}});
+        rows.push_back({{PageRecord::Name, row.entry.name},
+                        {PageRecord::Score, std::to_string(row.entry.score)},
+                        {PageRecord::Level, std::to_string(row.entry.level)},
+                        {PageRecord::Position, row.position},
+                        {PageRecord::Pid, row.entry.pid},
+                        {PageRecord::Locale, row.entry.locale}});
     }
-    response.SetContent(Dump(Json{{"scores", std::move(rows)}}), "application/json");
+    response.SetContent(Dump(Json{{PageRecord::Scores, std::move(rows)}}), "application/json");
 }
 
 void ZunoServer::SaveScore(const HttpRequest& request, HttpResponse& response) {
-    const std::string* record = Param(request, response, "str");
+    const std::string* record = Param(request, response, protocol::RecordParam);
     if (!record) return;
     RecordCheck check = ScoreRecord::Parse(*record, options.check);
     if (!check.accepted) return Fail(response, check.status, check.error);
@@ -189,8 +193,8 @@ void ZunoServer::SaveScore(const HttpRequest& request, HttpResponse& response) {
 }
 
 void ZunoServer::GetRank(const HttpRequest& request, HttpResponse& response) {
-    const std::string* scoreText = Param(request, response, "score");
-    const std::string* game = scoreText ? Param(request, response, "game") : nullptr;
+    const std::string* scoreText = Param(request, response, protocol::RankScoreParam);
+    const std::string* game = scoreText ? Param(request, response, protocol::GameParam) : nullptr;
     if (!game) return;
     const auto score = FieldRules::ParseNonNegative(*scoreText);
     if (!score) return Fail(response, 400, "the score must be a non-negative decimal within 64 bits");
@@ -200,7 +204,7 @@ void ZunoServer::GetRank(const HttpRequest& request, HttpResponse& response) {
 
 void ZunoServer::Define(const HttpRequest& request, HttpResponse& response) {
     if (!dictionary) return Fail(response, 503, "definitions are not available on this server");
-    const std::string word = request.path.substr(std::string_view("/api/v2/entries/en_US/").size());
+    const std::string word = request.path.substr(protocol::DefinitionsPrefix.size());
     if (word.find('/') != std::string::npos) return Fail(response, 404, "no such request");
     const std::vector<DefinitionEntry> entries = dictionary->Define(word);
     if (entries.empty()) {

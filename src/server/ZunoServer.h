@@ -42,7 +42,7 @@ public:
 private:
     using Handler = void (ZunoServer::*)(const HttpRequest&, HttpResponse&);
     struct Route {
-        const char* path;
+        std::string_view path;
         bool prefix; // the path ends in a variable part, as a definition's word
         std::initializer_list<const char*> methods;
         Handler handler;

@@ -1,15 +1,16 @@
 #include "server/ScoreRecord.h"
-#include "server/FieldRules.h"
+#include "protocol/FieldRules.h"
 
 #include <gtest/gtest.h>
 
 using namespace zuno;
 using namespace zuno::server;
+using zuno::protocol::FieldRules;
 
 namespace {
 
 TEST(ScoreRecordTest, ReadsAValidRecordInTheGamesFieldOrder) {
-    const std::string check = std::to_string(Secrets::GetVerificationNumber("Zoë😀", 1234, 56));
+    const std::string check = std::to_string(protocol::CheckNumber("Zoë😀", 1234, 56));
     const RecordCheck r = ScoreRecord::Parse("Zoë😀,pid-9,56,1234," + check + ",zuno", {});
     ASSERT_TRUE(r.accepted) << r.error;
     EXPECT_EQ(r.entry.name, "Zoë😀");
@@ -21,7 +22,7 @@ TEST(ScoreRecordTest, ReadsAValidRecordInTheGamesFieldOrder) {
 
 TEST(ScoreRecordTest, TheCheckFollowsTheConfiguredConstants) {
     const CheckConstants other{97, 3, 1'000'000};
-    const std::string check = std::to_string(Secrets::GetVerificationNumber("Ann", 500, 4, other));
+    const std::string check = std::to_string(protocol::CheckNumber("Ann", 500, 4, other));
     EXPECT_TRUE(ScoreRecord::Parse("Ann,p,4,500," + check + ",zuno", other).accepted);
     const RecordCheck withDefaults = ScoreRecord::Parse("Ann,p,4,500," + check + ",zuno", {});
     EXPECT_FALSE(withDefaults.accepted);
@@ -54,7 +55,7 @@ TEST(ScoreRecordTest, NamesCountCharactersNotBytes) {
 TEST(ScoreRecordTest, ScoresAndLevelsStopAtTheLargest32BitNumber) {
     const auto record = [](std::int64_t level, std::int64_t score) {
         return ScoreRecord::Parse("Ann,p," + std::to_string(level) + "," + std::to_string(score) + "," +
-                                      std::to_string(Secrets::GetVerificationNumber("Ann", score, level)) + ",zuno",
+                                      std::to_string(protocol::CheckNumber("Ann", score, level)) + ",zuno",
                                   {});
     };
     EXPECT_TRUE(record(2147483647, 2147483647).accepted);
@@ -83,7 +84,7 @@ TEST(ScoreRecordTest, NamesThatShowNothingOrReorderTheBoardAreRefused) {
              "\u200fAnn",                // right-to-left mark
          }) {
         EXPECT_FALSE(FieldRules::IsValidName(bad)) << bad;
-        const std::string check = std::to_string(Secrets::GetVerificationNumber(bad, 10, 1));
+        const std::string check = std::to_string(protocol::CheckNumber(bad, 10, 1));
         EXPECT_FALSE(ScoreRecord::Parse(std::string(bad) + ",p,1,10," + check + ",zuno", {}).accepted) << bad;
     }
     for (const char* good :

@@ -37,7 +37,7 @@ std::string UrlEncode(const std::string& text) {
 }
 
 std::string RightCheck(const std::string& name, std::int64_t score, std::int64_t level) {
-    return std::to_string(Secrets::GetVerificationNumber(name, score, level));
+    return std::to_string(protocol::CheckNumber(name, score, level));
 }
 
 std::string Submission::Path() const {

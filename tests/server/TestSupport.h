@@ -1,5 +1,5 @@
 #pragma once
-#include "online/Secrets.h"
+#include "protocol/CheckNumber.h"
 #include "serverkit/PostgresCluster.h"
 
 #include <cstdint>

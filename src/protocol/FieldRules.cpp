@@ -1,8 +1,8 @@
-#include "server/FieldRules.h"
+#include "protocol/FieldRules.h"
 
 #include <limits>
 
-namespace zuno::server {
+namespace zuno::protocol {
 
 namespace {
 
@@ -116,4 +116,4 @@ bool FieldRules::IsValidToken(std::string_view token) {
            token.find(',') == std::string_view::npos;
 }
 
-} // namespace zuno::server
+} // namespace zuno::protocol

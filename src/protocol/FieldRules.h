@@ -3,15 +3,20 @@
 #include <optional>
 #include <string_view>
 
-namespace zuno::server {
+namespace zuno::protocol {
 
-// The checks every outside text passes before the server uses it.
+// The rules every field of a request meets; the server checks each outside text against them
+// before it uses it.
 class FieldRules {
 public:
     static constexpr std::size_t maxNameCharacters = 24;
     static constexpr std::size_t maxTokenBytes = 64;
     // The largest score or level a submission may carry: 2^31 - 1.
     static constexpr std::int64_t maxGameNumber = 2147483647;
+    // Rows a page may ask for, and the last page number (past it the offset would overflow).
+    static constexpr std::int64_t minPageRows = 1;
+    static constexpr std::int64_t maxPageRows = 50;
+    static constexpr std::int64_t maxPageNumber = 1'000'000'000;
 
     // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
     static bool IsValidUtf8(std::string_view text);
@@ -32,4 +37,4 @@ public:
     static bool IsValidToken(std::string_view token);
 };
 
-} // namespace zuno::server
+} // namespace zuno::protocol
