@@ -13,6 +13,7 @@
 #include "platform/store/FilePreferences.h"
 #include "platform/store/Preferences.h"
 #include "play/Score.h"
+#include "protocol/KnownChecks.h"
 
 namespace zuno {
 namespace {
@@ -82,6 +83,25 @@ TEST(ScoreManagerRequests, TheSubmissionEncodesEachFieldAndKeepsTheCommas) {
     EXPECT_EQ(w.manager->check, check);
     EXPECT_EQ(w.LastTarget(), "/leaderboards/save-score.php?str=" + TrickyEncoded + ",3f2a-id,20,1234," +
                                   std::to_string(check) + ",zuno");
+}
+
+// What the game sends for the names whose check numbers were worked out by hand, and the rank
+// request that follows each.
+TEST(ScoreManagerRequests, SubmissionsCarryTheHandWorkedRecordLines) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/get-rank.php", "3");
+    for (const known::KnownCheck& c : known::KnownChecks()) {
+        const std::size_t before = w.server.Requests().size();
+        w.manager->SubmitScore(c.name, c.score, c.level, known::Pid);
+        EXPECT_EQ(w.manager->check, c.check) << c.label;
+        ASSERT_TRUE(w.StepUntil([&] { return !w.manager->SubmissionPending() && w.client->InFlight() == 0; }));
+        const auto seen = w.server.Requests();
+        ASSERT_EQ(seen.size(), before + 2) << c.label;
+        EXPECT_EQ(seen[before].target, "/leaderboards/save-score.php?str=" + c.recordLine) << c.label;
+        EXPECT_EQ(seen[before + 1].target, "/leaderboards/get-rank.php?score=" + std::to_string(c.score) +
+                                               "&name=" + c.encodedName + "&pid=" + DeviceId::Get() + "&game=zuno")
+            << c.label;
+    }
 }
 
 TEST(ScoreManagerRequests, TheRankIsAskedWithTheDeviceIdentifier75HundredthsAfterTheSubmission) {

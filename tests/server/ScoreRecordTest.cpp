@@ -1,5 +1,6 @@
 #include "server/ScoreRecord.h"
 #include "protocol/FieldRules.h"
+#include "protocol/KnownChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,36 @@ TEST(ScoreRecordTest, NamesThatShowNothingOrReorderTheBoardAreRefused) {
     for (const char* good :
          {"A B", " Ann", "Zo\u00eb", "😀", "\u0645\u0631\u064a\u0645", "a\u200db", "\u05e9\u05dc\u05d5\u05dd"}) {
         EXPECT_TRUE(FieldRules::IsValidName(good)) << good;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The server takes the check numbers worked out by hand for the game's names, and no neighbour of
+// them; the empty name has a check number too but is no name.
+TEST(ScoreRecordTest, TakesTheHandWorkedCheckNumbersAndNothingNextToThem) {
+    for (const known::KnownCheck& c : known::KnownChecks()) {
+        const auto line = [&](std::int64_t check) {
+            return c.name + "," + known::Pid + "," + std::to_string(c.level) + "," + std::to_string(c.score) + "," +
+                   std::to_string(check) + "," + known::Game;
+        };
+        const RecordCheck exact = ScoreRecord::Parse(line(c.check), {});
+        if (c.name.empty()) {
+            EXPECT_FALSE(exact.accepted);
+            EXPECT_EQ(exact.status, 400);
+            continue;
+        }
+        ASSERT_TRUE(exact.accepted) << c.label << ": " << exact.error;
+        EXPECT_EQ(exact.entry.name, c.name);
+        EXPECT_EQ(exact.entry.score, c.score);
+        EXPECT_EQ(exact.entry.level, c.level);
+        for (const std::int64_t near : {c.check - 1, c.check + 1}) {
+            const RecordCheck off = ScoreRecord::Parse(line(near), {});
+            EXPECT_FALSE(off.accepted) << c.label << " " << near;
+            EXPECT_EQ(off.status, 403) << c.label << " " << near;
+        }
     }
 }
 
