@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/render/Renderers.h"
+#include "protocol/FieldRules.h"
 
 namespace zuno {
 
@@ -19,7 +20,7 @@ public:
 
     static constexpr const char* PlayerNameKey = "PlayerName";
     // The leaderboard server keeps names of at most this many characters.
-    static constexpr int MaxNameLength = 24;
+    static constexpr int MaxNameLength = static_cast<int>(protocol::FieldRules::maxNameCharacters);
     static constexpr const char* EmptyNameNotice = "Type a name first";
     static constexpr const char* CommaNotice = "A name cannot hold a comma";
     static constexpr float NoticeSeconds = 3;
@@ -34,7 +35,8 @@ public:
     // leaderboard submission.
     static bool Accepts(const std::string& character);
     // A whole name as the leaderboard server takes it: valid UTF-8, 1 to 24 characters, no
-    // comma and no control character.
+    // comma and no control character, nothing that reorders the text around it, and something
+    // visible.
     static bool IsValidName(const std::string& name);
 
 private:

@@ -200,6 +200,10 @@ TEST(NameInput, TheFieldRefusesCommasAndStopsAtTheServersLimit) {
     for (const std::string& bad : {std::string(), std::string(25, 'x'), std::string("a,b"), std::string("a\tb"),
                                    std::string("\xC3"), std::string("a\xC2\x85")})
         EXPECT_FALSE(NameInput::IsValidName(bad)) << bad;
+    // Names the server refuses, and would refuse every game of: blank ones, and ones that turn the
+    // board's text around.
+    for (const std::string& bad : {std::string("   "), std::string("\u200b"), std::string("\u202eevil")})
+        EXPECT_FALSE(NameInput::IsValidName(bad)) << bad;
     EXPECT_TRUE(NameInput::Accepts(" "));
     EXPECT_TRUE(NameInput::Accepts("é"));
 }
