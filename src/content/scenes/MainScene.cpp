@@ -38,6 +38,7 @@
 #include "presentation/RandomPosition.h"
 #include "presentation/RandomScale.h"
 #include "presentation/Rotator.h"
+#include "presentation/ScoreString.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
 
@@ -56,10 +57,10 @@ public:
     Ref<TextRenderer> best;
     void Update() override {
         if (Score* s = score.Get())
-            if (TextRenderer* t = text.Get()) t->text = "Score " + Score::ScoreString(static_cast<float>(s->score));
+            if (TextRenderer* t = text.Get()) t->text = "Score " + ScoreString(static_cast<float>(s->score));
         if (TextRenderer* b = best.Get())
             b->text = Preferences::HasKey(Score::HiScoreKey)
-                          ? "Best " + Score::ScoreString(static_cast<float>(Preferences::GetInt(Score::HiScoreKey)))
+                          ? "Best " + ScoreString(static_cast<float>(Preferences::GetInt(Score::HiScoreKey)))
                           : std::string();
     }
 };
@@ -127,7 +128,6 @@ Score* BuildScore() {
     score->additionAppearer = Ref(points->AddComponent<Appearer>());
 
     auto* manager = CreateGameObject("Score Manager")->AddComponent<ScoreManager>();
-    manager->scoreString = &Score::ScoreString;
     score->scoreManager = Ref(manager);
     return score;
 }
