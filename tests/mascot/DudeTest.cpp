@@ -7,7 +7,6 @@
 
 #include "mascot/DudeDemoer.h"
 #include "mascot/MascotFixture.h"
-#include "mascot/PlayDriver.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
@@ -343,7 +342,6 @@ TEST(DudeMoves, SoundTheSwooshPairAtTheMascotAndSometimesAVoiceAtTheMouth) {
 
 TEST(DudeMoves, WithoutAPlayDriverHideStillHides) {
     MascotWorld m;
-    ASSERT_FALSE(m.dude().hand);
     m.dude().ShowAt(0, true, true);
     m.world.StepSeconds(0.5f);
     m.dude().Hide();

@@ -27,7 +27,9 @@
 #include "platform/store/Preferences.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "play/GameAnalytics.h"
 #include "play/Hand.h"
+#include "play/MascotCoach.h"
 #include "play/Score.h"
 #include "play/SnapPreview.h"
 #include "play/WordDictionary.h"
@@ -299,6 +301,12 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->gridFirst = Ref(gridFirst);
     hand->gameOver = Ref(BuildGameOverPanel(score, hand));
     hand->definer = Ref(definer);
+    // What is said around play and what is reported about it sit beside the hand, which tells
+    // them how the game goes.
+    auto* coach = handObject->AddComponent<MascotCoach>();
+    coach->definer = Ref(definer);
+    hand->listeners.emplace_back(coach);
+    hand->listeners.emplace_back(handObject->AddComponent<GameAnalytics>());
     BuildSnapPreview(hand);
     MascotParts mascotParts;
     if (options.mascot) {
