@@ -54,6 +54,18 @@ struct TutorialPlay {
     }
 };
 
+// The hand waits on the mascot, not on a promise from it: a mascot that goes away with its
+// message up does not leave the game without a block.
+TEST(IntroFlow, AMascotThatGoesAwayWithItsMessageUpLetsTheHandDeal) {
+    TutorialPlay t("cat\n");
+    t.StepUntil(1.8f);
+    ASSERT_TRUE(t.dude().Showing());
+    EXPECT_FALSE(t.play.hand->Current());
+    Destroy(&t.dude().gameObject());
+    t.world().Step();
+    EXPECT_TRUE(t.play.hand->Current());
+}
+
 enum class PressKind {
     Pointer,
     Key

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "online/WordDefiner.h"
+#include "platform/store/Preferences.h"
 #include "play/MascotCoach.h"
 #include "presentation/Appearer.h"
 #include "testkit/PlayFixture.h"
@@ -57,6 +58,29 @@ TEST(MascotCoach, TheReactionComesFromTheEdgeAwayFromTheWord) {
         EXPECT_FLOAT_EQ(dude->lastX, -PlayFixture::Cell(c.column, c.row).x) << c.row;
         EXPECT_EQ(dude->lastDown, c.down) << c.row;
         EXPECT_FALSE(dude->lastVeryNice);
+    }
+}
+
+// A turn after which the score beats the best of earlier games asks for the hi-score step last;
+// equalling it, or having no best yet, does not.
+TEST(MascotCoach, AskForTheHiScoreStepOnlyWhenTheScoreBeatsTheStoredBest) {
+    struct Case {
+        int storedBest; // -1: none stored
+        bool asks;
+    };
+    for (const Case c : {Case{8, true}, Case{9, false}, Case{-1, false}}) {
+        PlayFixture play("cat\n");
+        if (c.storedBest >= 0) Preferences::SetInt("HiScore", c.storedBest);
+        auto* dude = CreateGameObject("Dude")->AddComponent<RecordingDude>();
+        play.UseMascot(dude);
+        TileBlock* block = play.NextBlock("cat");
+        ASSERT_NE(block, nullptr);
+        play.DragTo(block, 0, 0);
+        ASSERT_NE(play.WaitForTurn(), nullptr);
+        play.world.StepSeconds(2.6f);
+        std::vector<Tutorial> expected{Tutorial::Word, Tutorial::MultiReset};
+        if (c.asks) expected.push_back(Tutorial::HiScore);
+        EXPECT_EQ(dude->requests, expected) << "stored best " << c.storedBest;
     }
 }
 
