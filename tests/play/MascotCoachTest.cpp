@@ -63,7 +63,7 @@ TEST(MascotCoach, TheReactionComesFromTheEdgeAwayFromTheWord) {
 
 // A turn after which the score beats the best of earlier games asks for the hi-score step last;
 // equalling it, or having no best yet, does not.
-TEST(MascotCoach, AskForTheHiScoreStepOnlyWhenTheScoreBeatsTheStoredBest) {
+TEST(MascotCoach, AsksForTheHiScoreStepOnlyWhenTheScoreBeatsTheStoredBest) {
     struct Case {
         int storedBest; // -1: none stored
         bool asks;
