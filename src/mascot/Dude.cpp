@@ -186,7 +186,7 @@ void Dude::NiceAt(float x, bool down, bool veryNice) {
     Invoke("Hide", veryNice ? 1.2f : 0.8f, [this] { Hide(); });
 }
 
-// A demonstration mascot, with no play waiting on it, goes away just the same.
+// Closing a pending step ends the play driver's wait; the mascot itself deals nothing.
 void Dude::Hide() {
     willTutorial = false;
     anim->SetBool(ThumbParameter, false);
