@@ -5,7 +5,6 @@
 #include "audio/PlaySound.h"
 #include "mascot/DudeClips.h"
 #include "mascot/Face.h"
-#include "mascot/PlayDriver.h"
 #include "mascot/SpeechBubble.h"
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
@@ -49,7 +48,6 @@ const char* Dude::StepName(Tutorial tut) { return StepOf(tut).name; }
 const char* Dude::FirstMessage(Tutorial tut) { return StepOf(tut).first; }
 const char* Dude::SecondMessage(Tutorial tut) { return StepOf(tut).second; }
 
-// The play driver is optional: a mascot on a screen without play has none.
 void Dude::Start() {
     if (!RequireFields({{"anim", anim}, {"face", face}, {"bubble", bubble}})) return;
     bubbleHome = bubble->transform().Position();
@@ -188,11 +186,8 @@ void Dude::NiceAt(float x, bool down, bool veryNice) {
     Invoke("Hide", veryNice ? 1.2f : 0.8f, [this] { Hide(); });
 }
 
-// Without a play driver (a demonstration mascot) there is no block to deal, but the mascot still
-// goes away, or it would stay up after its first pop-up.
+// Closing a pending step ends the play driver's wait; the mascot itself deals nothing.
 void Dude::Hide() {
-    if (willTutorial)
-        if (PlayDriver* driver = hand.Get()) driver->Spawn();
     willTutorial = false;
     anim->SetBool(ThumbParameter, false);
     anim->SetBool(ShowParameter, false);

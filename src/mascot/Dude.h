@@ -12,7 +12,6 @@ namespace zuno {
 
 class DudeClips;
 class Face;
-class PlayDriver;
 class SpeechBubble;
 
 // The one-time tutorial steps, in the order the mascot knows them.
@@ -28,7 +27,8 @@ enum class Tutorial {
 
 // The mascot: pops up from the bottom or top edge of the view, reacts to the player's words and
 // teaches the game in seven one-time tutorial steps shown in its speech bubble. While a step is
-// pending the play driver deals no block; the mascot deals it when the player closes the message.
+// pending (HasSomething) the play driver waits on it and deals no block; closing the message ends
+// the wait.
 class Dude : public Component {
 public:
     // The body's animation; bool parameters "show" and "thumb".
@@ -37,8 +37,6 @@ public:
     Ref<SpeechBubble> bubble;
     // The body's clips, told how high the body may rise under the balloon (optional).
     Ref<DudeClips> clips;
-    // Empty where there is no play.
-    Ref<PlayDriver> hand;
     // This mascot asks for the introduction on its first frame.
     bool main = false;
     // How far above the view's bottom edge the balloon's place is reckoned from (see DudeClips).
@@ -63,9 +61,9 @@ public:
     // Pops up at horizontal position x (from the bottom edge when `down`) to react to a word.
     virtual void NiceAt(float x, bool down, bool veryNice);
     void ShowAt(float x, bool down, bool thumb);
-    // Goes away; a pending tutorial step is over and the next block is dealt.
+    // Goes away; a pending tutorial step is over, and with it the play driver's wait.
     void Hide();
-    // True while a tutorial step is pending; the mascot then spawns the next block itself.
+    // True while a tutorial step is pending; the play driver deals the next block once it is not.
     virtual bool HasSomething() const { return willTutorial; }
     void MoveSound();
 

@@ -14,6 +14,7 @@
 #include "platform/store/Preferences.h"
 #include "protocol/Requests.h"
 #include "protocol/SubmissionRecord.h"
+#include "presentation/ScoreString.h"
 
 #include <nlohmann/json.hpp>
 
@@ -127,7 +128,7 @@ void ScoreManager::ShowPage() {
         ++shownRows;
         leaderBoardPositionsString += std::to_string(row.position) + ". " + row.name + "\n";
         const float shown = static_cast<float>(*value);
-        leaderBoardScoresString += (scoreString ? scoreString(shown) : std::to_string(*value)) + "\n";
+        leaderBoardScoresString += ScoreString(shown) + "\n";
     }
     endReached = static_cast<std::int64_t>(data.RowsSent()) < perPage;
     const auto handlers = onLoaded;

@@ -56,9 +56,6 @@ public:
     CustomCertificateHandler certHandler;
     LeaderBoard data;
 
-    // The score column's number format (the play scene's Score::ScoreString), set with the
-    // scene; the leaderboard client sits below play and cannot name it itself.
-    std::function<std::string(float)> scoreString;
     // The server's base address and the check constants; taken from the settings at creation.
     std::string baseUrl;
     CheckConstants checkConstants;

@@ -1,7 +1,6 @@
 #include "play/Hand.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "audio/AudioManager.h"
 #include "audio/PlaySound.h"
@@ -25,17 +24,6 @@ namespace {
 // How long a phone buzzes when words explode.
 constexpr int WordBuzzMs = 40;
 
-// Words that earn the mascot's stronger reaction; tested for exact membership only.
-constexpr std::string_view VeryNiceWords[] = {
-    "sex",     "tit",  "ass",  "poo",  "bum",   "rod",  "tool",  "piss", "pee",    "fart",
-    "boob",    "simp", "tits", "dick", "dicks", "cum",  "boobs", "sexy", "tittie", "titty",
-    "titties", "nut",  "nuts", "porn", "turd",  "poop", "burp",  "bra",  "hoe",    "wee",
-};
-
-bool IsVeryNice(const std::string& word) {
-    return std::find(std::begin(VeryNiceWords), std::end(VeryNiceWords), word) != std::end(VeryNiceWords);
-}
-
 } // namespace
 
 void Hand::Start() {
@@ -50,16 +38,9 @@ void Hand::Start() {
     marked.clear();
     columnsChecked.clear();
     rowsChecked.clear();
-    if (WordDefiner* panel = definer.Get()) {
-        if (TextRenderer* field = panel->field.Get())
-            field->text = "Welcome to Zuno's world. Let's play game and relax";
-        if (Appearer* appearer = panel->appearer.Get()) appearer->Show();
-    }
+    TellListeners([](PlayListener& l) { l.GameStarted(); });
     // Without a mascot nobody holds the first block back for an introduction.
-    WaitAndDo(dude ? 1.0f : 0.0f, [this] {
-        Dude* mascot = dude.Get();
-        if (!mascot || !mascot->HasSomething()) Spawn();
-    });
+    WaitAndDo(dude ? 1.0f : 0.0f, [this] { SpawnWhenMascotIsDone(); });
 }
 
 void Hand::Spawn() {
@@ -71,6 +52,7 @@ void Hand::Spawn() {
     TileBlock* block = Instantiate(blockTemplates[static_cast<std::size_t>(pick)], spawnPos);
     if (!block) return;
     block->Setup(this, &*dict, handPos);
+    block->definer = definer;
     current = Ref(block);
     if (!canAct) return;
 
@@ -131,12 +113,8 @@ Routine Hand::WaitForAll() {
                 }
             if (!words.empty()) panel->DefineWord(words[chosen]);
         }
-        if (Dude* mascot = dude.Get()) {
-            const Vector3 p = uniques.front()->transform().Position();
-            const bool veryNice = std::any_of(words.begin(), words.end(), IsVeryNice);
-            // Mirrored, and from the edge away from the word, so the mascot does not cover it.
-            mascot->NiceAt(-p.x, p.y > 0, veryNice);
-        }
+        const Vector3 first = uniques.front()->transform().Position();
+        TellListeners([this, first](PlayListener& l) { l.WordsExploded(words, first); });
     }
 
     const bool hadWords = !uniques.empty();
@@ -147,20 +125,27 @@ Routine Hand::WaitForAll() {
 }
 
 void Hand::AfterTurn(bool hadWords, int addition) {
-    Dude* mascot = dude.Get();
-    if (mascot) {
-        if (hadWords) {
-            mascot->ShowTutorial(Tutorial::Word);
-            mascot->ShowTutorial(Tutorial::MultiReset);
-        } else {
-            mascot->ShowTutorial(Tutorial::Multiplier);
-            mascot->ShowTutorial(Tutorial::Three);
-        }
-        if (addition > 200) mascot->ShowTutorial(Tutorial::BigRound);
-        if (score->IsBest()) mascot->ShowTutorial(Tutorial::HiScore);
-    }
-    // A mascot with a step pending spawns the block itself once the player dismisses it.
-    if (!mascot || !mascot->HasSomething()) Spawn();
+    const TurnEnd turn{hadWords, addition, score->IsBest()};
+    TellListeners([&turn](PlayListener& l) { l.TurnEnded(turn); });
+    SpawnWhenMascotIsDone();
+}
+
+void Hand::SpawnWhenMascotIsDone() {
+    const Dude* mascot = dude.Get();
+    if (!mascot || !mascot->HasSomething())
+        Spawn();
+    else
+        StartRoutine(WaitForMascot());
+}
+
+// The player closes the message in some frame's per-frame step; the block follows in that
+// frame's routine step. A mascot that goes away holds nothing back.
+Routine Hand::WaitForMascot() {
+    co_await WaitUntil([this] {
+        const Dude* mascot = dude.Get();
+        return !mascot || !mascot->HasSomething();
+    });
+    Spawn();
 }
 
 Hand* FindPlayDriver(const Scene& scene) {

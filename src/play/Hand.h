@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
+#include "play/PlayListener.h"
 #include "play/TileBlock.h"
 
 namespace zuno {
@@ -30,9 +31,11 @@ struct TurnRecord {
 };
 
 // The play driver, on the object whose position is the hand. It spawns one block at a time,
-// and after each drop waits for the line scans, explodes and scores the words, lets the mascot
-// react and spawns the next block; after each spawn the end check decides whether the block
-// fits anywhere. What is where is asked of 2D physics at lattice points one unit apart.
+// and after each drop waits for the line scans, explodes and scores the words, tells its
+// listeners and spawns the next block, waiting while the mascot has a tutorial message up; after
+// each spawn the end check decides whether the block fits anywhere. What is where is asked of 2D
+// physics at lattice points one unit apart. What the mascot says and what is reported about a
+// game belong to the listeners (MascotCoach, GameAnalytics).
 // Hand.cpp holds the turn cycle, HandWords.cpp the word detection, HandEnd.cpp the end check.
 class Hand : public Component {
 public:
@@ -54,7 +57,10 @@ public:
     Ref<WordDefiner> definer;
     // False makes a display-only hand: no slide-in, no spawn sounds, no end check.
     bool canAct = true;
+    // The mascot; while it has a tutorial step pending the hand deals no block.
     Ref<Dude> dude;
+    // Told of the game's start, each turn's words and end, and the game over, in list order.
+    std::vector<Ref<PlayListener>> listeners;
 
     // Observers that change nothing: called in WaitForAll right after Score::Add, and in the
     // game-over step.
@@ -73,9 +79,6 @@ public:
     void ClearCheckMemory();
     void Check(Tile* tile);
 
-    // The analytics rating of a game that lasted `seconds`: "Hard", "Medium" or "Easy".
-    static const char* GameRating(float seconds);
-
     // True once the game-over step has run.
     bool IsGameOver() const { return gameIsOver; }
 
@@ -93,6 +96,16 @@ public:
 private:
     Routine WaitForAll();
     void AfterTurn(bool hadWords, int addition);
+    // Spawns now, or once the mascot's pending tutorial message has been closed.
+    void SpawnWhenMascotIsDone();
+    Routine WaitForMascot();
+    template <class Call>
+    void TellListeners(Call call) {
+        // A copy, so that a listener that changes the list does not upset the walk.
+        const std::vector<Ref<PlayListener>> told = listeners;
+        for (const Ref<PlayListener>& ref : told)
+            if (PlayListener* listener = ref.Get()) call(*listener);
+    }
 
     void CheckAxis(Tile* tile, Vector3 back, Vector3 forward);
     std::vector<Ref<Tile>> CheckDirection(Tile* tile, Vector3 direction) const;

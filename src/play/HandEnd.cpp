@@ -3,8 +3,6 @@
 // nowhere the game ends.
 #include "audio/AudioManager.h"
 #include "audio/PlaySound.h"
-#include "online/AnalyticsManager.h"
-#include "platform/core/Time.h"
 #include "play/Board.h"
 #include "play/Hand.h"
 #include "play/LatticeProbe.h"
@@ -50,19 +48,12 @@ Routine Hand::CheckForEnd(Ref<TileBlock> block) {
 // A board cell is there and no placed tile is.
 bool Hand::PointIsOk(Vector3 p) const { return ProbeLatticePoint(p.xy(), gridMask, blockMask) == PointState::Free; }
 
-const char* Hand::GameRating(float seconds) {
-    if (seconds < 120) return "Hard";
-    if (seconds < 300) return "Medium";
-    return "Easy";
-}
-
 void Hand::GameOverStep() {
     gameIsOver = true;
     score->UploadScore();
     PlaySound(Sound::GameOver, Vector3::Zero(), 0.5f);
     gameOver->Show();
-    if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
-        analytics->LogEvent(GameRating(Time::GameTime() - analytics->startSession));
+    TellListeners([](PlayListener& l) { l.GameEnded(); });
     if (AudioManager* audio = AudioManager::Instance.Get()) audio->targetPitch = 0.8f;
     if (onGameOver) onGameOver();
 }

@@ -11,6 +11,7 @@
 #include "platform/store/Preferences.h"
 #include "presentation/Appearer.h"
 #include "presentation/Pulsater.h"
+#include "presentation/ScoreString.h"
 
 namespace zuno {
 
@@ -58,21 +59,6 @@ void Score::Update() {
     const float step = Time::DeltaTime() * std::max(gap, 10.0f) * 2;
     shownScore = Mathf::MoveTowards(shownScore, static_cast<float>(score), step);
     if (TextRenderer* text = display.Get()) text->text = ScoreString(shownScore);
-}
-
-std::string Score::ScoreString(float value) {
-    if (!std::isfinite(value)) return "0";
-    // Clamped into the 64-bit range so that any float formats without overflow.
-    const double rounded = std::clamp(Mathf::RoundHalfAway(value), -9.0e18, 9.0e18);
-    const std::int64_t whole = static_cast<std::int64_t>(rounded);
-    std::uint64_t magnitude = whole < 0 ? static_cast<std::uint64_t>(-whole) : static_cast<std::uint64_t>(whole);
-    std::string digits = std::to_string(magnitude);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
-        out += digits[i];
-    }
-    return whole < 0 ? "-" + out : out;
 }
 
 bool Score::IsBest() const {

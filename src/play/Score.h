@@ -38,8 +38,6 @@ public:
     bool IsBest() const;
     // Stores a new best score and submits the finished game.
     void UploadScore();
-    // A score rounded half away from zero, digits grouped by threes with spaces: "1 200 000".
-    static std::string ScoreString(float score);
 
     void Start() override;
     void Update() override;

@@ -181,7 +181,7 @@ void TileBlock::AfterMouseUp() {
     sortingGroup->sortingOrder = 0;
     Hand* hand = theHand.Get();
     if (!hand) return;
-    if (WordDefiner* definer = hand->definer.Get()) definer->HidePanel();
+    if (WordDefiner* panel = definer.Get()) panel->HidePanel();
     hand->ClearCheckMemory();
     for (const Ref<Tile>& ref : tiles) {
         Tile* tile = ref.Get();

@@ -12,6 +12,7 @@
 namespace zuno {
 
 class Hand;
+class WordDefiner;
 class WordDictionary;
 
 // One playable piece: tiles shaped like a tetromino. It turns itself at spawn while keeping its
@@ -34,6 +35,9 @@ public:
     std::vector<float> angles;
     // Where the block rests relative to the hand position; turned with the block in Setup.
     Vector3 handOffset{0, 0, 0};
+    // The definition panel, put away when the block lands; given by the hand that deals it,
+    // and empty in a scene without the panel.
+    Ref<WordDefiner> definer;
 
     void Awake() override;
     void Start() override;

@@ -7,7 +7,6 @@
 
 #include "mascot/DudeDemoer.h"
 #include "mascot/MascotFixture.h"
-#include "mascot/PlayDriver.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
@@ -54,6 +53,18 @@ struct TutorialPlay {
         return !dude().Showing();
     }
 };
+
+// The hand waits on the mascot, not on a promise from it: a mascot that goes away with its
+// message up does not leave the game without a block.
+TEST(IntroFlow, AMascotThatGoesAwayWithItsMessageUpLetsTheHandDeal) {
+    TutorialPlay t("cat\n");
+    t.StepUntil(1.8f);
+    ASSERT_TRUE(t.dude().Showing());
+    EXPECT_FALSE(t.play.hand->Current());
+    Destroy(&t.dude().gameObject());
+    t.world().Step();
+    EXPECT_TRUE(t.play.hand->Current());
+}
 
 enum class PressKind {
     Pointer,
@@ -343,7 +354,6 @@ TEST(DudeMoves, SoundTheSwooshPairAtTheMascotAndSometimesAVoiceAtTheMouth) {
 
 TEST(DudeMoves, WithoutAPlayDriverHideStillHides) {
     MascotWorld m;
-    ASSERT_FALSE(m.dude().hand);
     m.dude().ShowAt(0, true, true);
     m.world.StepSeconds(0.5f);
     m.dude().Hide();

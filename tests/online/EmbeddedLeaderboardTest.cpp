@@ -15,8 +15,8 @@
 #include "online/OnlineSettings.h"
 #include "online/ScoreManager.h"
 #include "online/WordDefiner.h"
-#include "play/Score.h"
 #include "presentation/Appearer.h"
+#include "presentation/ScoreString.h"
 #include "testkit/LanguageSetting.h"
 
 namespace zuno {
@@ -44,7 +44,6 @@ struct EmbeddedWorld : testkit::ClientWorld {
 
         GameObject* menu = CreateGameObject("Leaderboard");
         manager = menu->AddComponent<ScoreManager>();
-        manager->scoreString = &Score::ScoreString;
         manager->onLoaded.push_back([this] { ++loaded; });
 
         GameObject* panel = CreateGameObject("Definition");
@@ -115,7 +114,7 @@ TEST(EmbeddedLeaderboard, TheGamesClientSubmitsLoadsRanksAndDefinesOverPinnedHtt
     EXPECT_EQ(second.position, 2);
     EXPECT_EQ(second.locale, "us");
     EXPECT_EQ(w.manager->leaderBoardPositionsString, "1. Bob\n2. Ada & Co\n");
-    EXPECT_EQ(w.manager->leaderBoardScoresString, Score::ScoreString(3000) + "\n" + Score::ScoreString(1200) + "\n");
+    EXPECT_EQ(w.manager->leaderBoardScoresString, ScoreString(3000) + "\n" + ScoreString(1200) + "\n");
     EXPECT_TRUE(w.manager->endReached);
 
     // An inflected form answers with its headword's entry.

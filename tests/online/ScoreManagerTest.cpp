@@ -12,7 +12,6 @@
 #include "online/Secrets.h"
 #include "platform/store/FilePreferences.h"
 #include "platform/store/Preferences.h"
-#include "play/Score.h"
 #include "protocol/KnownChecks.h"
 
 namespace zuno {
@@ -36,7 +35,6 @@ struct LeaderboardWorld : OnlineWorld {
         }
         manager = menu->AddComponent<ScoreManager>();
         manager->gameName = "zuno";
-        manager->scoreString = &Score::ScoreString;
         manager->onLoaded.push_back([this] { ++loaded; });
     }
     std::string LastTarget() const {

@@ -128,12 +128,6 @@ TEST(EndCheck, ABlockDroppedWhileItsCheckRunsNeverEndsTheGame) {
     EXPECT_EQ(play.gameOvers, 1);
 }
 
-TEST(EndCheck, RatesTheGameByItsLength) {
-    const std::pair<float, const char*> cases[] = {{0, "Hard"},     {119, "Hard"}, {120, "Medium"},
-                                                   {299, "Medium"}, {300, "Easy"}, {5000, "Easy"}};
-    for (const auto& [seconds, rating] : cases) EXPECT_STREQ(Hand::GameRating(seconds), rating) << seconds;
-}
-
 TEST(Analytics, ASecondReporterRemovesOnlyItsComponent) {
     TestWorld world;
     auto* first = CreateGameObject("Analytics")->AddComponent<AnalyticsManager>();

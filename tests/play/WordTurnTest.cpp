@@ -217,7 +217,7 @@ TEST(MascotRequests, BigRoundIsAskedForAboveTwoHundredPoints) {
     for (const auto& [multiplier, expectBigRound] : {std::pair{8, false}, std::pair{9, true}}) {
         PlayFixture play("crate\n");
         auto* dude = CreateGameObject("Dude")->AddComponent<RecordingDude>();
-        play.hand->dude = Ref(dude);
+        play.UseMascot(dude);
         play.PlaceWord(0, 3, "cr");
         TileBlock* block = play.NextBlock("ate");
         play.score->multiplier = multiplier;
@@ -238,7 +238,7 @@ TEST(MascotRequests, BigRoundIsAskedForAboveTwoHundredPoints) {
 TEST(MascotRequests, WordlessTurnAsksForTheMultiplierStepsAndAVeryNiceWordIsNoticed) {
     PlayFixture play("bum\n");
     auto* dude = CreateGameObject("Dude")->AddComponent<RecordingDude>();
-    play.hand->dude = Ref(dude);
+    play.UseMascot(dude);
     // With a mascot present the first block waits a second for its introduction.
     play.world.StepSeconds(0.9f);
     EXPECT_FALSE(play.hand->Current());

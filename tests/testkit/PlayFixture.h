@@ -12,6 +12,7 @@
 #include "platform/core/TextAsset.h"
 #include "play/Board.h"
 #include "play/Hand.h"
+#include "play/MascotCoach.h"
 #include "play/Score.h"
 #include "play/Tile.h"
 #include "play/TileBlock.h"
@@ -29,11 +30,15 @@ class RecordingDude : public Dude {
 public:
     std::vector<Tutorial> requests;
     int reactions = 0;
+    float lastX = 0;
+    bool lastDown = false;
     bool lastVeryNice = false;
     // It has no rig to check: it only records.
     void Start() override {}
-    void NiceAt(float, bool, bool veryNice) override {
+    void NiceAt(float x, bool down, bool veryNice) override {
         ++reactions;
+        lastX = x;
+        lastDown = down;
         lastVeryNice = veryNice;
     }
     void ShowTutorial(Tutorial tut) override { requests.push_back(tut); }
@@ -49,8 +54,15 @@ public:
         BuildMainScene({TextAsset::FromString(wordList, "fixture"), std::move(shapes)});
         hand = world.scene().Find("Hand")->GetComponent<Hand>();
         score = hand->score.Get();
+        coach = hand->gameObject().GetComponent<MascotCoach>();
         hand->onTurnScored = [this](const TurnRecord& r) { turns.push_back(r); };
         hand->onGameOver = [this] { ++gameOvers; };
+    }
+
+    // Plays with `mascot`: the hand waits on it and the coach speaks through it.
+    void UseMascot(Dude* mascot) {
+        hand->dude = Ref(mascot);
+        coach->dude = Ref(mascot);
     }
 
     static Vector3 Cell(int column, int row) { return Board::CellCentre(MainSceneLayout::GridFirst, {column, row}); }
@@ -125,6 +137,7 @@ public:
     TestWorld world;
     Hand* hand = nullptr;
     Score* score = nullptr;
+    MascotCoach* coach = nullptr;
     std::vector<TurnRecord> turns;
     int gameOvers = 0;
 };

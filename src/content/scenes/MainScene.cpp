@@ -27,7 +27,9 @@
 #include "platform/store/Preferences.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "play/GameAnalytics.h"
 #include "play/Hand.h"
+#include "play/MascotCoach.h"
 #include "play/Score.h"
 #include "play/SnapPreview.h"
 #include "play/WordDictionary.h"
@@ -38,6 +40,7 @@
 #include "presentation/RandomPosition.h"
 #include "presentation/RandomScale.h"
 #include "presentation/Rotator.h"
+#include "presentation/ScoreString.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
 
@@ -56,10 +59,10 @@ public:
     Ref<TextRenderer> best;
     void Update() override {
         if (Score* s = score.Get())
-            if (TextRenderer* t = text.Get()) t->text = "Score " + Score::ScoreString(static_cast<float>(s->score));
+            if (TextRenderer* t = text.Get()) t->text = "Score " + ScoreString(static_cast<float>(s->score));
         if (TextRenderer* b = best.Get())
             b->text = Preferences::HasKey(Score::HiScoreKey)
-                          ? "Best " + Score::ScoreString(static_cast<float>(Preferences::GetInt(Score::HiScoreKey)))
+                          ? "Best " + ScoreString(static_cast<float>(Preferences::GetInt(Score::HiScoreKey)))
                           : std::string();
     }
 };
@@ -127,7 +130,6 @@ Score* BuildScore() {
     score->additionAppearer = Ref(points->AddComponent<Appearer>());
 
     auto* manager = CreateGameObject("Score Manager")->AddComponent<ScoreManager>();
-    manager->scoreString = &Score::ScoreString;
     score->scoreManager = Ref(manager);
     return score;
 }
@@ -299,6 +301,12 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->gridFirst = Ref(gridFirst);
     hand->gameOver = Ref(BuildGameOverPanel(score, hand));
     hand->definer = Ref(definer);
+    // What is said around play and what is reported about it sit beside the hand, which tells
+    // them how the game goes.
+    auto* coach = handObject->AddComponent<MascotCoach>();
+    coach->definer = Ref(definer);
+    hand->listeners.emplace_back(coach);
+    hand->listeners.emplace_back(handObject->AddComponent<GameAnalytics>());
     BuildSnapPreview(hand);
     MascotParts mascotParts;
     if (options.mascot) {

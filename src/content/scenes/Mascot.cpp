@@ -1,7 +1,6 @@
 #include "content/scenes/Mascot.h"
 
 #include "content/scenes/Blocks.h"
-#include "content/scenes/HandPlayDriver.h"
 #include "content/scenes/Inks.h"
 #include "mascot/Dude.h"
 #include "mascot/DudeClips.h"
@@ -12,6 +11,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/render/Sprite.h"
 #include "play/Hand.h"
+#include "play/MascotCoach.h"
 #include "presentation/Appearer.h"
 
 namespace zuno {
@@ -160,10 +160,9 @@ MascotParts BuildMascot(const MascotOptions& options) {
     parts.dude->clips = Ref<DudeClips>(parts.clips);
     parts.dude->main = options.main;
     if (Hand* hand = options.hand) {
-        auto* driver = hand->gameObject().AddComponent<HandPlayDriver>();
-        driver->hand = Ref<Hand>(hand);
-        parts.dude->hand = Ref<PlayDriver>(driver);
         hand->dude = Ref<Dude>(parts.dude);
+        // The play scene's coach sits beside the hand and speaks through this mascot.
+        if (MascotCoach* coach = hand->gameObject().GetComponent<MascotCoach>()) coach->dude = Ref<Dude>(parts.dude);
     }
     return parts;
 }

@@ -10,7 +10,7 @@ class Hand;
 class SpeechBubble;
 
 struct MascotOptions {
-    // The play driver the mascot resumes after a tutorial; none for a demonstration mascot.
+    // The play driver that waits on the mascot's tutorials; none for a demonstration mascot.
     Hand* hand = nullptr;
     // Asks for the introduction on its first frame.
     bool main = true;
@@ -29,7 +29,8 @@ struct MascotParts {
 
 // Builds the mascot into the scene being built: its body hidden below the bottom edge, with its
 // face rig, thumbs-up hand and body animation, and its speech balloon. A mascot given a hand is
-// also told to the hand, so each holds the other.
+// told to the hand, which waits on its tutorials, and to the coach beside the hand, which tells
+// it what to say.
 MascotParts BuildMascot(const MascotOptions& options = {});
 
 } // namespace zuno

@@ -26,7 +26,6 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "play/Score.h"
 #include "play/WordDictionary.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
@@ -159,7 +158,6 @@ void StartScene::Build(const StartSceneOptions& options) {
     GameObject* services = CreateGameObject("Leaderboard Client");
     auto* flags = services->AddComponent<FlagManager>();
     auto* scores = services->AddComponent<ScoreManager>();
-    scores->scoreString = &Score::ScoreString;
 
     GameObject* canvasGo = CreateGameObject("Menu Canvas");
     canvasGo->AddComponent<Canvas>();
