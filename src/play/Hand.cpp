@@ -48,8 +48,7 @@ void Hand::Start() {
         return;
     words.clear();
     marked.clear();
-    columnsChecked.clear();
-    rowsChecked.clear();
+    ClearCheckMemory();
     if (WordDefiner* panel = definer.Get()) {
         if (TextRenderer* field = panel->field.Get())
             field->text = "Welcome to Zuno's world. Let's play game and relax";
@@ -116,7 +115,10 @@ Routine Hand::WaitForAll() {
     }
 
     if (!uniques.empty()) {
-        for (Tile* tile : uniques) tile->Boom(green);
+        for (Tile* tile : uniques) {
+            Explode(tile);
+            tile->Boom(green);
+        }
         Device::Vibrate(WordBuzzMs);
         if (WordDefiner* panel = definer.Get()) {
             // Each word draws a random key; the smallest key picks the word to define. The pick

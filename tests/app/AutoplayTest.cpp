@@ -17,6 +17,7 @@
 #include "play/Hand.h"
 #include "play/TileBlock.h"
 #include "testkit/TestWorld.h"
+#include "play/LatticeProbe.h"
 #include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno {
@@ -29,15 +30,19 @@ std::shared_ptr<const TextAsset> ShippedWords() {
     return words;
 }
 
-// Whether the block in the hand fits anywhere on the board the physics world holds now.
+// Whether the block in the hand could be dropped anywhere, asked of the physics world the way
+// a drop asks it: a check of the play driver's board from outside.
 bool BlockFitsSomewhere(const Hand& hand) {
     const TileBlock* block = hand.Current();
     if (!block) return false;
-    const BoardGrid board = ReadBoard(hand);
+    const Vector3 first = hand.gridFirst->Position();
+    const auto isFree = [&](Cell c) {
+        return ProbeLatticePoint(Board::CellCentre(first, c).xy(), hand.gridMask, hand.blockMask) == PointState::Free;
+    };
     const std::vector<Cell> offsets = block->LetterOffsets();
     for (int r = 0; r < Board::Rows; ++r)
         for (int c = 0; c < Board::Columns; ++c)
-            if (Board::Fits(board, offsets, {c, r})) return true;
+            if (Board::Fits(isFree, offsets, {c, r})) return true;
     return false;
 }
 

@@ -138,7 +138,7 @@ TEST(Board, ABlockFitsWhenEveryLetterTileLiesOnAFreeCell) {
     };
     for (const FitCase& c : cases) {
         BoardGrid grid;
-        for (const Cell t : c.taken) grid.Place(t, 'q');
+        for (const Cell t : c.taken) grid.Place(t, "q");
         for (const Cell b : c.blocked) grid.Block(b);
         EXPECT_EQ(Board::Fits(grid, c.offsets, c.origin), c.fits) << c.name;
     }
@@ -158,8 +158,8 @@ TEST(Board, TheFitTestStopsAskingAtTheFirstTileThatDoesNotFit) {
 TEST(Board, ALineIsTheUnbrokenRunOfLettersThroughACell) {
     BoardGrid grid;
     // Row 2: C A T _ D O G; column 1 holds A from row 2 down to row 4, and a blocked cell below.
-    const std::pair<Cell, char> letters[] = {{{0, 2}, 'c'}, {{1, 2}, 'a'}, {{2, 2}, 't'}, {{4, 2}, 'd'},
-                                             {{5, 2}, 'o'}, {{6, 2}, 'g'}, {{1, 3}, 'x'}, {{1, 4}, 'e'}};
+    const std::pair<Cell, const char*> letters[] = {{{0, 2}, "c"}, {{1, 2}, "a"}, {{2, 2}, "t"}, {{4, 2}, "d"},
+                                                    {{5, 2}, "o"}, {{6, 2}, "g"}, {{1, 3}, "x"}, {{1, 4}, "e"}};
     for (const auto& [cell, letter] : letters) grid.Place(cell, letter);
     grid.Block({1, 5});
 
