@@ -88,6 +88,45 @@ TEST(Autoplay, EveryGameKeepsItsBooksAndEndsOnlyWhenNothingFits) {
     }
 }
 
+// The bot judges a placement by the game's own rules: the words and points it expects of each
+// move are the words and points the game then scores, over whole seeded games.
+TEST(Autoplay, TheBotExpectsExactlyWhatTheGameScores) {
+    testkit::TestWorld world(5);
+    MainSceneOptions options;
+    options.wordList = ShippedWords();
+    RegisterMainScene(world.engine().scenes(), options);
+    Engine& engine = world.engine();
+    for (const std::uint64_t seed : {7u, 19u, 2024u}) {
+        engine.random().Seed(seed);
+        engine.cosmeticRandom().Seed(Random::CosmeticSeed(seed));
+        engine.scenes().LoadNow("Main");
+        Hand* hand = FindPlayDriver(engine.scene());
+        ASSERT_NE(hand, nullptr);
+        AutoplayBot bot(engine);
+        bot.Attach(hand);
+        int turns = 0, scoring = 0;
+        bool over = false;
+        hand->onTurnScored = [&](const TurnRecord& turn) {
+            ++turns;
+            const std::optional<Placement>& plan = bot.LastPlan();
+            ASSERT_TRUE(plan) << "seed " << seed << " move " << turns;
+            EXPECT_EQ(turn.points, plan->points) << "seed " << seed << " move " << turns;
+            EXPECT_EQ(turn.words, plan->words) << "seed " << seed << " move " << turns;
+            scoring += turn.points > 0 ? 1 : 0;
+        };
+        hand->onGameOver = [&] { over = true; };
+        for (std::uint64_t frame = 0; !over && frame < 2'000'000; ++frame) {
+            bot.BeforeFrame();
+            engine.Step();
+        }
+        EXPECT_TRUE(over) << "seed " << seed;
+        EXPECT_EQ(turns, bot.Placements()) << "seed " << seed;
+        EXPECT_GT(scoring, 2) << "seed " << seed;
+        hand->onTurnScored = nullptr;
+        hand->onGameOver = nullptr;
+    }
+}
+
 TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
     testkit::TestWorld world;
     MainSceneOptions options;
