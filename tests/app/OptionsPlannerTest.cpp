@@ -132,5 +132,17 @@ TEST(Planner, CountsDistinctTilesOfTheWordsAPlacementForms) {
     EXPECT_TRUE(none.exploding.empty());
     EXPECT_TRUE(none.words.empty());
 }
+// A letter beyond a-z is a whole letter to the bot as it is to the game.
+TEST(Planner, ReadsLettersBeyondAToZWhole) {
+    BoardGrid board;
+    board.Place({0, 0}, "é");
+    board.Place({1, 0}, "t");
+    const Planner planner = MakePlanner({"été"});
+    const auto best = planner.Choose(board, {{{0, 0}, "é"}, {{0, 1}, "q"}}, 3);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->origin, (Cell{2, 0}));
+    EXPECT_EQ(best->words, (std::vector<std::string>{"été"}));
+    EXPECT_EQ(best->points, 3 * 9);
+}
 } // namespace
 } // namespace zuno
