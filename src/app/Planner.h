@@ -14,8 +14,8 @@ struct BlockTile {
 };
 
 struct Placement {
-    Cell origin;    // where the block's origin goes
-    int points = 0; // what the placement scores now with the current multiplier
+    Cell origin;                    // where the block's origin goes
+    int points = 0;                 // what the placement scores now with the current multiplier
     std::vector<std::string> words; // in the order the game finds them
 };
 

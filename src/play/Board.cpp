@@ -112,8 +112,7 @@ LineScan ScanLine(const BoardGrid& grid, Cell cell, Axis axis, const WordTest& i
     return scan;
 }
 
-Resolution Resolve(const BoardGrid& board, std::span<const Cell> placed, const WordTest& isWord,
-                   ScanMemory* memory) {
+Resolution Resolve(const BoardGrid& board, std::span<const Cell> placed, const WordTest& isWord, ScanMemory* memory) {
     ScanMemory fresh;
     ScanMemory& done = memory ? *memory : fresh;
     const auto firstTime = [](std::vector<int>& seen, int line) {

@@ -15,9 +15,9 @@
 #include "platform/physics/Physics2D.h"
 #include "play/Board.h"
 #include "play/Hand.h"
+#include "play/LatticeProbe.h"
 #include "play/TileBlock.h"
 #include "testkit/TestWorld.h"
-#include "play/LatticeProbe.h"
 #include "testkit/sdl/OffscreenSdl.h"
 
 namespace zuno {

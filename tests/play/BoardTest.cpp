@@ -145,7 +145,7 @@ TEST(Board, ABlockFitsWhenEveryLetterTileLiesOnAFreeCell) {
     }
 }
 
-// The end check asks the physics world one cell at a time, so a misfit must stop the asking.
+// A caller may answer cell by cell, so a misfit must stop the asking.
 TEST(Board, TheFitTestStopsAskingAtTheFirstTileThatDoesNotFit) {
     std::vector<Cell> asked;
     const auto isFree = [&asked](Cell c) {
@@ -233,11 +233,21 @@ INSTANTIATE_TEST_SUITE_P(
     Placements, Resolving,
     ::testing::Values(
         // T, A, P along row 2 under C, A in column 2: both found at their first length, the row first.
-        ResolveCase{"CrossingWordsShareTheirTile", {"..c", "..a", "..tap"}, {{2, 2}, {3, 2}, {4, 2}},
-                    {"cat", "tap"}, {"tap", "cat"}, 5, 4},
+        ResolveCase{"CrossingWordsShareTheirTile",
+                    {"..c", "..a", "..tap"},
+                    {{2, 2}, {3, 2}, {4, 2}},
+                    {"cat", "tap"},
+                    {"tap", "cat"},
+                    5,
+                    4},
         // The row XCATG needs three lengths, the column DOG one: the column's word is found first.
-        ResolveCase{"FewerLengthsAreFoundFirst", {"....d", "....o", "xcatg"}, {{4, 2}}, {"cats", "cat", "dog"},
-                    {"dog", "cat"}, 6, 2},
+        ResolveCase{"FewerLengthsAreFoundFirst",
+                    {"....d", "....o", "xcatg"},
+                    {{4, 2}},
+                    {"cats", "cat", "dog"},
+                    {"dog", "cat"},
+                    6,
+                    2},
         ResolveCase{"TheLongestWordOfALine", {"xcatsx"}, {{5, 0}}, {"cat", "cats"}, {"cats"}, 4, 2},
         ResolveCase{"ALetterBeyondAToZIsOneTile", {"été"}, {{2, 0}}, {"été", "té"}, {"été"}, 3, 2},
         ResolveCase{"TwoTilesAreNeverAWord", {"éé"}, {{1, 0}}, {"éé"}, {}, 0, 2},
