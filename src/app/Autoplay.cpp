@@ -48,6 +48,7 @@ void AutoplayBot::Attach(Hand* h) {
     hand = Ref(h);
     phase = Phase::WaitForBlock;
     planned.Reset();
+    plan.reset();
     restingFrames = settleFrames = placements = 0;
     messagePress = false;
 }

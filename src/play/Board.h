@@ -106,7 +106,7 @@ struct LineScan {
 struct FoundWord {
     std::string text;
     std::vector<Cell> cells;
-    constexpr bool operator==(const FoundWord&) const = default;
+    bool operator==(const FoundWord&) const = default;
 };
 
 // The rows and columns already read for a placement; each is read once.
