@@ -23,6 +23,7 @@ void BM_PlayFrameDuringDrag(benchmark::State& state) {
                 Tile* tile = MakeTile(nullptr, Board::CellCentre(MainSceneLayout::GridFirst, {c, r}));
                 tile->gameObject().layer = PlayLayers::Placed;
                 tile->SetLetter("q");
+                hand->LayTile({c, r}, tile);
             }
     world.StepSeconds(1);
     TileBlock* block = hand->Current();

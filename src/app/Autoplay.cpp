@@ -33,36 +33,13 @@ bool IsPlaced(const TileBlock& block) {
 
 } // namespace
 
-BoardGrid ReadBoard(const Hand& hand) {
-    BoardGrid board;
-    const Vector3 first = hand.gridFirst->Position();
-    for (int r = 0; r < Board::Rows; ++r)
-        for (int c = 0; c < Board::Columns; ++c) {
-            const Vector2 p = Board::CellCentre(first, {c, r}).xy();
-            if (!Physics2D::OverlapCircle(p, Board::LatticeRadius, hand.gridMask)) {
-                board.Block({c, r}); // no cell here
-                continue;
-            }
-            if (Collider2D* hit = Physics2D::OverlapCircle(p, Board::LatticeRadius, hand.blockMask)) {
-                const Tile* tile = hit->gameObject().GetComponent<Tile>();
-                const std::string letter = tile ? tile->GetLetter() : std::string();
-                if (letter.empty())
-                    board.Block({c, r});
-                else
-                    board.Place({c, r}, letter[0]);
-            }
-        }
-    return board;
-}
-
 std::vector<BlockTile> BlockShape(const TileBlock& block) {
     std::vector<BlockTile> shape;
     const std::vector<Cell> offsets = block.LetterOffsets();
     std::size_t i = 0;
     for (const Ref<Tile>& t : block.tiles) {
         if (!t || t->isDecoration) continue;
-        const std::string& l = t->GetLetter();
-        shape.push_back({offsets[i++], l.empty() ? ' ' : l[0]});
+        shape.push_back({offsets[i++], t->GetLetter()});
     }
     return shape;
 }
@@ -71,6 +48,7 @@ void AutoplayBot::Attach(Hand* h) {
     hand = Ref(h);
     phase = Phase::WaitForBlock;
     planned.Reset();
+    plan.reset();
     restingFrames = settleFrames = placements = 0;
     messagePress = false;
 }
@@ -98,7 +76,7 @@ bool AutoplayBot::Plan() {
     Score* score = hand->score.Get();
     if (!block || !dict || !score || block->tiles.empty()) return false;
     const Planner planner([dict](std::string_view w) { return dict->IsWord(w); });
-    const auto choice = planner.Choose(ReadBoard(*hand), BlockShape(*block), score->multiplier);
+    auto choice = planner.Choose(hand->BoardState(), BlockShape(*block), score->multiplier);
     if (!choice) return false; // nothing fits: the end check will close the game
 
     // Grab by the first letter tile, and aim so that the grab's offset brings the origin onto
@@ -112,6 +90,7 @@ bool AutoplayBot::Plan() {
     target.z = block->transform().Position().z;
     dropPoint = target - block->GrabOffset();
     planned = Ref(block);
+    plan = std::move(choice);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,8 +15,6 @@ class Hand;
 class TileBlock;
 struct TurnRecord;
 
-// The board as the physics world holds it now, read at the 80 lattice points of `hand`'s board.
-BoardGrid ReadBoard(const Hand& hand);
 // The letter tiles of `block` with their offsets from its origin, in tile order.
 std::vector<BlockTile> BlockShape(const TileBlock& block);
 
@@ -33,6 +32,8 @@ public:
     // The placement the bot would make now, as world points: where to grab the block in the
     // hand and where to let it go. False when there is no block or nothing fits.
     bool NextMove(Vector3& grab, Vector3& drop);
+    // The placement chosen last, with the words and points the bot expects of it.
+    const std::optional<Placement>& LastPlan() const { return plan; }
 
 private:
     enum class Phase {
@@ -53,6 +54,7 @@ private:
     Ref<Hand> hand;
     Phase phase = Phase::WaitForBlock;
     Ref<Component> planned; // the block the plan is for
+    std::optional<Placement> plan;
     Vector3 grabPoint{}, dropPoint{};
     int dragStep = 0;
     int restingFrames = 0;

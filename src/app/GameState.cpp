@@ -7,7 +7,6 @@
 #include "online/AnalyticsSdk.h"
 #include "online/ScoreManager.h"
 #include "online/WordDefiner.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "platform/store/Preferences.h"
@@ -21,25 +20,17 @@
 namespace zuno {
 
 namespace {
-constexpr int Rows = 8;
-constexpr int Columns = 10;
-
+// The board as the play driver holds it, one string per row.
 nlohmann::json BoardRows(const Hand& hand) {
     nlohmann::json rows = nlohmann::json::array();
-    const Vector3 first = hand.gridFirst->Position();
-    for (int r = 0; r < Rows; ++r) {
+    const BoardGrid& board = hand.BoardState();
+    for (int r = 0; r < BoardGrid::Rows; ++r) {
         std::string row;
-        for (int c = 0; c < Columns; ++c) {
-            const Vector2 p{first.x + static_cast<float>(c), first.y - static_cast<float>(r)};
-            char cell = '.';
-            if (!Physics2D::OverlapCircle(p, 0.1f, hand.gridMask)) {
-                cell = '#';
-            } else if (Collider2D* hit = Physics2D::OverlapCircle(p, 0.1f, hand.blockMask)) {
-                const Tile* tile = hit->gameObject().GetComponent<Tile>();
-                const std::string letter = tile ? tile->GetLetter() : std::string();
-                cell = letter.empty() ? '#' : letter[0];
-            }
-            row += cell;
+        for (int c = 0; c < BoardGrid::Columns; ++c) {
+            if (board.HasLetter({c, r}))
+                row += board.LetterAt({c, r});
+            else
+                row += board.IsFree({c, r}) ? '.' : '#';
         }
         rows.push_back(row);
     }

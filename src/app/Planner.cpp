@@ -1,20 +1,10 @@
 #include "app/Planner.h"
 
-#include <set>
+#include "play/Score.h"
 
 namespace zuno {
 
 namespace {
-
-// Takes the word of one line: its cells join `marked`, its letters `words`.
-void TakeWord(const std::vector<Cell>& line, const BoardGrid& board, const WordTest& isWord, std::set<Cell>& marked,
-              std::vector<std::string>* words) {
-    const std::string text = Board::LettersOf(board, line);
-    const auto word = Board::LongestWord(text, isWord);
-    if (!word) return;
-    for (std::size_t i = word->start; i < word->start + word->length; ++i) marked.insert(line[i]);
-    if (words) words->push_back(text.substr(word->start, word->length));
-}
 
 // Without points, hug the filled cells and the edges so open space stays in one piece.
 int Snugness(const BoardGrid& board, const std::vector<BlockTile>& block, Cell origin) {
@@ -35,20 +25,14 @@ std::vector<Cell> OffsetsOf(const std::vector<BlockTile>& block) {
 
 } // namespace
 
-int Planner::Evaluate(const BoardGrid& original, const std::vector<BlockTile>& block, Cell origin,
-                      std::vector<std::string>* words) const {
+Resolution Planner::Evaluate(const BoardGrid& original, const std::vector<BlockTile>& block, Cell origin) const {
     BoardGrid board = original;
-    for (const BlockTile& t : block) board.Place(origin + t.offset, t.letter);
-    std::set<int> rowsDone, columnsDone;
-    std::set<Cell> marked;
+    std::vector<Cell> placed;
     for (const BlockTile& t : block) {
-        const Cell c = origin + t.offset;
-        if (rowsDone.insert(c.row).second)
-            TakeWord(Board::LineThrough(board, c, Axis::Row), board, isWord, marked, words);
-        if (columnsDone.insert(c.column).second)
-            TakeWord(Board::LineThrough(board, c, Axis::Column), board, isWord, marked, words);
+        placed.push_back(origin + t.offset);
+        board.Place(placed.back(), t.letter);
     }
-    return static_cast<int>(marked.size());
+    return Board::Resolve(board, placed, isWord);
 }
 
 std::optional<Placement> Planner::Choose(const BoardGrid& board, const std::vector<BlockTile>& block,
@@ -60,9 +44,10 @@ std::optional<Placement> Planner::Choose(const BoardGrid& board, const std::vect
         for (int column = 0; column < Board::Columns; ++column) {
             const Cell origin{column, row};
             if (!Board::Fits(board, offsets, origin)) continue;
+            const Resolution outcome = Evaluate(board, block, origin);
             std::vector<std::string> words;
-            const int tiles = Evaluate(board, block, origin, &words);
-            const int points = multiplier * tiles * tiles;
+            for (const FoundWord& word : outcome.words) words.push_back(word.text);
+            const int points = Score::Points(static_cast<int>(outcome.exploding.size()), multiplier);
             const int snugness = Snugness(board, block, origin);
             if (!best || points > best->points || (points == best->points && snugness > bestSnugness)) {
                 best = Placement{origin, points, std::move(words)};

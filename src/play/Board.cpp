@@ -7,22 +7,33 @@
 
 namespace zuno {
 
-void BoardGrid::Place(Cell c, char letter) {
+const std::string& BoardGrid::NoLetter() {
+    static const std::string none;
+    return none;
+}
+
+void BoardGrid::Place(Cell c, std::string letter) {
     if (!Inside(c)) return;
-    letters[Index(c)] = letter;
-    blocked[Index(c)] = false;
+    blocked[Index(c)] = letter.empty();
+    letters[Index(c)] = std::move(letter);
 }
 
 void BoardGrid::Block(Cell c) {
     if (!Inside(c)) return;
-    letters[Index(c)].reset();
+    letters[Index(c)].clear();
     blocked[Index(c)] = true;
 }
 
 void BoardGrid::Clear(Cell c) {
     if (!Inside(c)) return;
-    letters[Index(c)].reset();
+    letters[Index(c)].clear();
     blocked[Index(c)] = false;
+}
+
+std::size_t LineScan::LengthsTried() const {
+    const std::size_t letters = Utf8::CharacterCount(text);
+    if (!Board::CanHoldWord(letters)) return 0;
+    return word ? letters - word->length + 1 : letters - Board::MinWordLength + 1;
 }
 
 namespace Board {
@@ -88,9 +99,53 @@ std::vector<Cell> LineThrough(const BoardGrid& grid, Cell cell, Axis axis) {
 
 std::string LettersOf(const BoardGrid& grid, std::span<const Cell> cells) {
     std::string text;
-    for (const Cell c : cells)
-        if (const auto letter = grid.LetterAt(c)) text.push_back(*letter);
+    for (const Cell c : cells) text += grid.LetterAt(c);
     return text;
+}
+
+LineScan ScanLine(const BoardGrid& grid, Cell cell, Axis axis, const WordTest& isWord) {
+    LineScan scan;
+    scan.axis = axis;
+    scan.cells = LineThrough(grid, cell, axis);
+    scan.text = LettersOf(grid, scan.cells);
+    scan.word = LongestWord(scan.text, isWord);
+    return scan;
+}
+
+Resolution Resolve(const BoardGrid& board, std::span<const Cell> placed, const WordTest& isWord, ScanMemory* memory) {
+    ScanMemory fresh;
+    ScanMemory& done = memory ? *memory : fresh;
+    const auto firstTime = [](std::vector<int>& seen, int line) {
+        if (std::find(seen.begin(), seen.end(), line) != seen.end()) return false;
+        seen.push_back(line);
+        return true;
+    };
+    Resolution result;
+    for (const Cell c : placed) {
+        if (firstTime(done.rows, c.row)) result.scans.push_back(ScanLine(board, c, Axis::Row, isWord));
+        if (firstTime(done.columns, c.column)) result.scans.push_back(ScanLine(board, c, Axis::Column, isWord));
+    }
+
+    // A scan tries one length every two frames, so the word that needs fewer lengths is found
+    // first; scans that find theirs in the same frame report in the order they started.
+    std::vector<const LineScan*> finders;
+    for (const LineScan& scan : result.scans)
+        if (scan.word) finders.push_back(&scan);
+    std::stable_sort(finders.begin(), finders.end(),
+                     [](const LineScan* a, const LineScan* b) { return a->LengthsTried() < b->LengthsTried(); });
+    for (const LineScan* scan : finders) {
+        FoundWord word{std::string(Utf8::Characters(scan->text, scan->word->start, scan->word->length)), {}};
+        for (std::size_t i = scan->word->start; i < scan->word->start + scan->word->length; ++i) {
+            const Cell c = scan->cells[i];
+            word.cells.push_back(c);
+            if (std::find(result.exploding.begin(), result.exploding.end(), c) == result.exploding.end())
+                result.exploding.push_back(c);
+        }
+        result.words.push_back(std::move(word));
+    }
+    result.after = board;
+    for (const Cell c : result.exploding) result.after.Clear(c);
+    return result;
 }
 
 } // namespace Board

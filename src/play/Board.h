@@ -64,27 +64,68 @@ enum class Axis {
 };
 
 // What the board holds, cell by cell: free, a letter tile, or blocked (no board cell there, or a
-// tile without a letter). Cells outside the board read as blocked.
+// tile without a letter). Cells outside the board read as blocked. A plain value: the play driver
+// owns the one that is played, and the bot and the tests make their own.
 class BoardGrid {
 public:
     static constexpr int Columns = 10;
     static constexpr int Rows = 8;
 
     static constexpr bool Inside(Cell c) { return c.column >= 0 && c.column < Columns && c.row >= 0 && c.row < Rows; }
-    bool IsFree(Cell c) const { return Inside(c) && !letters[Index(c)] && !blocked[Index(c)]; }
-    bool HasLetter(Cell c) const { return Inside(c) && letters[Index(c)].has_value(); }
-    std::optional<char> LetterAt(Cell c) const { return Inside(c) ? letters[Index(c)] : std::nullopt; }
+    bool IsFree(Cell c) const { return Inside(c) && letters[Index(c)].empty() && !blocked[Index(c)]; }
+    bool HasLetter(Cell c) const { return Inside(c) && !letters[Index(c)].empty(); }
+    // The cell's letter, one UTF-8 character as the tile shows it; empty for none.
+    const std::string& LetterAt(Cell c) const { return Inside(c) ? letters[Index(c)] : NoLetter(); }
 
-    // Each of these ignores a cell outside the board.
-    void Place(Cell c, char letter);
+    // Each of these ignores a cell outside the board. A tile without a letter blocks its cell.
+    void Place(Cell c, std::string letter);
     void Block(Cell c);
     void Clear(Cell c);
 
+    bool operator==(const BoardGrid&) const = default;
+
 private:
     static constexpr std::size_t Index(Cell c) { return static_cast<std::size_t>(c.row * Columns + c.column); }
+    static const std::string& NoLetter();
 
-    std::array<std::optional<char>, Columns * Rows> letters{};
+    std::array<std::string, Columns * Rows> letters{};
     std::bitset<Columns * Rows> blocked;
+};
+
+// One line read for a placement: its cells from the left (top) end, and the word taken from it.
+struct LineScan {
+    Axis axis = Axis::Row;
+    std::vector<Cell> cells;
+    std::string text;
+    std::optional<WordSpan> word;
+    // The word lengths a scan tries, longest first, until it finds the word or runs out.
+    std::size_t LengthsTried() const;
+};
+
+// A word taken for a placement and the cells of its tiles.
+struct FoundWord {
+    std::string text;
+    std::vector<Cell> cells;
+    bool operator==(const FoundWord&) const = default;
+};
+
+// The rows and columns already read for a placement; each is read once.
+struct ScanMemory {
+    std::vector<int> rows;
+    std::vector<int> columns;
+};
+
+// What a placement does to the board.
+struct Resolution {
+    // Every line read, in the order the reads start: for each new tile its row, then its column.
+    std::vector<LineScan> scans;
+    // The words in the order a player sees them found: a word that needed fewer lengths first,
+    // and of those the one read first.
+    std::vector<FoundWord> words;
+    // The cells whose tiles explode, each once, in the order of the words.
+    std::vector<Cell> exploding;
+    // The board once the exploding tiles are gone.
+    BoardGrid after;
 };
 
 namespace Board {
@@ -130,6 +171,15 @@ bool Fits(const BoardGrid& grid, std::span<const Cell> offsets, Cell origin);
 std::vector<Cell> LineThrough(const BoardGrid& grid, Cell cell, Axis axis);
 // The letters of `cells`, in order.
 std::string LettersOf(const BoardGrid& grid, std::span<const Cell> cells);
+// The line through `cell` along `axis` and the word it yields.
+LineScan ScanLine(const BoardGrid& grid, Cell cell, Axis axis, const WordTest& isWord);
+
+// Resolves a placement on `board`, which already holds the new letter tiles at `placed` (in the
+// block's tile order): the row, then the column through each new tile is read unless `memory`
+// says it was read already, and each line yields its longest word. `memory` carries over between
+// calls for one placement; without it the placement starts afresh.
+Resolution Resolve(const BoardGrid& board, std::span<const Cell> placed, const WordTest& isWord,
+                   ScanMemory* memory = nullptr);
 
 } // namespace Board
 } // namespace zuno

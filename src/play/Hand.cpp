@@ -36,8 +36,7 @@ void Hand::Start() {
         return;
     words.clear();
     marked.clear();
-    columnsChecked.clear();
-    rowsChecked.clear();
+    ClearCheckMemory();
     TellListeners([](PlayListener& l) { l.GameStarted(); });
     // Without a mascot nobody holds the first block back for an introduction.
     WaitAndDo(dude ? 1.0f : 0.0f, [this] { SpawnWhenMascotIsDone(); });
@@ -98,7 +97,10 @@ Routine Hand::WaitForAll() {
     }
 
     if (!uniques.empty()) {
-        for (Tile* tile : uniques) tile->Boom(green);
+        for (Tile* tile : uniques) {
+            Explode(tile);
+            tile->Boom(green);
+        }
         Device::Vibrate(WordBuzzMs);
         if (WordDefiner* panel = definer.Get()) {
             // Each word draws a random key; the smallest key picks the word to define. The pick

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,18 +34,19 @@ struct TurnRecord {
 // The play driver, on the object whose position is the hand. It spawns one block at a time,
 // and after each drop waits for the line scans, explodes and scores the words, tells its
 // listeners and spawns the next block, waiting while the mascot has a tutorial message up; after
-// each spawn the end check decides whether the block fits anywhere. What is where is asked of 2D
-// physics at lattice points one unit apart. What the mascot says and what is reported about a
-// game belong to the listeners (MascotCoach, GameAnalytics).
+// each spawn the end check decides whether the block fits anywhere. It owns the board: the letters
+// of the placed tiles, set when a block lands and when words explode, and the tile on each cell.
+// Physics answers only where the pointer and a dragged block are. What the mascot says and what
+// is reported about a game belong to the listeners (MascotCoach, GameAnalytics).
 // Hand.cpp holds the turn cycle, HandWords.cpp the word detection, HandEnd.cpp the end check.
 class Hand : public Component {
 public:
     // The block shapes a spawn picks from, uniformly.
     std::vector<Prefab<TileBlock>> blockTemplates;
     Ref<WordDictionary> dict;
-    // The placed-tile layer (word detection, end check).
+    // The placed-tile layer.
     LayerMask blockMask = 0;
-    // The board layer (end check).
+    // The board layer.
     LayerMask gridMask = 0;
     Ref<Score> score;
     // Outline of a block that may be dropped, and letter colour of exploding tiles.
@@ -77,7 +79,18 @@ public:
     void OnBlockPlaced(TileBlock* block);
 
     void ClearCheckMemory();
+    // Reads the row and the column through `tile`, a tile on the board, unless this placement
+    // read them already.
     void Check(Tile* tile);
+
+    // What the board holds now.
+    const BoardGrid& BoardState() const { return board; }
+    // Puts `tile` on the board at `cell` with its letter: a landing block's tiles, or a board set
+    // up before play.
+    void LayTile(Cell cell, Tile* tile);
+    // The cell `tile` lies on, if it is on the board.
+    std::optional<Cell> CellOf(const Tile* tile) const;
+
 
     // True once the game-over step has run.
     bool IsGameOver() const { return gameIsOver; }
@@ -107,19 +120,18 @@ private:
             if (PlayListener* listener = ref.Get()) call(*listener);
     }
 
-    void CheckAxis(Tile* tile, Vector3 back, Vector3 forward);
-    std::vector<Ref<Tile>> CheckDirection(Tile* tile, Vector3 direction) const;
-    Routine CheckTrack(std::vector<Ref<Tile>> tiles);
+    Routine CheckTrack(LineScan scan, std::vector<Ref<Tile>> wordTiles);
+    void Explode(const Tile* tile);
 
     void DoEndCheck();
     Routine CheckForEnd(Ref<TileBlock> block);
-    bool PointIsOk(Vector3 p) const;
     void GameOverStep();
 
-    // Lattice y of the rows already scanned for the current placement.
-    std::vector<float> columnsChecked;
-    // Lattice x of the columns already scanned for the current placement.
-    std::vector<float> rowsChecked;
+    BoardGrid board;
+    // The tile on each cell, row by row; empty where the board holds no tile.
+    std::array<Ref<Tile>, BoardGrid::Columns * BoardGrid::Rows> tilesAt;
+    // The rows and columns already read for the current placement.
+    ScanMemory scanMemory;
     std::vector<Ref<Tile>> marked;
     int checks = 0;
     RoutineHandle endCheck;

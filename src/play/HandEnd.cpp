@@ -5,7 +5,6 @@
 #include "audio/PlaySound.h"
 #include "play/Board.h"
 #include "play/Hand.h"
-#include "play/LatticeProbe.h"
 #include "play/Score.h"
 #include "play/Tile.h"
 #include "presentation/Appearer.h"
@@ -19,6 +18,16 @@ void Hand::DoEndCheck() {
 }
 
 void Hand::OnBlockPlaced(TileBlock* block) {
+    if (!block) return;
+    // The letter tiles take the cells they snap to.
+    const std::vector<TileBlock::Landing> landings = block->Landings();
+    const Vector3 first = gridFirst->Position();
+    std::size_t i = 0;
+    for (const Ref<Tile>& ref : block->tiles) {
+        Tile* tile = ref.Get();
+        if (!tile || tile->isDecoration || i >= landings.size()) continue;
+        LayTile(Board::CellAt(first, landings[i++].point), tile);
+    }
     if (block != current.Get()) return;
     CancelInvoke("DoEndCheck");
     if (endCheck) StopRoutine(endCheck);
@@ -32,21 +41,15 @@ void Hand::OnBlockPlaced(TileBlock* block) {
 Routine Hand::CheckForEnd(Ref<TileBlock> block) {
     std::vector<Cell> points;
     if (const TileBlock* b = block.Get()) points = b->LetterOffsets();
-    const Vector3 origin = gridFirst->Position();
-    const auto isFree = [this, origin](Cell cell) { return PointIsOk(Board::CellCentre(origin, cell)); };
-
     for (int y = 0; y < Board::Rows; ++y) {
         for (int x = 0; x < Board::Columns; ++x) {
-            if (Board::Fits(isFree, points, {x, y})) co_return;
+            if (Board::Fits(board, points, {x, y})) co_return;
             co_await NextFrame();
         }
         co_await NextFrame();
     }
     gameOverStep = WaitAndDo(0.7f, [this] { GameOverStep(); });
 }
-
-// A board cell is there and no placed tile is.
-bool Hand::PointIsOk(Vector3 p) const { return ProbeLatticePoint(p.xy(), gridMask, blockMask) == PointState::Free; }
 
 void Hand::GameOverStep() {
     gameIsOver = true;

@@ -1,8 +1,8 @@
 // Word detection of the play driver: after a placement, every row and column through its
-// letter tiles is read and the longest dictionary word of three or more letters in each line
-// is taken, at most one word per line.
+// letter tiles is read from the board and the longest dictionary word of three or more letters
+// in each line is taken, at most one word per line. Board::Resolve finds the words; the line
+// scans here give them the game's pace.
 #include <algorithm>
-#include <optional>
 #include <string_view>
 
 #include "play/Board.h"
@@ -15,92 +15,73 @@ namespace zuno {
 
 namespace {
 
-bool Contains(const std::vector<float>& list, float value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
+std::size_t IndexOf(Cell c) { return static_cast<std::size_t>(c.row * BoardGrid::Columns + c.column); }
 
 } // namespace
 
-void Hand::ClearCheckMemory() {
-    columnsChecked.clear();
-    rowsChecked.clear();
+void Hand::ClearCheckMemory() { scanMemory = {}; }
+
+void Hand::LayTile(Cell cell, Tile* tile) {
+    if (!tile || !BoardGrid::Inside(cell)) return;
+    board.Place(cell, tile->GetLetter());
+    tilesAt[IndexOf(cell)] = Ref(tile);
 }
 
-// Scans the row, then the column through `tile`, unless this placement scanned them already.
-// Rows and columns are told apart by their lattice point, so the float noise of tweens and
-// turned offsets can never split one line in two. Each scan is counted before it starts: a
-// line too short to hold a word ends inside CheckAxis, and `checks` must never count it below
-// the scans still running.
+std::optional<Cell> Hand::CellOf(const Tile* tile) const {
+    if (!tile) return std::nullopt;
+    for (int r = 0; r < BoardGrid::Rows; ++r)
+        for (int c = 0; c < BoardGrid::Columns; ++c)
+            if (tilesAt[IndexOf({c, r})].Get() == tile) return Cell{c, r};
+    return std::nullopt;
+}
+
+// An exploding tile leaves the board at once: what the board holds is the turn's outcome, while
+// the tile glows on until it vanishes.
+void Hand::Explode(const Tile* tile) {
+    if (const auto cell = CellOf(tile)) {
+        board.Clear(*cell);
+        tilesAt[IndexOf(*cell)].Reset();
+    }
+}
+
+// Reads the row, then the column through `tile`, unless this placement read them already. Each
+// scan is counted before it starts: a line too short to hold a word ends at once, and `checks`
+// must never count it below the scans still running.
 void Hand::Check(Tile* tile) {
-    if (!tile) return;
-    const Vector3 p = Board::NearestLatticePoint(tile->transform().Position());
-    if (!Contains(columnsChecked, p.y)) {
-        columnsChecked.push_back(p.y);
+    const auto cell = CellOf(tile);
+    if (!cell || !dict) return;
+    const WordDictionary& dictionary = *dict;
+    const Cell placed[] = {*cell};
+    Resolution found = Board::Resolve(
+        board, placed, [&dictionary](std::string_view w) { return dictionary.IsWord(w); }, &scanMemory);
+    for (LineScan& scan : found.scans) {
+        std::vector<Ref<Tile>> wordTiles;
+        if (scan.word)
+            for (std::size_t i = scan.word->start; i < scan.word->start + scan.word->length; ++i)
+                wordTiles.push_back(tilesAt[IndexOf(scan.cells[i])]);
         ++checks;
-        CheckAxis(tile, {-1, 0, 0}, {1, 0, 0});
-    }
-    if (!Contains(rowsChecked, p.x)) {
-        rowsChecked.push_back(p.x);
-        ++checks;
-        CheckAxis(tile, {0, 1, 0}, {0, -1, 0});
+        StartRoutine(CheckTrack(std::move(scan), std::move(wordTiles)));
     }
 }
 
-// The line through `tile`: left to right for a row, top to bottom for a column.
-void Hand::CheckAxis(Tile* tile, Vector3 back, Vector3 forward) {
-    std::vector<Ref<Tile>> line = CheckDirection(tile, back);
-    std::reverse(line.begin(), line.end());
-    line.emplace_back(tile);
-    const std::vector<Ref<Tile>> after = CheckDirection(tile, forward);
-    line.insert(line.end(), after.begin(), after.end());
-    StartRoutine(CheckTrack(std::move(line)));
-}
-
-// The placed tiles that follow `tile` in one direction, nearest first, up to the first gap.
-std::vector<Ref<Tile>> Hand::CheckDirection(Tile* tile, Vector3 direction) const {
-    std::vector<Ref<Tile>> list;
-    Vector2 q = Board::NearestLatticePoint(tile->transform().Position()).xy();
-    for (int step = 0; step < 100; ++step) {
-        q = q + direction.xy();
-        Collider2D* hit = Physics2D::OverlapCircle(q, Board::LatticeRadius, blockMask);
-        if (!hit) break;
-        Tile* next = hit->GetComponent<Tile>();
-        if (!next) break;
-        list.emplace_back(next);
+// One line scan's pace: one word length every two frames, from the longest down to the
+// shortest word length, then the word two frames after its length came up and the end one frame
+// later. Counts itself in `checks` while it runs.
+Routine Hand::CheckTrack(LineScan scan, std::vector<Ref<Tile>> wordTiles) {
+    const std::size_t tries = scan.LengthsTried();
+    for (std::size_t tried = 1; tried <= tries; ++tried) {
+        co_await NextFrame();
+        if (scan.word && tried == tries) break;
+        co_await NextFrame();
     }
-    return list;
-}
-
-// One line scan: substrings, counted in characters as tiles are, from the longest down to the shortest word length, one
-// length every two frames, the leftmost (topmost) start first. Counts itself in `checks` while it runs.
-Routine Hand::CheckTrack(std::vector<Ref<Tile>> tiles) {
-    std::string text;
-    for (const Ref<Tile>& ref : tiles)
-        if (Tile* tile = ref.Get()) text += tile->GetLetter();
-    if (!Board::CanHoldWord(Utf8::CharacterCount(text))) {
+    if (!scan.word) {
         --checks;
         co_return;
     }
 
-    std::size_t len = Utf8::CharacterCount(text);
-    std::optional<std::size_t> start;
-    while (!start) {
-        co_await NextFrame();
-        const WordDictionary& dictionary = *dict;
-        start = Board::WordOfLength(text, len, [&dictionary](std::string_view w) { return dictionary.IsWord(w); });
-        if (start) break;
-        co_await NextFrame();
-        --len;
-        if (!Board::CanHoldWord(len)) {
-            --checks;
-            co_return;
-        }
-    }
-
     co_await NextFrame();
-    words.emplace_back(Utf8::Characters(text, *start, len));
-    // The word's tiles are taken by the same indices as its letters: one letter per tile.
-    for (std::size_t i = *start; i < *start + len && i < tiles.size(); ++i) marked.push_back(tiles[i]);
+    words.emplace_back(Utf8::Characters(scan.text, scan.word->start, scan.word->length));
+    marked.insert(marked.end(), wordTiles.begin(), wordTiles.end());
     co_await NextFrame();
     --checks;
 }

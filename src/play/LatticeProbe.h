@@ -6,9 +6,8 @@
 namespace zuno {
 
 // What lies at the lattice point `p`, asked of 2D physics with the small circle of the lattice
-// queries: a board cell on `boardMask`, a placed tile on `placedMask`. The end check and the drop
-// test ask the same question, so a block the end check finds room for is a block the player can
-// drop there.
+// queries: a board cell on `boardMask`, a placed tile on `placedMask`. The drop test asks it; the
+// rest of the game reads the play driver's board.
 PointState ProbeLatticePoint(Vector2 p, LayerMask boardMask, LayerMask placedMask);
 
 } // namespace zuno

@@ -24,8 +24,7 @@ int Score::Add(int amount) {
         AddMulti();
         return 0;
     }
-    const float square = static_cast<float>(amount) * static_cast<float>(amount);
-    const int points = multiplier * static_cast<int>(square);
+    const int points = Points(amount, multiplier);
     if (TextRenderer* text = addition.Get()) text->text = "+" + std::to_string(points);
     if (Appearer* popup = additionAppearer.Get()) popup->Show();
     WaitAndDo(2, [this, points] {
@@ -35,6 +34,11 @@ int Score::Add(int amount) {
         ClearMulti();
     });
     return points;
+}
+
+int Score::Points(int tiles, int multiplier) {
+    const float square = static_cast<float>(tiles) * static_cast<float>(tiles);
+    return multiplier * static_cast<int>(square);
 }
 
 void Score::AddMulti() {

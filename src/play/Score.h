@@ -34,6 +34,9 @@ public:
     // Counts one placement of `amount` distinct exploding tiles and returns its points at once;
     // they join the score two seconds later.
     int Add(int amount);
+    // The points of `tiles` distinct exploding tiles under `multiplier`: the square of the
+    // tiles times the multiplier, 0 for none.
+    static int Points(int tiles, int multiplier);
     // Whether the score beats the best of earlier games (equal is not best).
     bool IsBest() const;
     // Stores a new best score and submits the finished game.

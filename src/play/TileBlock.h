@@ -18,8 +18,8 @@ class WordDictionary;
 // One playable piece: tiles shaped like a tetromino. It turns itself at spawn while keeping its
 // letters upright, follows the pointer while dragged with an outline that tells whether it may
 // be dropped, and on release either snaps onto the board or slides back into the hand.
-// Whether it may be dropped is judged on the cells its tiles would snap to, asked of 2D physics
-// as the end check asks; there is no board array.
+// Whether it may be dropped is judged on the cells its tiles would snap to, asked of 2D physics;
+// a block that lands tells the play driver, whose board then holds its letters.
 class TileBlock : public Component {
 public:
     // The block's tiles, children of the block, in template order (the order letters are

@@ -15,6 +15,7 @@
 #include "platform/physics/Physics2D.h"
 #include "play/Board.h"
 #include "play/Hand.h"
+#include "play/LatticeProbe.h"
 #include "play/TileBlock.h"
 #include "testkit/TestWorld.h"
 #include "testkit/sdl/OffscreenSdl.h"
@@ -29,15 +30,19 @@ std::shared_ptr<const TextAsset> ShippedWords() {
     return words;
 }
 
-// Whether the block in the hand fits anywhere on the board the physics world holds now.
+// Whether the block in the hand could be dropped anywhere, asked of the physics world the way
+// a drop asks it: a check of the play driver's board from outside.
 bool BlockFitsSomewhere(const Hand& hand) {
     const TileBlock* block = hand.Current();
     if (!block) return false;
-    const BoardGrid board = ReadBoard(hand);
+    const Vector3 first = hand.gridFirst->Position();
+    const auto isFree = [&](Cell c) {
+        return ProbeLatticePoint(Board::CellCentre(first, c).xy(), hand.gridMask, hand.blockMask) == PointState::Free;
+    };
     const std::vector<Cell> offsets = block->LetterOffsets();
     for (int r = 0; r < Board::Rows; ++r)
         for (int c = 0; c < Board::Columns; ++c)
-            if (Board::Fits(board, offsets, {c, r})) return true;
+            if (Board::Fits(isFree, offsets, {c, r})) return true;
     return false;
 }
 
@@ -80,6 +85,45 @@ TEST(Autoplay, EveryGameKeepsItsBooksAndEndsOnlyWhenNothingFits) {
         ASSERT_NE(hand, nullptr);
         EXPECT_TRUE(hand->IsGameOver());
         EXPECT_FALSE(BlockFitsSomewhere(*hand));
+    }
+}
+
+// The bot judges a placement by the game's own rules: the words and points it expects of each
+// move are the words and points the game then scores, over whole seeded games.
+TEST(Autoplay, TheBotExpectsExactlyWhatTheGameScores) {
+    testkit::TestWorld world(5);
+    MainSceneOptions options;
+    options.wordList = ShippedWords();
+    RegisterMainScene(world.engine().scenes(), options);
+    Engine& engine = world.engine();
+    for (const std::uint64_t seed : {7u, 19u, 2024u}) {
+        engine.random().Seed(seed);
+        engine.cosmeticRandom().Seed(Random::CosmeticSeed(seed));
+        engine.scenes().LoadNow("Main");
+        Hand* hand = FindPlayDriver(engine.scene());
+        ASSERT_NE(hand, nullptr);
+        AutoplayBot bot(engine);
+        bot.Attach(hand);
+        int turns = 0, scoring = 0;
+        bool over = false;
+        hand->onTurnScored = [&](const TurnRecord& turn) {
+            ++turns;
+            const std::optional<Placement>& plan = bot.LastPlan();
+            ASSERT_TRUE(plan) << "seed " << seed << " move " << turns;
+            EXPECT_EQ(turn.points, plan->points) << "seed " << seed << " move " << turns;
+            EXPECT_EQ(turn.words, plan->words) << "seed " << seed << " move " << turns;
+            scoring += turn.points > 0 ? 1 : 0;
+        };
+        hand->onGameOver = [&] { over = true; };
+        for (std::uint64_t frame = 0; !over && frame < 2'000'000; ++frame) {
+            bot.BeforeFrame();
+            engine.Step();
+        }
+        EXPECT_TRUE(over) << "seed " << seed;
+        EXPECT_EQ(turns, bot.Placements()) << "seed " << seed;
+        EXPECT_GT(scoring, 2) << "seed " << seed;
+        hand->onTurnScored = nullptr;
+        hand->onGameOver = nullptr;
     }
 }
 

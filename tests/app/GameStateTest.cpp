@@ -7,6 +7,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameState.h"
+#include "content/scenes/Blocks.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/NameScene.h"
 #include "content/scenes/StartScene.h"
@@ -15,6 +16,7 @@
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
 #include "play/Score.h"
+#include "play/Tile.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {
@@ -91,6 +93,25 @@ TEST_F(GameStateTest, AFreshGameHasAnEmptyBoardAndAMoveThatFits) {
         EXPECT_GE(p[1].get<float>(), 0);
         EXPECT_LE(p[1].get<float>(), 720);
     }
+}
+
+// The board rows are the play driver's board: a letter beyond a-z shows whole, not as its first
+// byte.
+TEST_F(GameStateTest, TheBoardShowsEveryLetterWhole) {
+    LoadMain();
+    Hand* hand = FindPlayDriver(world.scene());
+    ASSERT_NE(hand, nullptr);
+    const std::pair<Cell, const char*> laid[] = {{{0, 0}, "é"}, {{1, 0}, "t"}, {{9, 7}, "ü"}};
+    for (const auto& [cell, letter] : laid) {
+        Tile* tile = MakeTile(nullptr, Board::CellCentre(hand->gridFirst->Position(), cell));
+        tile->gameObject().layer = PlayLayers::Placed;
+        tile->SetLetter(letter);
+        hand->LayTile(cell, tile);
+    }
+    const auto state = State(world);
+    EXPECT_EQ(state["board"][0], "ét........");
+    EXPECT_EQ(state["board"][7], ".........ü");
+    EXPECT_EQ(state["board"][3], "..........");
 }
 
 // The points are counted from the top-left, as a page counts them, not from the bottom-left.

@@ -88,9 +88,9 @@ Planner MakePlanner(std::set<std::string> words) {
 TEST(Planner, PrefersTheMostPointsAndReadsLinesLikeTheGame) {
     BoardGrid board;
     // Row 7 reads "ca" at columns 0-1; a bar of T,S,X,X next to it completes CATS.
-    board.Place({0, 7}, 'c');
-    board.Place({1, 7}, 'a');
-    const std::vector<BlockTile> bar = {{{0, 0}, 't'}, {{1, 0}, 's'}, {{2, 0}, 'x'}, {{3, 0}, 'x'}};
+    board.Place({0, 7}, "c");
+    board.Place({1, 7}, "a");
+    const std::vector<BlockTile> bar = {{{0, 0}, "t"}, {{1, 0}, "s"}, {{2, 0}, "x"}, {{3, 0}, "x"}};
     const Planner planner = MakePlanner({"cat", "cats"});
     const auto best = planner.Choose(board, bar, 2);
     ASSERT_TRUE(best);
@@ -103,12 +103,12 @@ TEST(Planner, PrefersTheMostPointsAndReadsLinesLikeTheGame) {
 TEST(Planner, FindsOnlyPlacesOnFreeCells) {
     BoardGrid board;
     for (int r = 0; r < Board::Rows; ++r)
-        for (int c = 0; c < Board::Columns; ++c) board.Place({c, r}, 'z');
+        for (int c = 0; c < Board::Columns; ++c) board.Place({c, r}, "z");
     board.Clear({9, 7});
     board.Clear({9, 6});
     const Planner planner = MakePlanner({});
-    EXPECT_FALSE(planner.Choose(board, {{{0, 0}, 'a'}, {{1, 0}, 'b'}}, 1));
-    const auto spot = planner.Choose(board, {{{0, 0}, 'a'}, {{0, 1}, 'b'}}, 1);
+    EXPECT_FALSE(planner.Choose(board, {{{0, 0}, "a"}, {{1, 0}, "b"}}, 1));
+    const auto spot = planner.Choose(board, {{{0, 0}, "a"}, {{0, 1}, "b"}}, 1);
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->origin, (Cell{9, 6}));
     EXPECT_EQ(spot->points, 0);
@@ -118,17 +118,31 @@ TEST(Planner, FindsOnlyPlacesOnFreeCells) {
 // line is its longest; crossing words count their shared tile once.
 TEST(Planner, CountsDistinctTilesOfTheWordsAPlacementForms) {
     BoardGrid board;
-    board.Place({2, 0}, 'c');
-    board.Place({2, 1}, 'a');
+    board.Place({2, 0}, "c");
+    board.Place({2, 1}, "a");
     const Planner planner = MakePlanner({"cat", "tap", "ad"});
-    std::vector<std::string> words;
     // T,A,P along row 2 from column 2: CAT down column 2 and TAP along the row share the T.
-    EXPECT_EQ(planner.Evaluate(board, {{{0, 0}, 't'}, {{1, 0}, 'a'}, {{2, 0}, 'p'}}, {2, 2}, &words), 5);
-    EXPECT_EQ(words, (std::vector<std::string>{"tap", "cat"}));
-    words.clear();
+    const Resolution crossing = planner.Evaluate(board, {{{0, 0}, "t"}, {{1, 0}, "a"}, {{2, 0}, "p"}}, {2, 2});
+    EXPECT_EQ(crossing.exploding.size(), 5u);
+    ASSERT_EQ(crossing.words.size(), 2u);
+    EXPECT_EQ(crossing.words[0].text, "tap");
+    EXPECT_EQ(crossing.words[1].text, "cat");
     // A, D along row 2: column 2 reads CAA and row 2 AD, and a two-letter word is never taken.
-    EXPECT_EQ(planner.Evaluate(board, {{{0, 0}, 'a'}, {{1, 0}, 'd'}}, {2, 2}, &words), 0);
-    EXPECT_TRUE(words.empty());
+    const Resolution none = planner.Evaluate(board, {{{0, 0}, "a"}, {{1, 0}, "d"}}, {2, 2});
+    EXPECT_TRUE(none.exploding.empty());
+    EXPECT_TRUE(none.words.empty());
+}
+// A letter beyond a-z is a whole letter to the bot as it is to the game.
+TEST(Planner, ReadsLettersBeyondAToZWhole) {
+    BoardGrid board;
+    board.Place({0, 0}, "é");
+    board.Place({1, 0}, "t");
+    const Planner planner = MakePlanner({"été"});
+    const auto best = planner.Choose(board, {{{0, 0}, "é"}, {{0, 1}, "q"}}, 3);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->origin, (Cell{2, 0}));
+    EXPECT_EQ(best->words, (std::vector<std::string>{"été"}));
+    EXPECT_EQ(best->points, 3 * 9);
 }
 } // namespace
 } // namespace zuno

@@ -217,6 +217,7 @@ bool LayoutStage::BuildMain(std::string& why) {
                 Tile* tile = MakeTile(nullptr, Board::CellCentre(MainSceneLayout::GridFirst, {c, r}));
                 tile->gameObject().layer = PlayLayers::Placed;
                 tile->SetLetter("e");
+                hand->LayTile({c, r}, tile);
             }
         for (int i = 0; i < 60 * 10 && !hand->IsGameOver(); ++i) world->Step();
         if (!hand->IsGameOver()) {

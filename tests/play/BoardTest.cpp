@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "play/Board.h"
+#include "play/Utf8.h"
 
 namespace zuno {
 
@@ -138,13 +139,13 @@ TEST(Board, ABlockFitsWhenEveryLetterTileLiesOnAFreeCell) {
     };
     for (const FitCase& c : cases) {
         BoardGrid grid;
-        for (const Cell t : c.taken) grid.Place(t, 'q');
+        for (const Cell t : c.taken) grid.Place(t, "q");
         for (const Cell b : c.blocked) grid.Block(b);
         EXPECT_EQ(Board::Fits(grid, c.offsets, c.origin), c.fits) << c.name;
     }
 }
 
-// The end check asks the physics world one cell at a time, so a misfit must stop the asking.
+// A caller may answer cell by cell, so a misfit must stop the asking.
 TEST(Board, TheFitTestStopsAskingAtTheFirstTileThatDoesNotFit) {
     std::vector<Cell> asked;
     const auto isFree = [&asked](Cell c) {
@@ -158,8 +159,8 @@ TEST(Board, TheFitTestStopsAskingAtTheFirstTileThatDoesNotFit) {
 TEST(Board, ALineIsTheUnbrokenRunOfLettersThroughACell) {
     BoardGrid grid;
     // Row 2: C A T _ D O G; column 1 holds A from row 2 down to row 4, and a blocked cell below.
-    const std::pair<Cell, char> letters[] = {{{0, 2}, 'c'}, {{1, 2}, 'a'}, {{2, 2}, 't'}, {{4, 2}, 'd'},
-                                             {{5, 2}, 'o'}, {{6, 2}, 'g'}, {{1, 3}, 'x'}, {{1, 4}, 'e'}};
+    const std::pair<Cell, const char*> letters[] = {{{0, 2}, "c"}, {{1, 2}, "a"}, {{2, 2}, "t"}, {{4, 2}, "d"},
+                                                    {{5, 2}, "o"}, {{6, 2}, "g"}, {{1, 3}, "x"}, {{1, 4}, "e"}};
     for (const auto& [cell, letter] : letters) grid.Place(cell, letter);
     grid.Block({1, 5});
 
@@ -174,6 +175,132 @@ TEST(Board, ALineIsTheUnbrokenRunOfLettersThroughACell) {
     EXPECT_FALSE(grid.HasLetter({1, 5}));
     grid.Clear({1, 5});
     EXPECT_TRUE(grid.IsFree({1, 5}));
+}
+
+// A board drawn row by row from the top: one character per cell, '.' free and '#' blocked.
+BoardGrid Drawn(const std::vector<std::string>& rows) {
+    BoardGrid grid;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        int column = 0;
+        Utf8::ForEachCharacter(rows[r], [&](std::string_view letter) {
+            const Cell c{column++, static_cast<int>(r)};
+            if (letter == "#")
+                grid.Block(c);
+            else if (letter != ".")
+                grid.Place(c, std::string(letter));
+        });
+    }
+    return grid;
+}
+
+struct ResolveCase {
+    const char* name;
+    std::vector<std::string> board; // with the new tiles already on it
+    std::vector<Cell> placed;       // the new tiles, in the block's tile order
+    std::set<std::string> words;    // the dictionary
+    std::vector<std::string> found; // in the order found
+    std::size_t exploding;
+    std::size_t scans;
+};
+
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
+
+class Resolving : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(Resolving, ReadsEachNewLineOnceAndExplodesItsWords) {
+    const ResolveCase& c = GetParam();
+    const BoardGrid board = Drawn(c.board);
+    const Resolution r = Board::Resolve(board, c.placed, WordsOf(c.words));
+    std::vector<std::string> found;
+    for (const FoundWord& w : r.words) {
+        found.push_back(w.text);
+        // Each word's cells spell it.
+        EXPECT_EQ(Board::LettersOf(board, w.cells), w.text);
+    }
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(r.exploding.size(), c.exploding);
+    EXPECT_EQ(r.scans.size(), c.scans);
+    // The board afterwards is the board without the exploding tiles, and only without them.
+    BoardGrid expected = board;
+    for (const Cell cell : r.exploding) {
+        EXPECT_TRUE(board.HasLetter(cell)) << cell.column << ", " << cell.row;
+        expected.Clear(cell);
+    }
+    EXPECT_EQ(r.after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, Resolving,
+    ::testing::Values(
+        // T, A, P along row 2 under C, A in column 2: both found at their first length, the row first.
+        ResolveCase{"CrossingWordsShareTheirTile",
+                    {"..c", "..a", "..tap"},
+                    {{2, 2}, {3, 2}, {4, 2}},
+                    {"cat", "tap"},
+                    {"tap", "cat"},
+                    5,
+                    4},
+        // The row XCATG needs three lengths, the column DOG one: the column's word is found first.
+        ResolveCase{"FewerLengthsAreFoundFirst",
+                    {"....d", "....o", "xcatg"},
+                    {{4, 2}},
+                    {"cats", "cat", "dog"},
+                    {"dog", "cat"},
+                    6,
+                    2},
+        ResolveCase{"TheLongestWordOfALine", {"xcatsx"}, {{5, 0}}, {"cat", "cats"}, {"cats"}, 4, 2},
+        ResolveCase{"ALetterBeyondAToZIsOneTile", {"été"}, {{2, 0}}, {"été", "té"}, {"été"}, 3, 2},
+        ResolveCase{"TwoTilesAreNeverAWord", {"éé"}, {{1, 0}}, {"éé"}, {}, 0, 2},
+        // The row is read through the first tile only: the tiles share the row's memory.
+        ResolveCase{"ARowSplitByAGapIsReadOnce", {"cat.dog"}, {{2, 0}, {4, 0}}, {"cat", "dog"}, {"cat"}, 3, 3},
+        ResolveCase{"BlockedCellsEndALine", {"ca#t", "...", "..."}, {{3, 0}}, {"cat"}, {}, 0, 2},
+        ResolveCase{"NoWordLeavesTheBoard", {"qqq"}, {{0, 0}, {1, 0}, {2, 0}}, {"cat"}, {}, 0, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The play driver reads the tiles of one placement one call at a time; the memory keeps a line
+// from being read twice.
+TEST(Board, TheScanMemoryCarriesOverBetweenCalls) {
+    const BoardGrid board = Drawn({"cats"});
+    const WordTest isWord = WordsOf({"cats"});
+    ScanMemory memory;
+    const Cell first[] = {{2, 0}};
+    const Cell second[] = {{3, 0}};
+    const Resolution a = Board::Resolve(board, first, isWord, &memory);
+    const Resolution b = Board::Resolve(board, second, isWord, &memory);
+    ASSERT_EQ(a.words.size(), 1u);
+    EXPECT_EQ(a.scans.size(), 2u);
+    EXPECT_TRUE(b.words.empty());
+    ASSERT_EQ(b.scans.size(), 1u); // only the new column
+    EXPECT_EQ(b.scans[0].axis, Axis::Column);
+}
+
+// How many word lengths a scan tries: its pace in the play driver.
+TEST(Board, AScanTriesLengthsFromTheLongestDownToItsWord) {
+    const struct {
+        const char* line;
+        std::set<std::string> words;
+        std::size_t tried;
+    } cases[] = {
+        {"cats", {"cats"}, 1}, {"xcatsx", {"cat"}, 4}, {"qqqq", {}, 2}, {"qq", {}, 0}, {"ééé", {"ééé"}, 1},
+    };
+    for (const auto& c : cases) {
+        const BoardGrid board = Drawn({c.line});
+        EXPECT_EQ(Board::ScanLine(board, {0, 0}, Axis::Row, WordsOf(c.words)).LengthsTried(), c.tried) << c.line;
+    }
+}
+
+// The board is a plain value: a copy is the same board, and a letter of two bytes stays whole.
+TEST(Board, TheGridIsAValueThatKeepsWholeLetters) {
+    BoardGrid grid = Drawn({"é#a"});
+    const BoardGrid copy = grid;
+    EXPECT_EQ(copy, grid);
+    EXPECT_EQ(grid.LetterAt({0, 0}), "é");
+    EXPECT_EQ(grid.LetterAt({10, 0}), "");
+    EXPECT_FALSE(grid.IsFree({1, 0}));
+    grid.Clear({1, 0});
+    EXPECT_NE(copy, grid);
+    grid.Place({1, 0}, "");
+    EXPECT_EQ(copy, grid); // a tile without a letter blocks its cell
 }
 
 } // namespace

@@ -198,7 +198,7 @@ TEST(TileBlockDrop, AReleaseLandsExactlyWhereItsTilesWouldSnapToFreeCells) {
         BoardGrid grid;
         for (const Cell c : r.placed) {
             play.PlaceLetter(c.column, c.row, "q");
-            grid.Place(c, 'q');
+            grid.Place(c, "q");
         }
         TileBlock* block = play.NextBlock("qqq");
         const Vector3 home = block->HomePosition();

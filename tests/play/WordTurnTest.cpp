@@ -273,5 +273,44 @@ TEST(SpawnedBlock, ShowsUpperCaseLettersUprightInEveryTurn) {
     EXPECT_NEAR(block->tiles[2]->transform().Position().y, MainSceneLayout::HandPosition.y + 1, 1e-3);
 }
 
+// The play driver's board follows the turn: the block's letters are on it from the drop, and the
+// tiles of a word leave it when they explode, while the rest of the line stays.
+TEST(WordTurn, TheBoardHoldsTheDropAndLosesTheWordsTiles) {
+    PlayFixture play("cat\n");
+    play.PlaceWord(0, 3, "ca");
+    play.PlaceLetter(5, 3, "é");
+    TileBlock* block = play.NextBlock("tqq");
+    EXPECT_EQ(play.hand->BoardState().LetterAt({0, 3}), "c");
+    EXPECT_EQ(play.hand->BoardState().LetterAt({5, 3}), "é");
+    play.HoldOver(block, PlayFixture::Cell(2, 3));
+    play.world.Release();
+    play.world.Step();
+    // Landed, not yet read: the letters are on the board at the cells they snap to.
+    for (const auto& [column, letter] : {std::pair{2, "t"}, std::pair{3, "q"}, std::pair{4, "q"}})
+        EXPECT_EQ(play.hand->BoardState().LetterAt({column, 3}), letter) << column;
+    const TurnRecord* turn = play.WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->words, std::vector<std::string>{"cat"});
+    const BoardGrid& board = play.hand->BoardState();
+    for (const int column : {0, 1, 2}) EXPECT_TRUE(board.IsFree({column, 3})) << column;
+    for (const int column : {3, 4}) EXPECT_EQ(board.LetterAt({column, 3}), "q") << column;
+    EXPECT_EQ(board.LetterAt({5, 3}), "é");
+}
+
+// A board laid before play is the board the game plays on: its words are read and its tiles
+// explode.
+TEST(WordTurn, ABoardLaidBeforePlayIsPlayedOn) {
+    PlayFixture play("dog\n");
+    std::vector<Tile*> laid = play.PlaceWord(4, 0, "do", true);
+    TileBlock* block = play.NextBlock("gqq");
+    play.DragTo(block, 4, 2);
+    const TurnRecord* turn = play.WaitForTurn();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->words, std::vector<std::string>{"dog"});
+    EXPECT_EQ(turn->points, 9);
+    EXPECT_FALSE(play.hand->CellOf(laid[0]));
+    EXPECT_TRUE(play.hand->BoardState().IsFree({4, 0}));
+}
+
 } // namespace
 } // namespace zuno::testkit

@@ -72,6 +72,7 @@ public:
         Tile* tile = MakeTile(nullptr, Cell(column, row));
         tile->gameObject().layer = PlayLayers::Placed;
         tile->SetLetter(letter);
+        hand->LayTile({column, row}, tile);
         return tile;
     }
     // One tile per letter (UTF-8 character), left to right (or top to bottom), from (column, row).
