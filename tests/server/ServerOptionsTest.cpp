@@ -77,6 +77,42 @@ TEST(ServerOptionsTest, RefusesBadFlagsWithOneLine) {
 
 TEST(ServerOptionsTest, HelpAndDefaults) {
     EXPECT_TRUE(Parse({"--help"}).help);
+    EXPECT_TRUE(Parse({"-h"}).help);
+    const OptionsParse version = Parse({"--version", "--threads", "0"});
+    EXPECT_TRUE(version.version);
+    EXPECT_FALSE(version.help);
+    EXPECT_EQ(ServerOptionsParser::VersionText(), "zuno-server " ZUNO_VERSION);
+    // Every flag the help names is one the parser takes.
+    const std::string help = ServerOptionsParser::HelpText();
+    for (const char* flag : {"--listen HOST:PORT",
+                             "--cert FILE",
+                             "--key FILE",
+                             "--plain-http",
+                             "--database URL",
+                             "--database-connections N",
+                             "--wordnet DIR",
+                             "--static DIR",
+                             "--geoip DIR",
+                             "--default-locale CC",
+                             "--trusted-proxy ADDRESS",
+                             "--submit-rate",
+                             "--submit-burst",
+                             "--threads N",
+                             "--header-bytes N",
+                             "--request-line-bytes N",
+                             "--body-bytes N",
+                             "--header-timeout S",
+                             "--idle-timeout S",
+                             "--max-connections N",
+                             "--connections-per-address N",
+                             "--check-score-modulus N",
+                             "--check-multiplier N",
+                             "--check-modulus N",
+                             "--quiet",
+                             "--config FILE",
+                             "--version",
+                             "--help"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
     const OptionsParse p = Parse({"--plain-http"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.port, 8443);
@@ -245,9 +281,29 @@ TEST(ServerOptionsTest, TheProgramSaysAMistakeInOneLineAndExitsTwo) {
     ServerProcess bad({"--threads", "0", "--plain-http"});
     EXPECT_EQ(bad.Wait(), 2);
     EXPECT_EQ(bad.Output(), "zuno-server: bad value for --threads: '0' (see --help)\n");
-    ServerProcess help({"--help"});
-    EXPECT_EQ(help.Wait(), 0);
-    EXPECT_EQ(help.Output(), "");
+    for (const char* asks : {"--help", "--version"}) {
+        ServerProcess answer({asks});
+        EXPECT_EQ(answer.Wait(), 0) << asks;
+        EXPECT_EQ(answer.Output(), "") << asks;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "010" is ten threads, not eight; a switch set to false stays off; the last line of a name wins.
+TEST(ServerOptionsTest, NumbersAreDecimalAndSwitchesTakeTheirValue) {
+    TempFolder folder;
+    const std::string file = folder.Path() + "/zuno-server.conf";
+    std::ofstream(file) << "plain-http = false\nthreads = 4\nquiet = false\nthreads = 010\n";
+    const OptionsParse p = Parse({"--config", file, "--cert", "c.pem", "--key", "k.pem", "--check-modulus", "0100"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_FALSE(p.options.plainHttp);
+    EXPECT_TRUE(p.options.logRequests);
+    EXPECT_EQ(p.options.threads, 10);
+    EXPECT_EQ(p.options.check.modulus, 100);
+    EXPECT_FALSE(Parse({"--config", file, "--plain-http=no"}).options.plainHttp);
 }
 
 } // namespace
