@@ -110,6 +110,19 @@ inline std::string FirstUnplaced(const CLI::App& app) {
     return first.starts_with("--") ? first.substr(0, first.find('=')) : first;
 }
 
+// The first option given without its value, at the end or before another option ("" when none
+// is): CLI11 would take "--offline" as the value of "--words --offline". `args` are in order.
+inline std::string WithoutValue(const CLI::App& app, const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].starts_with("--") || args[i].find('=') != std::string::npos) continue;
+        const CLI::Option* option = app.get_option_no_throw(args[i]);
+        if (!option || option->get_expected_min() == 0) continue;
+        if (i + 1 == args.size() || args[i + 1].starts_with("--")) return args[i];
+        ++i;
+    }
+    return {};
+}
+
 // A check that passes text `ok` accepts and otherwise says `why`(text).
 inline CLI::Validator Checked(std::function<bool(const std::string&)> ok,
                               std::function<std::string(const std::string&)> why) {

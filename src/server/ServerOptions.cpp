@@ -175,6 +175,10 @@ OptionsParse ServerOptionsParser::Parse(const std::vector<std::string>& argument
     OptionsParse parse;
     CLI::App app("", "zuno-server");
     Declare(app, parse.options);
+    if (const std::string option = cli::WithoutValue(app, arguments); !option.empty()) {
+        parse.error = option + " needs a value";
+        return parse;
+    }
     try {
         app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
     } catch (const CLI::CallForHelp&) {

@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "zuno: --autoplay cannot be combined with --screenshot or --export-sounds"},
         Mistake{"--export-sounds d --headless --autoplay",
                 "zuno: --autoplay cannot be combined with --screenshot or --export-sounds"},
+        // Two pictures at once cannot be: one was silently dropped.
+        Mistake{"--screenshot a.png --export-sounds d", "zuno: --screenshot cannot be combined with --export-sounds"},
+        // A value that looks like the next option is a missing value, also in the --name=value form's absence.
+        Mistake{"--screenshot --seconds 3", "zuno: option --screenshot needs a value"},
         Mistake{"--trace t.jsonl", "zuno: --trace only works with --headless --autoplay"},
         Mistake{"--screenshot a.png --trace t.jsonl", "zuno: --trace only works with --headless --autoplay"},
         Mistake{"--seconds 3", "zuno: --seconds only works with --screenshot"},
@@ -131,6 +135,13 @@ TEST(ZunoCommandLine, HelpListsEveryDocumentedOptionAndExitsZero) {
                                "--offline",       "--player-name NAME"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option << " is missing from\n" << run.out;
     EXPECT_EQ(Zuno("-h").out, run.out);
+}
+
+TEST(ZunoCommandLine, VersionIsTheProgramAndTheProjectVersion) {
+    const GameRun run = Zuno("--version");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "zuno " ZUNO_VERSION "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(ZunoCommandLine, ABotRunPrintsItsGames) {
