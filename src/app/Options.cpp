@@ -171,8 +171,7 @@ std::string Refusal(const CLI::App& app, const CLI::ParseError& error) {
         for (const Rule& rule : Rules) {
             const std::string forward =
                 std::string(rule.option) + (rule.needs ? " requires " : " excludes ") + rule.other;
-            const std::string backward = std::string(rule.other) + " excludes " + rule.option;
-            if (what == forward || (!rule.needs && what == backward)) return rule.message;
+            if (what == forward) return rule.message;
         }
     }
     return error.what();

@@ -136,7 +136,8 @@ OnlineSettings Settings::Load(const std::filesystem::path& file, std::string* pr
     } catch (const cli::SettingsLines::Problem& line) {
         return bad(line.name);
     } catch (const CLI::ParseError& error) {
-        return bad(cli::NamedOption(error).substr(2));
+        const std::string option = cli::NamedOption(error);
+        return bad(option.starts_with("--") ? option.substr(2) : option);
     }
     if (const std::string key = Check(settings); !key.empty()) return bad(key);
     return settings;
