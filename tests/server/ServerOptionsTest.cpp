@@ -207,6 +207,11 @@ TEST(ServerOptionsTest, EachMistakeSaysWhatWasWrong) {
         {{"--plain-http", "--threads", "1025"}, "bad value for --threads: '1025'"},
         {{"--plain-http", "--database-connections", "257"}, "bad value for --database-connections: '257'"},
         {{"--plain-http", "--submit-rate", "-1"}, "bad value for --submit-rate: '-1'"},
+        // A rate that is no number would leave the limiter comparing with NaN.
+        {{"--plain-http", "--submit-rate", "nan"}, "bad value for --submit-rate: 'nan'"},
+        {{"--plain-http", "--submit-burst", "inf"}, "bad value for --submit-burst: 'inf'"},
+        // The next option is no value: a folder named "--quiet" is a typo.
+        {{"--plain-http", "--static", "--quiet"}, "--static needs a value"},
         {{"--plain-http", "--submit-burst", "0.5"}, "bad value for --submit-burst: '0.5'"},
         {{"--plain-http", "--default-locale", "usa"}, "bad value for --default-locale: 'usa'"},
         {{"--plain-http", "--header-bytes", "1023"}, "bad value for --header-bytes: '1023'"},
