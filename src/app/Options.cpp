@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <string>
 
 #include "app/Settings.h"
