@@ -86,7 +86,12 @@ set(ZUNO_LICENSE_SOURCES
     wordnet=/usr/share/doc/wordnet-base/copyright
     cpp-httplib=/usr/share/doc/libcpp-httplib-dev/copyright
     nlohmann-json=/usr/share/doc/nlohmann-json3-dev/copyright
+    cli11=/usr/share/doc/libcli11-dev/copyright
     CACHE STRING "name=FILE pairs: the licences installed in share/doc/zuno/licenses")
+# Also in a build folder whose cache holds the list from before CLI11 was compiled in.
+if(NOT ZUNO_LICENSE_SOURCES MATCHES "cli11=")
+  list(APPEND ZUNO_LICENSE_SOURCES cli11=/usr/share/doc/libcli11-dev/copyright)
+endif()
 set(license_files)
 foreach(pair ${ZUNO_LICENSE_SOURCES})
   string(REPLACE "=" ";" pair "${pair}")
@@ -119,6 +124,7 @@ install(FILES ${license_files} DESTINATION share/doc/zuno/licenses COMPONENT gam
 # The server ships no content: only the definitions' source and the libraries compiled in.
 install(FILES ${staged}/copyright DESTINATION share/doc/zuno-server COMPONENT server)
 install(FILES ${staged}/licenses/wordnet.txt ${staged}/licenses/cpp-httplib.txt ${staged}/licenses/nlohmann-json.txt
+              ${staged}/licenses/cli11.txt
         DESTINATION share/doc/zuno-server/licenses COMPONENT server)
 add_custom_command(OUTPUT ${staged}/licenses/flag-icons.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${content}/flags/LICENSE-flag-icons.txt ${staged}/licenses/flag-icons.txt

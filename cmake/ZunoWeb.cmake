@@ -30,6 +30,15 @@ endif()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${json_root})
 
+# CLI11 the same way: only its own headers (libcli11-dev), which include only the standard library.
+set(cli11_root ${CMAKE_BINARY_DIR}/include/cli11)
+file(MAKE_DIRECTORY ${cli11_root})
+if(NOT IS_SYMLINK ${cli11_root}/CLI)
+  file(CREATE_LINK /usr/include/CLI ${cli11_root}/CLI SYMBOLIC)
+endif()
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 INTERFACE ${cli11_root})
+
 # The fonts packaged with the page hold only what the game draws: Latin with its accents and the
 # punctuation, arrows and signs its texts use. Names in other scripts come from the whole font,
 # which the page fetches only when a name needs it (the site's fallback.<hash>.ttf).

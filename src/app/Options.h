@@ -5,6 +5,18 @@
 
 namespace zuno {
 
+// The online options of the command line; each one given overrides the settings file.
+struct OnlineCommandLine {
+    std::optional<std::string> leaderboard;
+    std::optional<std::string> dictionary;
+    std::optional<std::string> pin;
+    std::optional<std::string> caFile;
+    std::optional<std::string> gameName;
+    std::optional<std::string> analytics;
+    std::optional<std::string> playerName;
+    bool offline = false;
+};
+
 // What the command line asks for.
 struct Options {
     enum class Mode {
@@ -12,7 +24,8 @@ struct Options {
         Autoplay,
         Screenshot,
         ExportSounds,
-        Help
+        Help,
+        Version
     };
     Mode mode = Mode::Play;
     bool headless = false;
@@ -33,6 +46,7 @@ struct Options {
     float screenshotSeconds = -1;         // --seconds S: game time between the last bot turn and the shot
     bool debug = false;                   // development aids, such as the mascot's mood keys
     std::string screenshotScene = "Main"; // --scene NAME: the scene the screenshot shows
+    OnlineCommandLine online;
 };
 
 // Parses argv. On a bad option returns nullopt and sets `error` to one line for stderr.
@@ -40,5 +54,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
 
 // The text of `zuno --help`.
 std::string UsageText();
+// The text of `zuno --version`: the program's name and version.
+std::string VersionText();
 
 } // namespace zuno

@@ -1,11 +1,12 @@
 #include "app/Settings.h"
 
-#include <charconv>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <system_error>
 
 #include "app/EmbeddedLeaderboard.h"
-#include "menus/NameInput.h"
+#include "cli/CommandLine.h"
 #include "online/AnalyticsSdk.h"
 #include "platform/core/Paths.h"
 
@@ -13,61 +14,61 @@ namespace zuno {
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // Without the trailing "/", so request paths can be appended as they are.
 std::string BaseAddress(std::string url) {
     while (!url.empty() && url.back() == '/') url.pop_back();
     return url;
 }
 
-bool PositiveNumber(const std::string& text, std::int64_t& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && out > 0;
+// The words the file takes for true and false.
+bool FlagWord(const std::string& text) {
+    return text == "true" || text == "yes" || text == "1" || text == "false" || text == "no" || text == "0";
 }
 
-bool Flag(const std::string& text, bool& out) {
-    if (text == "true" || text == "yes" || text == "1") return out = true, true;
-    if (text == "false" || text == "no" || text == "0") return out = false, true;
-    return false;
-}
-
-// Sets one key of the file; returns false when the key is unknown or its value bad.
-bool SetKey(OnlineSettings& s, const std::string& key, const std::string& value) {
-    if (key == "leaderboard") return s.leaderboardUrl = BaseAddress(value), true;
-    if (key == "dictionary") return s.dictionaryUrl = BaseAddress(value), true;
-    if (key == "analytics") return s.analyticsUrl = value, true;
-    if (key == "game-name") return s.gameName = value, true;
-    if (key == "pin") return s.pinnedKey = value, true;
-    if (key == "ca-file") return s.caFile = value, true;
-    if (key == "offline") return Flag(value, s.offline);
-    if (key == "check-score-modulus") return PositiveNumber(value, s.check.scoreModulus);
-    if (key == "check-multiplier") return PositiveNumber(value, s.check.multiplier);
-    if (key == "check-modulus") return PositiveNumber(value, s.check.modulus);
-    return false;
-}
-
-// The key whose value is wrong, or "".
-std::string BadKey(const OnlineSettings& s) {
-    auto badUrl = [](const std::string& url) { return !url.empty() && !AnalyticsSdk::AddressParses(url); };
-    if (badUrl(s.leaderboardUrl) && s.leaderboardUrl != EmbeddedLeaderboard::Address) return "leaderboard";
-    if (badUrl(s.dictionaryUrl)) return "dictionary";
-    if (badUrl(s.analyticsUrl)) return "analytics";
-    // The name travels inside the comma-separated score record.
-    if (s.gameName.empty() || s.gameName.find(',') != std::string::npos) return "game-name";
-    if (!s.pinnedKey.empty() && s.pinnedKey.rfind("sha256//", 0) != 0) return "pin";
-    if (!s.caFile.empty()) {
-        std::error_code status;
-        if (!std::filesystem::is_regular_file(s.caFile, status)) return "ca-file";
-    }
-    return {};
+// Every key of the file, each declared once with its check; the values land in `s`.
+void DeclareKeys(CLI::App& app, OnlineSettings& s) {
+    const auto text = [&](const std::string& key, auto set) {
+        app.add_option_function<std::string>("--" + key, set)
+            ->check(cli::Checked([key](const std::string& v) { return Settings::Fits(key, v); },
+                                 [key](const std::string&) { return "bad value for '" + key + "'"; }));
+    };
+    text("leaderboard", [&s](const std::string& v) { s.leaderboardUrl = BaseAddress(v); });
+    text("dictionary", [&s](const std::string& v) { s.dictionaryUrl = BaseAddress(v); });
+    text("analytics", [&s](const std::string& v) { s.analyticsUrl = v; });
+    text("game-name", [&s](const std::string& v) { s.gameName = v; });
+    text("pin", [&s](const std::string& v) { s.pinnedKey = v; });
+    text("ca-file", [&s](const std::string& v) { s.caFile = v; });
+    app.add_flag("--offline", s.offline)->check(cli::Checked(FlagWord, [](const std::string&) {
+        return std::string("bad value for 'offline'");
+    }));
+    const auto positive = [&](const std::string& key, std::int64_t& field) {
+        app.add_option("--" + key, field)
+            ->transform(cli::Whole<std::int64_t>(1, std::numeric_limits<std::int64_t>::max(),
+                                                 [key](const std::string&) { return "bad value for '" + key + "'"; }));
+    };
+    positive("check-score-modulus", s.check.scoreModulus);
+    positive("check-multiplier", s.check.multiplier);
+    positive("check-modulus", s.check.modulus);
 }
 
 } // namespace
+
+bool Settings::Fits(const std::string& key, const std::string& value) {
+    const auto url = [&] { return value.empty() || AnalyticsSdk::AddressParses(value); };
+    if (key == "leaderboard")
+        return BaseAddress(value).empty() || BaseAddress(value) == EmbeddedLeaderboard::Address ||
+               AnalyticsSdk::AddressParses(BaseAddress(value));
+    if (key == "dictionary") return BaseAddress(value).empty() || AnalyticsSdk::AddressParses(BaseAddress(value));
+    if (key == "analytics") return url();
+    // The name travels inside the comma-separated score record.
+    if (key == "game-name") return !value.empty() && value.find(',') == std::string::npos;
+    if (key == "pin") return value.empty() || value.starts_with("sha256//");
+    if (key == "ca-file") {
+        std::error_code status;
+        return value.empty() || std::filesystem::is_regular_file(value, status);
+    }
+    return true;
+}
 
 std::filesystem::path Settings::DefaultFile() { return Paths::ConfigDir() / "settings.ini"; }
 
@@ -120,57 +121,26 @@ OnlineSettings Settings::Load(const std::filesystem::path& file, std::string* pr
         settings.offline = true;
         return settings;
     }
-    auto bad = [&](const std::string& key) {
+    const auto bad = [&](const std::string& key) {
         if (problem)
             *problem = "zuno: settings file " + file.string() + ": bad value for '" + key + "'; playing offline";
         OnlineSettings offline;
         offline.offline = true;
         return offline;
     };
-    for (std::string line; std::getline(in, line);) {
-        line = Trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) return bad(Trim(line));
-        const std::string key = Trim(line.substr(0, equals));
-        if (!SetKey(settings, key, Trim(line.substr(equals + 1)))) return bad(key);
+    CLI::App app;
+    DeclareKeys(app, settings);
+    app.config_formatter(std::make_shared<cli::SettingsLines>(app, false));
+    try {
+        app.parse_from_stream(in);
+    } catch (const cli::SettingsLines::Problem& line) {
+        return bad(line.name);
+    } catch (const CLI::ParseError& error) {
+        const std::string option = cli::NamedOption(error);
+        return bad(option.starts_with("--") ? option.substr(2) : option);
     }
-    if (const std::string key = BadKey(settings); !key.empty()) return bad(key);
+    if (const std::string key = Check(settings); !key.empty()) return bad(key);
     return settings;
-}
-
-bool Settings::ExtractCommandLine(std::vector<std::string>& args, OnlineCommandLine& out, std::string& error) {
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::optional<std::string>* target = arg == "--leaderboard"   ? &out.leaderboard
-                                             : arg == "--dictionary"  ? &out.dictionary
-                                             : arg == "--pin"         ? &out.pin
-                                             : arg == "--ca-file"     ? &out.caFile
-                                             : arg == "--game-name"   ? &out.gameName
-                                             : arg == "--analytics"   ? &out.analytics
-                                             : arg == "--player-name" ? &out.playerName
-                                                                      : nullptr;
-        if (i > 0 && arg == "--offline") {
-            out.offline = true;
-        } else if (i > 0 && target) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-                error = "zuno: option " + arg + " needs a value";
-                return false;
-            }
-            *target = args[++i];
-        } else {
-            rest.push_back(arg);
-        }
-    }
-    // The name entry's rule, which is also the leaderboard server's.
-    if (out.playerName && !NameInput::IsValidName(*out.playerName)) {
-        error = "zuno: --player-name needs 1 to " + std::to_string(NameInput::MaxNameLength) +
-                " characters of text without ','";
-        return false;
-    }
-    args = std::move(rest);
-    return true;
 }
 
 bool Settings::Apply(const OnlineCommandLine& line, OnlineSettings& settings, std::string& error) {
@@ -182,7 +152,7 @@ bool Settings::Apply(const OnlineCommandLine& line, OnlineSettings& settings, st
     if (line.pin) result.pinnedKey = *line.pin;
     if (line.caFile) result.caFile = *line.caFile;
     if (line.offline) result.offline = true;
-    if (const std::string key = BadKey(result); !key.empty()) {
+    if (const std::string key = Check(result); !key.empty()) {
         error = "zuno: bad value for --" + key;
         return false;
     }
@@ -190,13 +160,15 @@ bool Settings::Apply(const OnlineCommandLine& line, OnlineSettings& settings, st
     return true;
 }
 
-std::string Settings::Check(const OnlineSettings& settings) { return BadKey(settings); }
-
-std::string Settings::UsageText() {
-    return "online: [--leaderboard URL|embedded] [--dictionary URL] [--analytics URL] [--game-name NAME]\n"
-           "        [--pin sha256//KEY] [--ca-file FILE] [--offline] [--player-name NAME]\n"
-           "        (defaults from settings.ini in the config folder; without a leaderboard the game\n"
-           "        runs its own, except for the bot, which asks with --leaderboard embedded)\n";
+std::string Settings::Check(const OnlineSettings& s) {
+    for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"leaderboard", s.leaderboardUrl},
+                                     {"dictionary", s.dictionaryUrl},
+                                     {"analytics", s.analyticsUrl},
+                                     {"game-name", s.gameName},
+                                     {"pin", s.pinnedKey},
+                                     {"ca-file", s.caFile}})
+        if (!Fits(key, value)) return key;
+    return {};
 }
 
 } // namespace zuno

@@ -245,19 +245,12 @@ int RunScreenshot(const Options& options, const OnlineCommandLine& online) {
 
 int Run(int argc, char** argv) {
     std::string error;
-    // The online options are taken out first; the rest is the game's own command line.
-    std::vector<std::string> args(argv, argv + argc);
-    OnlineCommandLine online;
-    if (!Settings::ExtractCommandLine(args, online, error)) return Fail(error);
-    std::vector<const char*> rest;
-    for (const auto& arg : args) rest.push_back(arg.c_str());
-    const auto options = ParseOptions(static_cast<int>(rest.size()), rest.data(), error);
+    const auto options = ParseOptions(argc, argv, error);
     if (!options) return Fail(error);
+    const OnlineCommandLine& online = options->online;
     switch (options->mode) {
-    case Options::Mode::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        std::fputs(Settings::UsageText().c_str(), stdout);
-        return 0;
+    case Options::Mode::Help: std::fputs(UsageText().c_str(), stdout); return 0;
+    case Options::Mode::Version: std::puts(VersionText().c_str()); return 0;
     case Options::Mode::ExportSounds: return ExportSounds(options->exportDir, error) ? 0 : Fail(error);
     case Options::Mode::Autoplay: return RunAutoplay(*options, online);
     case Options::Mode::Screenshot: return RunScreenshot(*options, online);

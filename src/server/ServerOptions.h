@@ -48,10 +48,12 @@ struct ServerOptions {
     static std::string Redacted(const std::string& url);
 };
 
-// Reading the command line: the options, a request for help, or one line saying what was wrong.
+// Reading the command line: the options, a request for help or the version, or one line saying
+// what was wrong.
 struct OptionsParse {
     ServerOptions options;
     bool help = false;
+    bool version = false;
     std::string error;
 };
 
@@ -59,13 +61,10 @@ class ServerOptionsParser {
 public:
     static OptionsParse Parse(const std::vector<std::string>& arguments);
     static std::string HelpText();
+    // "zuno-server" and the project's version.
+    static std::string VersionText();
     // $XDG_DATA_HOME/zuno, or ~/.local/share/zuno.
     static std::string DefaultDataDirectory();
-
-private:
-    // Applies one setting; returns an error text, empty on success.
-    static std::string Apply(ServerOptions& options, const std::string& name, const std::string& value);
-    static std::string ReadFile(ServerOptions& options, const std::string& path);
 };
 
 } // namespace zuno::server

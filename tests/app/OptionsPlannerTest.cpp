@@ -52,6 +52,35 @@ TEST(Options, ReadsTheAutoplayCommandLine) {
     EXPECT_TRUE(o->debug);
 }
 
+// Numbers are decimal ("010" is ten, not eight), a value may follow "=", the last of a repeated
+// option wins, and headless suits every mode without a window.
+TEST(Options, ReadsNumbersAndFormsAsTyped) {
+    std::string error;
+    auto o = Parse({"--headless", "--autoplay", "--games", "010", "--seed=0", "--games=12"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->games, 12);
+    EXPECT_EQ(o->seed, 0u);
+    EXPECT_TRUE(o->seedGiven);
+    o = Parse({"--headless", "--autoplay", "--games", "010", "--seed", "18446744073709551615"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->games, 10);
+    EXPECT_EQ(o->seed, 18446744073709551615u);
+    o = Parse({"--headless", "--screenshot", "a.png", "--size", "0640x0480", "--seconds", "0.25"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, Options::Mode::Screenshot);
+    EXPECT_EQ(o->width, 640);
+    EXPECT_EQ(o->height, 480);
+    EXPECT_FLOAT_EQ(o->screenshotSeconds, 0.25f);
+    o = Parse({"--headless", "--export-sounds", "out"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, Options::Mode::ExportSounds);
+    EXPECT_EQ(o->exportDir, "out");
+    o = Parse({"--version", "--games", "0"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, Options::Mode::Version);
+    EXPECT_FALSE(Parse({"--headless"}, error));
+}
+
 TEST(Options, RejectsBadInputWithOneClearLine) {
     const std::vector<std::vector<const char*>> bad = {
         {"--games", "0", "--headless", "--autoplay"},

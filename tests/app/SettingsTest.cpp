@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
 #include "app/Settings.h"
 
 namespace zuno {
@@ -105,16 +106,26 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsBadFile,
                                            BadFile{"BadFlag", "offline = maybe\n", "offline"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsCommandLine, TakesTheOnlineOptionsOutAndLeavesTheRest) {
-    std::vector<std::string> args = {"zuno",      "--headless",    "--leaderboard", "https://s.local/", "--autoplay",
-                                     "--offline", "--player-name", "Bot Ada",       "--games",          "3"};
-    OnlineCommandLine line;
+std::optional<Options> ParseLine(const std::vector<std::string>& args, std::string& error) {
+    std::vector<const char*> argv;
+    for (const auto& arg : args) argv.push_back(arg.c_str());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(SettingsCommandLine, TakesTheOnlineOptionsBesideTheRest) {
+    const std::vector<std::string> args = {"zuno",       "--headless", "--leaderboard", "https://s.local/",
+                                           "--autoplay", "--offline",  "--player-name", "Bot Ada",
+                                           "--games",    "3"};
     std::string error;
-    ASSERT_TRUE(Settings::ExtractCommandLine(args, line, error)) << error;
-    EXPECT_EQ(args, (std::vector<std::string>{"zuno", "--headless", "--autoplay", "--games", "3"}));
+    const auto options = ParseLine(args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->mode, Options::Mode::Autoplay);
+    EXPECT_EQ(options->games, 3);
+    const OnlineCommandLine& line = options->online;
     EXPECT_EQ(line.leaderboard, "https://s.local/");
     EXPECT_EQ(line.playerName, "Bot Ada");
     EXPECT_TRUE(line.offline);
+    EXPECT_FALSE(line.dictionary) << "an option not given overrides nothing";
 
     OnlineSettings settings;
     ASSERT_TRUE(Settings::Apply(line, settings, error));
@@ -131,8 +142,8 @@ TEST(SettingsCommandLine, RefusesMissingAndBadValues) {
           std::vector<std::string>{"zuno", "--player-name", std::string(25, 'n')},
           std::vector<std::string>{"zuno", "--player-name", "a\x01b"},
           std::vector<std::string>{"zuno", "--player-name", "\xFF"}}) {
-        OnlineCommandLine line;
-        EXPECT_FALSE(Settings::ExtractCommandLine(args, line, error)) << args[1];
+        EXPECT_FALSE(ParseLine(args, error)) << args[1];
+        EXPECT_EQ(error.rfind("zuno: ", 0), 0u) << error;
     }
     OnlineCommandLine line;
     line.dictionary = "ftp://words";

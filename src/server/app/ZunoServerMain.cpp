@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
         std::cout << ServerOptionsParser::HelpText();
         return 0;
     }
+    if (parse.version) {
+        std::cout << ServerOptionsParser::VersionText() << "\n";
+        return 0;
+    }
     if (!parse.error.empty()) return Fail(parse.error + " (see --help)");
     const ServerOptions& options = parse.options;
     std::signal(SIGPIPE, SIG_IGN);
