@@ -28,9 +28,9 @@ double ResidentMegabytes() {
 // (--benchmark_filter=BM_ResidentMemoryAfterTenTurns): the figure is the whole process's.
 void BM_ResidentMemoryAfterTenTurns(benchmark::State& state) {
     MemoryPreferences preferences;
-    Preferences::Use(&preferences);
     for (auto _ : state) {
         Engine engine(EngineConfig{true, 1.0f / 60.0f, 7});
+        Preferences::Use(&preferences);
         const auto backend = testkit::OpenOffscreenSdl(1280, 720);
         if (!backend->Ok()) {
             state.SkipWithError(backend->Error().c_str());
@@ -44,7 +44,6 @@ void BM_ResidentMemoryAfterTenTurns(benchmark::State& state) {
         state.counters["turns"] = turns;
         engine.scene().DestroyAllButPersistent();
     }
-    Preferences::Use(nullptr);
 }
 BENCHMARK(BM_ResidentMemoryAfterTenTurns)->Unit(benchmark::kMillisecond)->Iterations(1);
 

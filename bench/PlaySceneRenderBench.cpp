@@ -18,13 +18,12 @@ namespace {
 // tweens, particles and decorations move as they do on screen.
 void BM_RenderMainSceneSoftware(benchmark::State& state) {
     MemoryPreferences preferences;
-    Preferences::Use(&preferences);
     {
         Engine engine(EngineConfig{true, 1.0f / 60.0f, 7});
+        Preferences::Use(&preferences);
         const auto backend = testkit::OpenOffscreenSdl(1280, 720);
         if (!backend->Ok()) {
             state.SkipWithError(backend->Error().c_str());
-            Preferences::Use(nullptr);
             return;
         }
         HeadlessBackend quiet(backend->ScreenSize());
@@ -41,7 +40,6 @@ void BM_RenderMainSceneSoftware(benchmark::State& state) {
         if (const char* png = std::getenv("ZUNO_RENDER_BENCH_PNG")) backend->SaveScreenshot(png);
         engine.scene().DestroyAllButPersistent();
     }
-    Preferences::Use(nullptr);
 }
 BENCHMARK(BM_RenderMainSceneSoftware)->Unit(benchmark::kMillisecond);
 

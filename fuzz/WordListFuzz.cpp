@@ -37,9 +37,9 @@ std::set<std::string> ExpectedEntries(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zuno;
-    fuzz::SilenceLog();
-    // The letter draws use the engine's random stream.
+    // The letter draws use the engine's random stream; the log it silences is the engine's.
     static Engine engine{EngineConfig{}};
+    fuzz::SilenceLog();
     const std::string text = fuzz::Text(data, size);
     WordDictionary dictionary;
     dictionary.dictionaryFile = TextAsset::FromString(text);

@@ -7,7 +7,6 @@
 #include "app/EmbeddedLeaderboard.h"
 #include "online/AnalyticsManager.h"
 #include "online/AnalyticsSdk.h"
-#include "online/CustomCertificateHandler.h"
 #include "online/OnlineSettings.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/web/WebHttpClient.h"
@@ -51,9 +50,8 @@ OnlineServices::OnlineServices(const OnlineCommandLine& line, Mode mode)
 #ifdef __EMSCRIPTEN__
     if (!settings.offline) UsePageOrigin(settings);
 #endif
+    // The certificate handler of the leaderboard and dictionary requests reads its rule here.
     OnlineSettings::Current() = settings;
-    CustomCertificateHandler::PUB_KEY = settings.pinnedKey;
-    CustomCertificateHandler::CA_FILE = settings.caFile;
     AnalyticsSdk::Shared().Configure(Paths::DataDir() / "analytics", settings.offline ? "" : settings.analyticsUrl,
                                      analyticsPolicy);
 #ifdef __EMSCRIPTEN__

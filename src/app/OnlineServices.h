@@ -28,7 +28,8 @@ class OnlineServices {
 public:
     using Mode = OnlineMode;
 
-    // Call once the preferences (and so the config and data folders) are in use. A bad settings
+    // Call once the engine is made and its preferences (and so the config and data folders) are in
+    // use: the settings, the client in use and the usage reporter are that engine's. A bad settings
     // file prints one line and leaves the run offline; a bad command-line value is an error.
     explicit OnlineServices(const OnlineCommandLine& line, Mode mode = {});
     ~OnlineServices();

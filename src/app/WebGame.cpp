@@ -92,6 +92,9 @@ private:
         std::string error;
         words = LoadWordList(options, error);
         if (!words) return Fail(error);
+        // The folders, the preferences and the online services are the engine's, so it comes first.
+        engine = std::make_unique<Engine>(
+            EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
         Paths::SetConfigDirOverride(ProfileDir);
         // The device id lives in the data folder; kept with the profile, a reload keeps it.
         Paths::SetDataDirOverride(std::string(ProfileDir) + "/data");
@@ -100,8 +103,6 @@ private:
         services = std::make_unique<OnlineServices>(online);
         if (!services->Ok()) return Fail(services->Error());
 
-        engine = std::make_unique<Engine>(
-            EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
         // SDL's GPU renderer runs on WebGL; without a GPU behind it, SDL draws in software.
         setenv("SDL_RENDER_DRIVER", WebPage::HasGpu() ? "opengles2" : "software", 0);
         SdlOptions window;

@@ -43,14 +43,24 @@ int Fail(const std::string& line) {
     return 2;
 }
 
-// Keeps the preferences store in use for as long as it lives.
-struct PreferencesInUse {
-    std::unique_ptr<PreferenceStore> store;
-    explicit PreferencesInUse(std::unique_ptr<PreferenceStore> s) : store(std::move(s)) {
-        Preferences::Use(store.get());
-    }
-    ~PreferencesInUse() { Preferences::Use(nullptr); }
+// What a run keeps beside its engine. Declared before the engine, so the engine ends first: its
+// components write preferences and finish requests to the last.
+struct RunState {
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<OnlineServices> services;
 };
+
+// Makes `store` the engine's preferences, then the online services; false with the reason in
+// `error` when a command-line value is bad.
+bool StartServices(RunState& run, std::unique_ptr<PreferenceStore> store, const OnlineCommandLine& online,
+                   OnlineMode mode, std::string& error) {
+    run.preferences = std::move(store);
+    Preferences::Use(run.preferences.get());
+    run.services = std::make_unique<OnlineServices>(online, mode);
+    if (run.services->Ok()) return true;
+    error = run.services->Error();
+    return false;
+}
 
 // Opens the sound device and makes it the one `engine` plays through; nullptr with the reason
 // in `why` when there is none.
@@ -80,15 +90,15 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
         traceFile.open(options.traceFile, std::ios::out | std::ios::trunc);
         if (!traceFile) return Fail("zuno: cannot write the trace file " + options.traceFile);
     }
-    PreferencesInUse preferences(OpenPreferences(options));
+    RunState run;
+    Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
     // Bot games reach the game's own leaderboard only when asked (--leaderboard embedded).
-    OnlineServices services(online, {.embeddedByDefault = false, .lockstep = true});
-    if (!services.Ok()) return Fail(services.Error());
+    if (!StartServices(run, OpenPreferences(options), online, {.embeddedByDefault = false, .lockstep = true}, error))
+        return Fail(error);
     // The game's own log lines would only interleave with the results.
     Log::SetSink([](std::string_view) {});
 
     int status = 0;
-    Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
     HeadlessBackend backend;
     engine.SetBackend(&backend);
     // With --sound the games are mixed through the real device, every effect and track as a
@@ -101,7 +111,7 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
         if (!sound) return Fail("zuno: --sound found no sound device (" + why + ")");
         AddAudioManager(SoundSet::Synthesize());
     }
-    services.Start(engine);
+    run.services->Start(engine);
     MainSceneOptions scene;
     scene.wordList = words;
     scene.unshownWords = LoadUnshownWords(options);
@@ -133,11 +143,10 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     // The sounds take longer to synthesize than the window takes to open and the first scene to
     // show: they are made on a worker thread and reach the audio manager when ready.
     std::shared_future<SoundSet> sounds = std::async(std::launch::async, [] { return SoundSet::Synthesize(); });
-    PreferencesInUse preferences(OpenPreferences(options));
-    OnlineServices services(online);
-    if (!services.Ok()) return Fail(services.Error());
-
+    RunState run;
     Engine engine(EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
+    if (!StartServices(run, OpenPreferences(options), online, {}, error)) return Fail(error);
+
     SdlOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -146,7 +155,7 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     engine.SetBackend(&backend);
     if (!backend.PacedByDisplay()) engine.SetMaxFrameRate(60);
     auto sound = OpenSound(engine);
-    services.Start(engine);
+    run.services->Start(engine);
 
     MainSceneOptions scene;
     scene.wordList = words;
@@ -194,12 +203,12 @@ int RunScreenshot(const Options& options, const OnlineCommandLine& online) {
     std::string error;
     auto words = LoadWordList(options, error);
     if (!words) return Fail(error);
-    PreferencesInUse preferences(std::make_unique<MemoryPreferences>());
-    OnlineServices services(online, {.lockstep = true});
-    if (!services.Ok()) return Fail(services.Error());
+    RunState run;
+    Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
+    if (!StartServices(run, std::make_unique<MemoryPreferences>(), online, {.lockstep = true}, error))
+        return Fail(error);
     Log::SetSink([](std::string_view) {});
 
-    Engine engine(EngineConfig{true, 1.0f / 60.0f, options.seed});
     SdlOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -211,7 +220,7 @@ int RunScreenshot(const Options& options, const OnlineCommandLine& online) {
     // The turns play without drawing; only the frame that is kept is drawn.
     HeadlessBackend quiet(backend.ScreenSize());
     engine.SetBackend(&quiet);
-    services.Start(engine);
+    run.services->Start(engine);
 
     if (options.screenshotScene != "Main") return ShootMenu(options, engine, backend, words);
 

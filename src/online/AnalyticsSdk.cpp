@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/net/HttpClient.h"
 
@@ -36,10 +37,7 @@ const char* AnalyticsSdk::StatusName(DependencyStatus status) {
     return "UnavailableOther";
 }
 
-AnalyticsSdk& AnalyticsSdk::Shared() {
-    static AnalyticsSdk sdk;
-    return sdk;
-}
+AnalyticsSdk& AnalyticsSdk::Shared() { return Engine::Require().registry().Get<AnalyticsSdk>(); }
 
 void AnalyticsSdk::Configure(std::filesystem::path dataFolder, std::string collectorUrl,
                              CertificatePolicy certificate) {

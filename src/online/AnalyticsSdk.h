@@ -29,7 +29,7 @@ public:
     static constexpr const char* EventAppOpen = "app_open";
     static constexpr std::size_t BatchSize = 100;
 
-    // The reporter the game uses.
+    // The reporter of the current engine, made unconfigured with it. Needs a running engine.
     static AnalyticsSdk& Shared();
 
     // Where events are kept and where they go (empty: nowhere, they stay in the file).

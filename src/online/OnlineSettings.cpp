@@ -1,10 +1,9 @@
 #include "online/OnlineSettings.h"
 
+#include "platform/core/Engine.h"
+
 namespace zuno {
 
-OnlineSettings& OnlineSettings::Current() {
-    static OnlineSettings settings;
-    return settings;
-}
+OnlineSettings& OnlineSettings::Current() { return Engine::Require().registry().Get<OnlineSettings>(); }
 
 } // namespace zuno

@@ -13,15 +13,17 @@ struct OnlineSettings {
     std::string dictionaryUrl;
     std::string analyticsUrl;
     std::string gameName = "zuno";
-    // The leaderboard server's key in "sha256//<base64>" form; empty: no pinning.
+    // The leaderboard server's key in "sha256//<base64>" form; empty: no pinning. The certificate
+    // handler of the leaderboard and dictionary requests reads it here.
     std::string pinnedKey;
-    // A PEM file of trusted roots instead of the system's.
+    // A PEM file of trusted roots instead of the system's (for those requests too).
     std::string caFile;
     CheckConstants check;
     // No request at all.
     bool offline = false;
 
-    // The settings in force for this run.
+    // The settings in force for the current engine; a new engine starts from the defaults. Needs
+    // a running engine.
     static OnlineSettings& Current();
 };
 

@@ -77,7 +77,7 @@ void WordDictionary::Prep() {
         }
     }
     Log::Write("Loaded dictionary of " + std::to_string(words.Size()) + " words.");
-    Log::Write("Random word sample: '" + RandomShownWord() + "'");
+    Log::Write("Random word sample: '" + RandomShownWord(Random::Cosmetic()) + "'");
 }
 
 bool WordDictionary::IsWord(std::string_view word) const {
@@ -93,10 +93,12 @@ std::string WordDictionary::RandomWord() const {
     return std::string(words[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(words.Size())))]);
 }
 
-std::string WordDictionary::RandomShownWord() const {
+std::string WordDictionary::RandomShownWord() const { return RandomShownWord(Random::Shared()); }
+
+std::string WordDictionary::RandomShownWord(Random& stream) const {
     if (words.Empty()) return "";
     const std::size_t count = words.Size();
-    const auto first = static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(count)));
+    const auto first = static_cast<std::size_t>(stream.Range(0, static_cast<int>(count)));
     for (std::size_t k = 0; k < count; ++k) {
         const std::string_view word = words[(first + k) % count];
         if (IsShowable(word) && HasLetter(word)) return std::string(word);

@@ -13,6 +13,8 @@
 
 namespace zuno {
 
+class Random;
+
 // The words the game accepts, and the letters that new blocks show. Letters come from whole
 // words: the pool is refilled with the shuffled letters of one random entry at a time, so what
 // is on offer can always spell that word, and the letter mix follows the word list.
@@ -40,6 +42,9 @@ public:
     // holds a letter; empty when none does. It
     // draws exactly as often as RandomWord, so the rules' stream stays as it was.
     std::string RandomShownWord() const;
+    // The same, drawn from `stream`: the log's sample draws from the cosmetic one, so loading a
+    // list deals no letter differently.
+    std::string RandomShownWord(Random& stream) const;
     // False for a word on the unshown list.
     bool IsShowable(std::string_view word) const;
 

@@ -21,13 +21,16 @@
 #include "online/CustomCertificateHandler.h"
 #include "online/OnlineSettings.h"
 #include "platform/backends/curl/CurlHttpClient.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 
 namespace zuno {
 namespace {
 
-// Fresh config and data folders for one test.
+// Fresh config and data folders for one test, in an engine of its own: the folders, the settings
+// and the certificate rule the services set end with it.
 struct Folders {
+    Engine engine;
     std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("zuno-embedded-app-" + std::to_string(::getpid()));
     Folders() {
@@ -36,11 +39,6 @@ struct Folders {
         Paths::SetDataDirOverride(root / "data");
     }
     ~Folders() {
-        OnlineSettings::Current() = OnlineSettings{};
-        CustomCertificateHandler::PUB_KEY.clear();
-        CustomCertificateHandler::CA_FILE.clear();
-        Paths::SetConfigDirOverride({});
-        Paths::SetDataDirOverride({});
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
@@ -69,7 +67,7 @@ TEST_P(EmbeddedByMode, StartsOnlyWhenTheLeaderboardIsLeftToTheGame) {
         // The name that asks for the game's own server is no address to send requests to.
         const std::string asked = c.line.leaderboard.value_or("");
         EXPECT_EQ(settings.leaderboardUrl, asked == EmbeddedLeaderboard::Address ? "" : asked);
-        EXPECT_EQ(CustomCertificateHandler::PUB_KEY, "");
+        EXPECT_EQ(CustomCertificateHandler::PUB_KEY(), "");
         return;
     }
     EXPECT_TRUE(board->BaseUrl().starts_with("https://127.0.0.1:")) << board->BaseUrl();
@@ -79,8 +77,8 @@ TEST_P(EmbeddedByMode, StartsOnlyWhenTheLeaderboardIsLeftToTheGame) {
     // Only its own certificate is trusted, and its key is pinned.
     const std::filesystem::path pem = folders.root / "data" / "server" / "embedded-server.pem";
     EXPECT_TRUE(std::filesystem::is_regular_file(pem));
-    EXPECT_EQ(CustomCertificateHandler::CA_FILE, pem.string());
-    EXPECT_EQ(CustomCertificateHandler::PUB_KEY, board->PublicKeyPin());
+    EXPECT_EQ(CustomCertificateHandler::CA_FILE(), pem.string());
+    EXPECT_EQ(CustomCertificateHandler::PUB_KEY(), board->PublicKeyPin());
     EXPECT_TRUE(board->PublicKeyPin().starts_with("sha256//"));
 }
 
@@ -136,7 +134,7 @@ TEST(EmbeddedLeaderboardAddress, AFolderThatCannotHoldItLeavesTheRunWithoutALead
     EXPECT_TRUE(services.Ok()) << services.Error();
     EXPECT_EQ(services.Embedded(), nullptr);
     EXPECT_EQ(OnlineSettings::Current().leaderboardUrl, "");
-    EXPECT_EQ(CustomCertificateHandler::PUB_KEY, "");
+    EXPECT_EQ(CustomCertificateHandler::PUB_KEY(), "");
 }
 
 // The stdout of a command, read to its end.

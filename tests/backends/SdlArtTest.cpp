@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/backends/sdl/SdlBlitter.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "testkit/sdl/OffscreenSdl.h"
 
@@ -36,6 +37,7 @@ TEST(SdlArtTest, EveryArtFileRasterizesToVisiblePixels) {
 }
 
 TEST(SdlArtTest, MissingArtIsLoggedOnceAndDrawsNothing) {
+    Engine engine;
     LogCapture log;
     const auto backend = testkit::OpenOffscreenSdl(1280, 720);
     ASSERT_TRUE(backend->Ok());

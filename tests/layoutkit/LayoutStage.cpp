@@ -109,7 +109,7 @@ void StageHttpClient::Poll() {
     for (auto& [operation, response] : due) operation->Complete(std::move(response));
 }
 
-LayoutStage::LayoutStage(const LayoutCase& c) : what(c), savedSettings(OnlineSettings::Current()) {
+LayoutStage::LayoutStage(const LayoutCase& c) : what(c) {
     http = std::make_unique<StageHttpClient>();
     world = std::make_unique<TestWorld>(7, Vector2{static_cast<float>(c.width), static_cast<float>(c.height)});
     HttpClient::Use(http.get());
@@ -118,11 +118,8 @@ LayoutStage::LayoutStage(const LayoutCase& c) : what(c), savedSettings(OnlineSet
     OnlineSettings::Current().dictionaryUrl = DictionaryUrl;
 }
 
-LayoutStage::~LayoutStage() {
-    world.reset();
-    HttpClient::Use(nullptr);
-    OnlineSettings::Current() = savedSettings;
-}
+// The client in use and the settings end with the world's engine.
+LayoutStage::~LayoutStage() { world.reset(); }
 
 bool LayoutStage::Build(std::string& why) {
     auto& scenes = world->engine().scenes();

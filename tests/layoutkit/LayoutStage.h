@@ -74,7 +74,6 @@ private:
     void StepUntilCaret();
 
     LayoutCase what;
-    OnlineSettings savedSettings;
     std::unique_ptr<StageHttpClient> http;
     std::unique_ptr<TestWorld> world;
     DrawList list;

@@ -7,19 +7,17 @@
 #include <thread>
 #include <unistd.h>
 
-#include "online/CustomCertificateHandler.h"
 #include "online/OnlineSettings.h"
 #include "platform/backends/curl/CurlHttpClient.h"
 #include "platform/core/Paths.h"
 #include "platform/net/HttpClient.h"
-#include "platform/store/DeviceId.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno::testkit {
 
 // A headless game world whose HTTP client is the real libcurl one, polled by the frame loop, with a
-// data folder of its own. Settings, certificate handler and data folder start fresh and are put
-// back afterwards; the server it talks to is the caller's to set up.
+// data folder of its own. Settings, certificate rule, data folder and device id are the world's
+// engine's, so they start fresh with it; the server it talks to is the caller's to set up.
 class ClientWorld {
 public:
     explicit ClientWorld(HttpTimeouts timeouts = {}, std::uint64_t seed = 1)
@@ -30,18 +28,9 @@ public:
                   ("zuno-data-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
         std::filesystem::remove_all(dataDir);
         Paths::SetDataDirOverride(dataDir);
-        DeviceId::Reload();
-        OnlineSettings::Current() = OnlineSettings{};
-        CustomCertificateHandler::PUB_KEY.clear();
-        CustomCertificateHandler::CA_FILE.clear();
     }
     ~ClientWorld() {
         Disconnect();
-        Paths::SetDataDirOverride({});
-        DeviceId::Reload();
-        CustomCertificateHandler::PUB_KEY.clear();
-        CustomCertificateHandler::CA_FILE.clear();
-        OnlineSettings::Current() = OnlineSettings{};
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
     }

@@ -39,8 +39,6 @@ struct EmbeddedWorld : testkit::ClientWorld {
         board = EmbeddedLeaderboard::Start(EmbeddedLeaderboard::DefaultFolder(), CheckConstants{}, error);
         EXPECT_TRUE(board) << error;
         if (board) board->Apply(OnlineSettings::Current());
-        CustomCertificateHandler::PUB_KEY = OnlineSettings::Current().pinnedKey;
-        CustomCertificateHandler::CA_FILE = OnlineSettings::Current().caFile;
 
         GameObject* menu = CreateGameObject("Leaderboard");
         manager = menu->AddComponent<ScoreManager>();
@@ -92,8 +90,8 @@ struct EmbeddedWorld : testkit::ClientWorld {
 TEST(EmbeddedLeaderboard, TheGamesClientSubmitsLoadsRanksAndDefinesOverPinnedHttps) {
     EmbeddedWorld w;
     ASSERT_TRUE(w.board);
-    EXPECT_EQ(CustomCertificateHandler::CA_FILE, (w.dataDir / "server" / "embedded-server.pem").string());
-    EXPECT_TRUE(CustomCertificateHandler::PUB_KEY.starts_with("sha256//"));
+    EXPECT_EQ(CustomCertificateHandler::CA_FILE(), (w.dataDir / "server" / "embedded-server.pem").string());
+    EXPECT_TRUE(CustomCertificateHandler::PUB_KEY().starts_with("sha256//"));
 
     ASSERT_TRUE(w.Submit("Bob", 3000, 20, "pid-bob"));
     EXPECT_EQ(w.manager->localRank, 1);
@@ -134,8 +132,8 @@ TEST(EmbeddedLeaderboard, TheGamesClientSubmitsLoadsRanksAndDefinesOverPinnedHtt
 TEST(EmbeddedLeaderboard, AnotherPinnedKeyIsRefusedSilentlyAndNothingIsStored) {
     EmbeddedWorld w;
     ASSERT_TRUE(w.board);
-    const std::string rightPin = CustomCertificateHandler::PUB_KEY;
-    CustomCertificateHandler::PUB_KEY = testkit::TestCertificates::Get().otherPin;
+    const std::string rightPin = CustomCertificateHandler::PUB_KEY();
+    OnlineSettings::Current().pinnedKey = testkit::TestCertificates::Get().otherPin;
 
     ASSERT_TRUE(w.Submit("Eve", 5000, 30, "pid-eve"));
     EXPECT_EQ(w.manager->localRank, -1);
@@ -146,11 +144,11 @@ TEST(EmbeddedLeaderboard, AnotherPinnedKeyIsRefusedSilentlyAndNothingIsStored) {
     EXPECT_EQ(w.loaded, 0);
     EXPECT_TRUE(w.manager->data.scores.empty());
     EXPECT_EQ(w.definer->field->text, "before");
-    EXPECT_EQ(w.DeliverEvents(CustomCertificateHandler::PUB_KEY), 0u);
+    EXPECT_EQ(w.DeliverEvents(CustomCertificateHandler::PUB_KEY()), 0u);
     EXPECT_GT(w.EventsFileSize(), 0u) << "the refused events stay in the file";
 
     // With the right key the server answers, and it never stored the refused submission.
-    CustomCertificateHandler::PUB_KEY = rightPin;
+    OnlineSettings::Current().pinnedKey = rightPin;
     ASSERT_TRUE(w.LoadFirstPage());
     EXPECT_TRUE(w.manager->data.scores.empty());
     EXPECT_TRUE(w.manager->endReached);

@@ -3,7 +3,6 @@
 
 #include "ClientWorld.h"
 #include "HttpsFixture.h"
-#include "online/CustomCertificateHandler.h"
 #include "online/OnlineSettings.h"
 
 namespace zuno::testkit {
@@ -14,7 +13,7 @@ public:
     explicit OnlineWorld(HttpTimeouts timeouts = {}, std::uint64_t seed = 1) : ClientWorld(timeouts, seed) {
         OnlineSettings::Current().leaderboardUrl = server.BaseUrl();
         OnlineSettings::Current().dictionaryUrl = server.BaseUrl();
-        CustomCertificateHandler::CA_FILE = TestCertificates::Get().caFile.string();
+        OnlineSettings::Current().caFile = TestCertificates::Get().caFile.string();
     }
     // The client goes before the server, so that no kept-alive connection holds the server's stop.
     ~OnlineWorld() { Disconnect(); }

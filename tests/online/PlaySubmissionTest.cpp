@@ -7,6 +7,7 @@
 #include "content/scenes/MainScene.h"
 #include "online/ScoreManager.h"
 #include "online/Secrets.h"
+#include "platform/store/DeviceId.h"
 #include "platform/store/Preferences.h"
 
 namespace zuno {

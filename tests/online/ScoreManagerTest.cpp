@@ -10,6 +10,7 @@
 #include "online/FlagManager.h"
 #include "online/ScoreManager.h"
 #include "online/Secrets.h"
+#include "platform/store/DeviceId.h"
 #include "platform/store/FilePreferences.h"
 #include "platform/store/Preferences.h"
 #include "protocol/KnownChecks.h"
@@ -274,14 +275,14 @@ INSTANTIATE_TEST_SUITE_P(Failures, ScoreManagerBadPage,
 TEST(ScoreManagerTls, APinnedKeyThatMatchesIsAcceptedAndAWrongOneSilentlyRefused) {
     LeaderboardWorld w;
     w.server.Serve("/leaderboards/load-scores.php", Page({Row("ada", "10", 1, "gb")}));
-    CustomCertificateHandler::PUB_KEY = testkit::TestCertificates::Get().otherPin;
+    OnlineSettings::Current().pinnedKey = testkit::TestCertificates::Get().otherPin;
     w.manager->LoadLeaderBoards(0);
     ASSERT_TRUE(w.Settle());
     w.world.Step();
     EXPECT_EQ(w.loaded, 0);
     EXPECT_TRUE(w.server.Requests().empty()); // refused during the handshake
 
-    CustomCertificateHandler::PUB_KEY = testkit::TestCertificates::Get().pin;
+    OnlineSettings::Current().pinnedKey = testkit::TestCertificates::Get().pin;
     w.manager->LoadLeaderBoards(0);
     ASSERT_TRUE(w.Settle());
     w.world.Step();
@@ -292,8 +293,8 @@ TEST(ScoreManagerTls, TheStandardChecksStayOnWithAPinnedKey) {
     LeaderboardWorld w;
     w.server.Serve("/leaderboards/load-scores.php", Page({}));
     // The right key, but the test root is not trusted: the chain check still refuses.
-    CustomCertificateHandler::PUB_KEY = testkit::TestCertificates::Get().pin;
-    CustomCertificateHandler::CA_FILE = (w.dataDir / "missing.pem").string();
+    OnlineSettings::Current().pinnedKey = testkit::TestCertificates::Get().pin;
+    OnlineSettings::Current().caFile = (w.dataDir / "missing.pem").string();
     w.manager->LoadLeaderBoards(0);
     ASSERT_TRUE(w.Settle());
     w.world.Step();
@@ -479,6 +480,7 @@ TEST(ScoreManagerUnsent, GamesSentWhileTheServerIsDownArriveAfterTheGameRestarts
     }
     {
         // Nothing is sent twice on the next start.
+        Engine engine;
         FilePreferences again(file);
         Preferences::Use(&again);
         EXPECT_TRUE(ScoreManager::Unsent().empty());

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/FilePreferences.h"
 
@@ -96,6 +97,8 @@ TEST(PreferencesUnderKill, EveryKillLeavesTheOldOrTheNewFileAndNothingGoesBack) 
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const fs::path folder = pattern;
     const fs::path file = folder / "preferences.json";
+    // The log sink is an engine's; the writers forked from here inherit it.
+    Engine engine;
     {
         LogCapture quiet;
         FilePreferences first(file);

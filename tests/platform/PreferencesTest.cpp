@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/store/FilePreferences.h"
@@ -68,6 +69,8 @@ protected:
     void SetUp() override { ASSERT_FALSE(folder.path.empty()); }
     fs::path File() const { return folder.path / "preferences.json"; }
 
+    // The log sink, the store in use and the folder override are an engine's.
+    Engine engine;
     TempFolder folder;
     LogCapture log;
 };
@@ -328,7 +331,7 @@ TEST_F(PreferencesTest, FacadeForwardsToTheStoreInUse) {
     Preferences::DeleteKey("HiScore");
     EXPECT_FALSE(store.HasKey("HiScore"));
 
-    // Without a store the process-wide memory store serves, and the old store is left alone.
+    // Without a store the engine's own memory store serves, and the old store is left alone.
     Preferences::Use(nullptr);
     Preferences::DeleteAll();
     EXPECT_EQ(Preferences::GetString("PlayerName", "none"), "none");
@@ -336,7 +339,6 @@ TEST_F(PreferencesTest, FacadeForwardsToTheStoreInUse) {
     EXPECT_EQ(Preferences::GetInt("Music"), 1);
     EXPECT_FALSE(store.HasKey("Music"));
     EXPECT_EQ(store.GetString("PlayerName"), "Ed");
-    Preferences::DeleteAll();
 }
 
 } // namespace

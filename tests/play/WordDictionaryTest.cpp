@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TextAsset.h"
 #include "play/WordDictionary.h"
@@ -89,6 +90,23 @@ TEST(WordDictionary, LoadingLogsTheCountAndASample) {
     ASSERT_EQ(sample.back(), '\'');
     const std::string word = sample.substr(21, sample.size() - 22);
     EXPECT_TRUE(dictionary->IsWord(word)) << sample;
+}
+
+// The log's sample is no rule: loading a list leaves the rules' stream where a seed put it, and the
+// sample comes from the cosmetic one.
+TEST(WordDictionary, TheSampleDrawsFromTheCosmeticStreamAlone) {
+    for (const std::uint64_t seed : {1u, 7u, 12345u}) {
+        float rulesAfterLoading = 0, cosmeticAfterLoading = 0;
+        {
+            TestWorld world(seed);
+            MakeDictionary(world, "apple\nbanana\ncherry\ndate\nelder\n");
+            rulesAfterLoading = Random::Shared().Value();
+            cosmeticAfterLoading = Random::Cosmetic().Value();
+        }
+        TestWorld untouched(seed);
+        EXPECT_EQ(rulesAfterLoading, Random::Shared().Value()) << "seed " << seed;
+        EXPECT_NE(cosmeticAfterLoading, Random::Cosmetic().Value()) << "seed " << seed;
+    }
 }
 
 TEST(WordDictionary, MissingListLoadsNothingAndDealsNothing) {

@@ -4,21 +4,24 @@
 
 namespace zuno::testkit {
 
-TestWorld::TestWorld(std::uint64_t seed, Vector2 screen) : backend(screen) {
+namespace {
+EngineConfig Seeded(std::uint64_t seed) {
     EngineConfig config;
     config.seed = seed;
-    engineHolder = std::make_unique<Engine>(config);
+    return config;
+}
+} // namespace
+
+TestWorld::TestWorld(std::uint64_t seed, Vector2 screen)
+    : backend(screen), engineHolder(std::make_unique<Engine>(Seeded(seed))) {
     engineHolder->SetBackend(&backend);
     Preferences::Use(&preferences);
     AudioDevice::SetCurrent(&audio);
     AudioDevice::UpdateEachFrame(*engineHolder);
 }
 
-TestWorld::~TestWorld() {
-    engineHolder.reset();
-    AudioDevice::SetCurrent(nullptr);
-    Preferences::Use(nullptr);
-}
+// The preferences, the sound device and everything else the engine was told to use end with it.
+TestWorld::~TestWorld() { engineHolder.reset(); }
 
 Camera& TestWorld::MainCamera() {
     if (Camera* cam = Camera::Main()) return *cam;

@@ -46,8 +46,9 @@ public:
     RecordingAudioDevice audio;
 
 private:
-    LogCapture capture;
+    // The engine comes first: the log capture listens to it, and ends with it.
     std::unique_ptr<Engine> engineHolder;
+    LogCapture capture;
 };
 
 } // namespace zuno::testkit

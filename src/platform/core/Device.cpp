@@ -2,24 +2,38 @@
 
 #include <utility>
 
+#include "platform/core/Engine.h"
+
 namespace zuno {
 
 namespace {
-Device::VibrateHook& Hook() {
-    static Device::VibrateHook hook;
-    return hook;
+// What the current engine's backend installed.
+struct DeviceFeel {
+    Device::VibrateHook vibrate;
+    bool reducedMotion = false;
+};
+
+DeviceFeel* Feel() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->registry().Get<DeviceFeel>() : nullptr;
 }
-bool reducedMotion = false;
 } // namespace
 
 void Device::Vibrate(int milliseconds) {
-    if (milliseconds > 0 && Hook()) Hook()(milliseconds);
+    if (DeviceFeel* feel = Feel(); milliseconds > 0 && feel && feel->vibrate) feel->vibrate(milliseconds);
 }
 
-void Device::SetVibrateHook(VibrateHook hook) { Hook() = std::move(hook); }
+void Device::SetVibrateHook(VibrateHook hook) {
+    if (DeviceFeel* feel = Feel()) feel->vibrate = std::move(hook);
+}
 
-bool Device::ReducedMotion() { return reducedMotion; }
+bool Device::ReducedMotion() {
+    const DeviceFeel* feel = Feel();
+    return feel && feel->reducedMotion;
+}
 
-void Device::SetReducedMotion(bool reduced) { reducedMotion = reduced; }
+void Device::SetReducedMotion(bool reduced) {
+    if (DeviceFeel* feel = Feel()) feel->reducedMotion = reduced;
+}
 
 } // namespace zuno

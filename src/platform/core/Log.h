@@ -1,23 +1,26 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zuno {
 
-// The game's log: plain lines without levels or prefixes. Lines go to stderr
-// unless a sink is installed (tests capture them, the app may silence them).
+// The game's log: plain lines without levels or prefixes. Lines go to stderr unless the current
+// engine has a sink installed (tests capture them, the app may silence them); the sink belongs to
+// that engine and ends with it, and with no engine running lines always go to stderr.
 class Log {
 public:
     using Sink = std::function<void(std::string_view)>;
 
     static void Write(std::string_view line);
-    // Installs a sink and returns the previous one.
+    // Installs a sink in the current engine and returns the previous one; with no engine it does
+    // nothing.
     static Sink SetSink(Sink sink);
 };
 
-// Collects every line written while it lives; restores the previous sink after.
+// Collects every line the current engine logs while both live; restores the previous sink after.
 class LogCapture {
 public:
     LogCapture();
@@ -32,6 +35,7 @@ public:
 private:
     std::vector<std::string> lines;
     Log::Sink previous;
+    std::weak_ptr<int> engine;
 };
 
 } // namespace zuno

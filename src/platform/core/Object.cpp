@@ -15,7 +15,9 @@ struct Slot {
     std::uint32_t generation = 1;
 };
 
-// Slot 0 stays unused so that a zero handle is always empty.
+// The handle table is the one thing the engines share: a handle kept from a dead engine must read
+// empty instead of landing on an object of the next. Slot 0 stays unused so that a zero handle is
+// always empty.
 std::vector<Slot>& Slots() {
     static std::vector<Slot> slots(1);
     return slots;

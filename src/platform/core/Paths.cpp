@@ -6,17 +6,21 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/core/Engine.h"
+
 namespace zuno {
 
 namespace {
-std::filesystem::path& ConfigOverride() {
-    static std::filesystem::path path;
-    return path;
-}
+// The folders the current engine was told to use instead of the environment's.
+struct PathOverrides {
+    std::filesystem::path config;
+    std::filesystem::path data;
+};
 
-std::filesystem::path& DataOverride() {
-    static std::filesystem::path path;
-    return path;
+// The current engine's overrides, or nullptr with no engine running.
+PathOverrides* Overrides() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->registry().Get<PathOverrides>() : nullptr;
 }
 
 // A set, non-empty environment variable, or nullptr.
@@ -59,22 +63,26 @@ std::filesystem::path Paths::FontDir(const std::filesystem::path& contentDir) {
 }
 
 std::filesystem::path Paths::ConfigDir() {
-    if (!ConfigOverride().empty()) return ConfigOverride();
+    if (const PathOverrides* set = Overrides(); set && !set->config.empty()) return set->config;
     if (const char* profile = Env("ZUNO_PROFILE")) return profile;
     // The XDG rules say a relative XDG_CONFIG_HOME is invalid and must be ignored.
     if (const char* xdg = Env("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "zuno";
     return HomeDir() / ".config" / "zuno";
 }
 
-void Paths::SetConfigDirOverride(const std::filesystem::path& path) { ConfigOverride() = path; }
+void Paths::SetConfigDirOverride(const std::filesystem::path& path) {
+    if (PathOverrides* set = Overrides()) set->config = path;
+}
 
 std::filesystem::path Paths::DataDir() {
-    if (!DataOverride().empty()) return DataOverride();
+    if (const PathOverrides* set = Overrides(); set && !set->data.empty()) return set->data;
     if (const char* data = Env("ZUNO_DATA")) return data;
     if (const char* xdg = Env("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "zuno";
     return HomeDir() / ".local" / "share" / "zuno";
 }
 
-void Paths::SetDataDirOverride(const std::filesystem::path& path) { DataOverride() = path; }
+void Paths::SetDataDirOverride(const std::filesystem::path& path) {
+    if (PathOverrides* set = Overrides()) set->data = path;
+}
 
 } // namespace zuno

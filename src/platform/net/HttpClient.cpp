@@ -5,15 +5,23 @@
 namespace zuno {
 
 namespace {
-HttpClient* current = nullptr;
+// The engine's client in use; the client itself belongs to whoever made it.
+struct HttpClientInUse {
+    HttpClient* client = nullptr;
+};
 } // namespace
 
-void HttpClient::Use(HttpClient* client) { current = client; }
+void HttpClient::Use(HttpClient* client) {
+    if (Engine* engine = Engine::Current()) engine->registry().Get<HttpClientInUse>().client = client;
+}
 
-HttpClient* HttpClient::Current() { return current; }
+HttpClient* HttpClient::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->registry().Get<HttpClientInUse>().client : nullptr;
+}
 
 std::shared_ptr<HttpOperation> HttpClient::Start(HttpRequest request) {
-    if (current) return current->Send(std::move(request));
+    if (HttpClient* current = Current()) return current->Send(std::move(request));
     auto failed = std::make_shared<HttpOperation>();
     failed->Complete({false, 0, {}, "offline"});
     return failed;
@@ -21,7 +29,7 @@ std::shared_ptr<HttpOperation> HttpClient::Start(HttpRequest request) {
 
 void HttpClient::PollEachFrame(Engine& engine) {
     engine.AddFrameHook([] {
-        if (current) current->Poll();
+        if (HttpClient* current = Current()) current->Poll();
     });
 }
 

@@ -22,7 +22,8 @@ public:
     virtual void Poll() = 0;
     virtual std::size_t InFlight() const = 0;
 
-    // Makes `client` current (not owned). nullptr means offline: every request fails at once.
+    // Makes `client` the current engine's (not owned). nullptr means offline: every request fails
+    // at once. With no engine running there is no client and this does nothing.
     static void Use(HttpClient* client);
     static HttpClient* Current();
     // Sends through the current client, or fails at once when there is none.

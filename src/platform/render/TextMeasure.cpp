@@ -5,6 +5,8 @@
 namespace zuno {
 
 namespace {
+// The fonts of the drawing backend. Process-wide, not the engine's: an SDL backend (and the fonts
+// a test measures with) may be made before any engine and outlive several.
 TextMeasurer* inUse = nullptr;
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }

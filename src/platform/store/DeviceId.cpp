@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 
@@ -15,9 +16,15 @@ namespace zuno {
 
 namespace {
 
-std::optional<std::string>& Cached() {
-    static std::optional<std::string> id;
-    return id;
+// The id as the current engine first read it, so the folder is read once per engine.
+struct DeviceIdCache {
+    std::optional<std::string> id;
+};
+
+// The current engine's cache; with no engine running, one that lasts for the call only.
+std::optional<std::string>& Cached(std::optional<std::string>& scratch) {
+    Engine* engine = Engine::Current();
+    return engine ? engine->registry().Get<DeviceIdCache>().id : scratch;
 }
 
 bool LooksLikeId(const std::string& text) {
@@ -55,14 +62,14 @@ void WriteId(const std::filesystem::path& file, const std::string& id) {
 } // namespace
 
 std::string DeviceId::Get() {
-    if (Cached()) return *Cached();
+    std::optional<std::string> scratch;
+    std::optional<std::string>& cached = Cached(scratch);
+    if (cached) return *cached;
     const std::filesystem::path file = Paths::DataDir() / "device-id";
-    if (auto stored = ReadId(file)) return *(Cached() = *stored);
+    if (auto stored = ReadId(file)) return *(cached = *stored);
     const std::string fresh = NewGuid();
     WriteId(file, fresh);
-    return *(Cached() = fresh);
+    return *(cached = fresh);
 }
-
-void DeviceId::Reload() { Cached().reset(); }
 
 } // namespace zuno

@@ -7,10 +7,9 @@ namespace zuno {
 // (Paths::DataDir()/device-id), so it stays the same across runs and differs between devices.
 class DeviceId {
 public:
-    // The id; when the folder cannot be written, one made for this run only.
+    // The id; when the folder cannot be written, one made for this engine only. Each engine reads
+    // the folder once, on its first call.
     static std::string Get();
-    // Forgets the id read in this run so that the next Get reads the folder again (tests).
-    static void Reload();
 };
 
 } // namespace zuno

@@ -5,11 +5,13 @@
 
 namespace zuno {
 
-// The game's one way to the preferences: static calls forwarded to the current store. The app
-// installs a FilePreferences at start-up; without one a process-wide memory store serves.
+// The game's one way to the preferences: static calls forwarded to the current engine's store.
+// The app installs a FilePreferences at start-up; without one the engine's own memory store
+// serves, and with no engine running nothing is kept.
 class Preferences {
 public:
-    // Makes `store` current (not owned; it must outlive its use). nullptr restores the memory store.
+    // Makes `store` the current engine's (not owned; it must outlive its use). nullptr restores
+    // the engine's memory store. With no engine running it does nothing.
     static void Use(PreferenceStore* store);
     static PreferenceStore& Current();
 

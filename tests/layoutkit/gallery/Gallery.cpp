@@ -10,7 +10,6 @@
 #include "layoutkit/LayoutCheck.h"
 #include "layoutkit/LayoutStage.h"
 #include "layoutkit/PaintedArt.h"
-#include "platform/core/Log.h"
 #include "testkit/BuiltContent.h"
 #include "testkit/sdl/OffscreenSdl.h"
 
@@ -38,7 +37,6 @@ int main(int argc, char** argv) {
     using namespace zuno::testkit;
     const std::filesystem::path dir = argc > 1 ? argv[1] : "gallery";
     std::filesystem::create_directories(dir);
-    Log::SetSink([](std::string_view) {});
     std::ofstream index(dir / "index.html");
     index << "<!doctype html><meta charset=utf-8><title>Zuno layout gallery</title>\n"
              "<style>body{font:14px sans-serif;background:#222;color:#eee}figure{display:inline-block;"

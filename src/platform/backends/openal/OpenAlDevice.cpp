@@ -31,7 +31,9 @@ namespace {
 
 constexpr std::size_t OneShotsPerSource = 4;
 
-// EFX entry points are fetched at run time; they stay null where the extension is missing.
+// EFX entry points are fetched at run time; they stay null where the extension is missing. They are
+// the loaded OpenAL library's own addresses, the same for every device and engine, so they are
+// kept once for the process.
 LPALGENFILTERS genFilters = nullptr;
 LPALDELETEFILTERS deleteFilters = nullptr;
 LPALFILTERI filteri = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace zuno {
@@ -14,9 +15,14 @@ constexpr int MaxPointSize = 512;
 
 const char* FontFile(bool bold) { return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"; }
 
-std::function<void()>& FallbackRequest() {
-    static std::function<void()> request;
-    return request;
+// The current engine's way to fetch the fallback font; none with no engine running.
+struct FallbackFetch {
+    std::function<void()> request;
+};
+
+FallbackFetch* Fetch() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->registry().Get<FallbackFetch>() : nullptr;
 }
 
 // The code points of UTF-8 text; a stray or cut byte reads as itself.
@@ -88,7 +94,9 @@ void SdlFonts::AddFallback(std::filesystem::path file) {
     fallbackTried = false;
 }
 
-void SdlFonts::SetFallbackRequest(std::function<void()> request) { FallbackRequest() = std::move(request); }
+void SdlFonts::SetFallbackRequest(std::function<void()> request) {
+    if (FallbackFetch* fetch = Fetch()) fetch->request = std::move(request);
+}
 
 bool SdlFonts::FallbackArrived() {
     std::error_code ec;
@@ -112,9 +120,9 @@ TTF_Font* SdlFonts::Fallback(int pointSize) {
             }
         }
     }
-    if (!fallbackFont && !fallbackAsked && FallbackRequest()) {
+    if (FallbackFetch* fetch = Fetch(); !fallbackFont && !fallbackAsked && fetch && fetch->request) {
         fallbackAsked = true;
-        FallbackRequest()();
+        fetch->request();
     }
     if (fallbackFont && fallbackSize != pointSize && TTF_SetFontSize(fallbackFont, pointSize) == 0)
         fallbackSize = pointSize;

@@ -55,7 +55,7 @@ public:
 
     // Where the fonts hold only some scripts (the browser's are cut down to keep the download
     // small), the whole font may come later as FallbackFile in the font folder: a text lacking a
-    // character asks the hook once to fetch it.
+    // character asks the hook once to fetch it. The hook is the current engine's.
     static constexpr const char* FallbackFile = "fallback.ttf";
     static void SetFallbackRequest(std::function<void()> request);
     // True once, in the first frame after a fetched fallback font has arrived and opened.

@@ -23,6 +23,8 @@ EM_JS(void, zuno_web_hook_define, (const char* name, int index), {
 namespace zuno {
 
 namespace {
+// The page calls in by number through one exported function that carries no context, so the
+// table is the page's, as long-lived as the program.
 std::vector<WebHook::Json>& Hooks() {
     static std::vector<WebHook::Json> hooks;
     return hooks;

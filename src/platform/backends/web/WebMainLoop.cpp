@@ -7,6 +7,7 @@
 namespace zuno {
 
 namespace {
+// The browser's one animation-frame loop of the page; the program never leaves it.
 WebMainLoop::Frame& Current() {
     static WebMainLoop::Frame frame;
     return frame;

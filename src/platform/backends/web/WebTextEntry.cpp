@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 namespace {
+// The page's one text box types into the input it was attached to; its events call in without
+// context, so the target is the page's.
 zuno::InputState* target = nullptr;
 } // namespace
 
