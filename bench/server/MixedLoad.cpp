@@ -43,10 +43,16 @@ MixedLoadResult MixedLoad::Run(const std::function<void()>& midway) {
         clients.emplace_back([this, c, &tallies] { Drive(c, tallies[static_cast<std::size_t>(c)]); });
     }
     std::thread middle;
+    midwayPending = static_cast<bool>(midway);
+    heldUntil = 0;
     if (midway) {
         middle = std::thread([this, &midway] {
             while (!HalfSpent()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             midway();
+            const auto after =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settings.afterMidwaySeconds));
+            heldUntil = (Clock::now() + after).time_since_epoch().count();
+            midwayPending = false;
         });
     }
     for (auto& t : clients) t.join();
@@ -68,7 +74,7 @@ MixedLoadResult MixedLoad::Run(const std::function<void()>& midway) {
 void MixedLoad::Drive(int index, MixedLoadResult& tally) {
     LoadClient client(port, certificate);
     std::mt19937_64 random(static_cast<std::uint64_t>(index) * 7919 + 17);
-    while (issued++ < settings.requests && Clock::now() < deadline) {
+    while ((issued++ < settings.requests && Clock::now() < deadline) || HeldOpen()) {
         const RequestKind kind = Pick(random() % 100);
         const auto score = static_cast<std::int64_t>(random() % 1'000'000);
         const std::string pid = "mix-" + std::to_string(random() % static_cast<std::uint64_t>(settings.players));
@@ -110,6 +116,8 @@ RequestKind MixedLoad::Pick(std::uint64_t roll) const {
     const auto rank = static_cast<std::uint64_t>(settings.rankPercent);
     return roll < page ? RequestKind::Page : roll < page + rank ? RequestKind::Rank : RequestKind::Submission;
 }
+
+bool MixedLoad::HeldOpen() const { return midwayPending || Clock::now().time_since_epoch().count() < heldUntil; }
 
 bool MixedLoad::HalfSpent() const {
     return issued * 2 >= settings.requests || Clock::now() >= start + (deadline - start) / 2;

@@ -22,6 +22,9 @@ struct MixedLoadSettings {
     int connections = 24;
     int requests = 40'000;
     double seconds = 12;
+    // How long the clients go on after a midway action has ended, whatever the budgets say: a
+    // restart that ends near the end of the budgets must still be seen answering again.
+    double afterMidwaySeconds = 1;
     // Each request is a page load or a rank lookup with these chances, else a submission.
     int pagePercent = 45;
     int rankPercent = 45;
@@ -57,7 +60,8 @@ public:
     MixedLoad(const MixedLoadSettings& settings, int port, std::string certificate, SubmissionLedger& ledger);
 
     // Runs the clients to the end of either budget. A midway action runs on a thread of its own once
-    // half of either budget is spent, while the clients keep going.
+    // half of either budget is spent, while the clients keep going, until it has ended and
+    // `afterMidwaySeconds` more have passed.
     MixedLoadResult Run(const std::function<void()>& midway = {});
 
 private:
@@ -66,6 +70,8 @@ private:
     void Drive(int index, MixedLoadResult& tally);
     RequestKind Pick(std::uint64_t roll) const;
     bool HalfSpent() const;
+    // Whether the clients must go on past their budgets because of the midway action.
+    bool HeldOpen() const;
 
     MixedLoadSettings settings;
     int port;
@@ -74,6 +80,9 @@ private:
     std::atomic<int> issued{0};
     Clock::time_point start;
     Clock::time_point deadline;
+    std::atomic<bool> midwayPending{false};
+    // When the midway action ended plus the time the clients go on after it, in clock ticks.
+    std::atomic<Clock::rep> heldUntil{0};
 };
 
 } // namespace zuno::server::load
