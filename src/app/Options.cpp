@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "sceneflow/SceneNames.h"
 
 #include <cctype>
 #include <cerrno>
@@ -123,7 +124,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             }
         } else if (arg == "--scene") {
             if (!value(v)) return std::nullopt;
-            if (v != "Start" && v != "Name" && v != "Main") {
+            if (v != SceneNames::Start && v != SceneNames::Name && v != SceneNames::Main) {
                 error = "zuno: --scene needs Start, Name or Main, not '" + v + "'";
                 return std::nullopt;
             }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "sceneflow/SceneNames.h"
+
 namespace zuno {
 
 // What the command line asks for.
@@ -28,11 +30,11 @@ struct Options {
     int width = 1280, height = 720;
     int autoplayTurns = 0;
     std::string exportDir;
-    int quitAfterFrames = 0;              // --frames N: quit after N drawn frames (0: play until closed)
-    bool decorations = true;              // --no-decorations: the play scene without its drifting bubbles
-    float screenshotSeconds = -1;         // --seconds S: game time between the last bot turn and the shot
-    bool debug = false;                   // development aids, such as the mascot's mood keys
-    std::string screenshotScene = "Main"; // --scene NAME: the scene the screenshot shows
+    int quitAfterFrames = 0;                        // --frames N: quit after N drawn frames (0: play until closed)
+    bool decorations = true;                        // --no-decorations: the play scene without its drifting bubbles
+    float screenshotSeconds = -1;                   // --seconds S: game time between the last bot turn and the shot
+    bool debug = false;                             // development aids, such as the mascot's mood keys
+    std::string screenshotScene = SceneNames::Main; // --scene NAME: the scene the screenshot shows
 };
 
 // Parses argv. On a bad option returns nullopt and sets `error` to one line for stderr.

@@ -9,8 +9,6 @@
 
 namespace zuno {
 
-Ref<AudioManager> AudioManager::Instance;
-
 namespace {
 
 const std::string MusicKey = "Music";
@@ -25,11 +23,7 @@ bool MusicOff() { return Preferences::GetInt(MusicKey) != 0; }
 } // namespace
 
 void AudioManager::Awake() {
-    if (AudioManager* live = Instance.Get(); live && live != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = Ref(this);
+    if (!ClaimInstance(this)) return;
     DontDestroyOnLoad(&gameObject());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "sceneflow/SceneChanger.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -72,9 +73,9 @@ void NameInput::Save() {
     saved = true;
     Preferences::SetString(PlayerNameKey, name);
     if (SceneChanger* changer = SceneChanger::Instance.Get())
-        changer->ChangeScene("Main", false, true);
+        changer->ChangeScene(SceneNames::Main, false, true);
     else
-        Engine::Require().scenes().LoadAsync("Main");
+        Engine::Require().scenes().LoadAsync(SceneNames::Main);
 }
 
 } // namespace zuno

@@ -46,11 +46,7 @@ bool Settled(const HttpResponse& response) {
 } // namespace
 
 void ScoreManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = Ref(this);
+    if (!ClaimInstance(this)) return;
     const OnlineSettings& settings = OnlineSettings::Current();
     if (baseUrl.empty()) baseUrl = settings.offline ? std::string() : settings.leaderboardUrl;
     if (gameName.empty()) gameName = settings.gameName;

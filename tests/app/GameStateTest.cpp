@@ -15,6 +15,7 @@
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
 #include "play/Score.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {
@@ -37,7 +38,7 @@ protected:
         options.wordList = TextAsset::Load(ZUNO_BINARY_DIR "/bin/content/words.txt", &error);
         ASSERT_TRUE(options.wordList) << error;
         RegisterMainScene(world.engine().scenes(), options);
-        world.engine().scenes().LoadNow("Main");
+        world.engine().scenes().LoadNow(SceneNames::Main);
         // The first block slides into the hand and comes to rest.
         world.StepSeconds(3);
     }
@@ -160,7 +161,7 @@ TEST_F(GameStateTest, TheButtonsAreListedWhereAPressFindsThem) {
     start.wordList = TextAsset::FromString("cat\ndog\n");
     StartScene::Register(world.engine().scenes(), start);
     NameScene::Register(world.engine().scenes());
-    world.engine().scenes().LoadNow(StartScene::Name);
+    world.engine().scenes().LoadNow(SceneNames::Start);
     world.StepSeconds(1);
     const auto state = State(world);
     const auto& buttons = state["buttons"];
@@ -173,7 +174,7 @@ TEST_F(GameStateTest, TheButtonsAreListedWhereAPressFindsThem) {
     world.Step();
     world.Release();
     world.StepSeconds(2);
-    EXPECT_EQ(State(world)["scene"], NameScene::Name);
+    EXPECT_EQ(State(world)["scene"], SceneNames::Name);
 }
 
 // With the mascot on, a first game opens with its introduction, and the state says so until a
@@ -185,7 +186,7 @@ TEST_F(GameStateTest, TheStateSaysWhileTheMascotTalks) {
     ASSERT_TRUE(options.wordList) << error;
     options.mascot = true;
     RegisterMainScene(world.engine().scenes(), options);
-    world.engine().scenes().LoadNow("Main");
+    world.engine().scenes().LoadNow(SceneNames::Main);
     world.StepSeconds(3);
     ASSERT_EQ(State(world)["mascotTalking"], true);
     for (int presses = 0; presses < 40 && State(world)["mascotTalking"] == true; ++presses) {

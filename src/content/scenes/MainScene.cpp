@@ -40,6 +40,7 @@
 #include "presentation/Rotator.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -240,12 +241,12 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
     Ref<Hand> driver(hand);
     MakeLabelledButton(visuals->transform(), "Play again",
                        [driver] {
-                           if (Hand* h = driver.Get()) h->ToScene("Main");
+                           if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
                        },
                        {-150, -120}, {270, 100});
     CustomButton* menu = MakeLabelledButton(visuals->transform(), "Menu",
                                             [driver] {
-                                                if (Hand* h = driver.Get()) h->ToScene(StartScene::Name);
+                                                if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
                                             },
                                             {150, -120}, {270, 100});
     // Side by side the two captions read at one size.
@@ -337,7 +338,7 @@ void BuildMainScene(const MainSceneOptions& options) {
 }
 
 void RegisterMainScene(SceneManager& scenes, MainSceneOptions options) {
-    scenes.Register("Main", [options = std::move(options)](Scene&) { BuildMainScene(options); });
+    scenes.Register(SceneNames::Main, [options = std::move(options)](Scene&) { BuildMainScene(options); });
 }
 
 } // namespace zuno

@@ -30,6 +30,7 @@
 #include "play/WordDictionary.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -228,7 +229,7 @@ void StartScene::Build(const StartSceneOptions& options) {
 }
 
 void StartScene::Register(SceneManager& scenes, StartSceneOptions options) {
-    scenes.Register(Name, [options = std::move(options)](Scene&) { Build(options); });
+    scenes.Register(SceneNames::Start, [options = std::move(options)](Scene&) { Build(options); });
 }
 
 } // namespace zuno
