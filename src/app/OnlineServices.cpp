@@ -19,6 +19,7 @@
 #include "platform/core/Paths.h"
 #include "platform/net/HttpClient.h"
 #include "platform/store/Preferences.h"
+#include "presentation/PreferenceKeys.h"
 
 namespace zuno {
 
@@ -106,7 +107,7 @@ void OnlineServices::Start(Engine& engine) {
         });
     ConstructionScope scope(engine.scene());
     CreateGameObject("Analytics")->AddComponent<AnalyticsManager>();
-    if (!playerName.empty()) Preferences::SetString("PlayerName", playerName);
+    if (!playerName.empty()) Preferences::SetString(PreferenceKeys::PlayerName, playerName);
 }
 
 } // namespace zuno

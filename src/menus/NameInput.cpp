@@ -8,6 +8,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/PreferenceKeys.h"
 #include "sceneflow/SceneChanger.h"
 #include "sceneflow/SceneNames.h"
 
@@ -71,7 +72,7 @@ void NameInput::Save() {
         return;
     }
     saved = true;
-    Preferences::SetString(PlayerNameKey, name);
+    Preferences::SetString(PreferenceKeys::PlayerName, name);
     if (SceneChanger* changer = SceneChanger::Instance.Get())
         changer->ChangeScene(SceneNames::Main, false, true);
     else

@@ -12,6 +12,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/ui/Selectable.h"
 #include "play/WordDictionary.h"
+#include "presentation/PreferenceKeys.h"
 #include "sceneflow/CustomButton.h"
 #include "sceneflow/SceneChanger.h"
 #include "sceneflow/SceneNames.h"
@@ -138,7 +139,7 @@ void StartView::ChangePage(std::int32_t direction) {
 }
 
 void StartView::StartGame() {
-    const char* next = Preferences::HasKey("PlayerName") ? SceneNames::Main : SceneNames::Name;
+    const char* next = Preferences::HasKey(PreferenceKeys::PlayerName) ? SceneNames::Main : SceneNames::Name;
     if (SceneChanger* changer = SceneChanger::Instance.Get())
         changer->ChangeScene(next, false, true);
     else

@@ -13,6 +13,7 @@
 #include "platform/net/UrlEncoding.h"
 #include "platform/store/DeviceId.h"
 #include "platform/store/Preferences.h"
+#include "presentation/PreferenceKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -188,7 +189,8 @@ Routine ScoreManager::LookUpRank() {
 
 std::vector<ScoreManager::Submission> ScoreManager::Unsent() {
     std::vector<Submission> unsent;
-    const nlohmann::json kept = nlohmann::json::parse(Preferences::GetString(PendingKey, "[]"), nullptr, false);
+    const nlohmann::json kept =
+        nlohmann::json::parse(Preferences::GetString(PreferenceKeys::PendingScores, "[]"), nullptr, false);
     if (!kept.is_array()) return unsent;
     for (const nlohmann::json& item : kept) {
         if (!item.is_object()) continue;
@@ -208,14 +210,14 @@ std::vector<ScoreManager::Submission> ScoreManager::Unsent() {
 
 void ScoreManager::SaveUnsent(const std::vector<Submission>& unsent) {
     if (unsent.empty()) {
-        Preferences::DeleteKey(PendingKey);
+        Preferences::DeleteKey(PreferenceKeys::PendingScores);
         return;
     }
     nlohmann::json list = nlohmann::json::array();
     for (const Submission& s : unsent) {
         list.push_back({{"name", s.entryName}, {"score", s.scoreSub}, {"level", s.levelSub}, {"id", s.id}});
     }
-    Preferences::SetString(PendingKey, list.dump());
+    Preferences::SetString(PreferenceKeys::PendingScores, list.dump());
 }
 
 void ScoreManager::Keep(const Submission& submission) {

@@ -29,8 +29,6 @@ public:
         bool operator==(const Submission&) const = default;
     };
 
-    // The preference holding the submissions not taken yet, as a JSON array, oldest first.
-    static constexpr const char* PendingKey = "PendingScores";
     // Kept at most; past that the lowest score goes, since the server keeps each player's best.
     static constexpr std::size_t MaxPending = 20;
     // The first try again after a failed send, doubled after each failure up to the longest.

@@ -15,6 +15,7 @@
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
 #include "play/Score.h"
+#include "presentation/PreferenceKeys.h"
 #include "sceneflow/SceneNames.h"
 #include "testkit/TestWorld.h"
 
@@ -65,7 +66,7 @@ protected:
 };
 
 TEST_F(GameStateTest, OutsideThePlaySceneThereIsNoBoard) {
-    Preferences::SetString(PlayerNameKey, "Ada");
+    Preferences::SetString(PreferenceKeys::PlayerName, "Ada");
     const auto state = State(world);
     EXPECT_EQ(state["scene"], "");
     EXPECT_EQ(state["playerName"], "Ada");

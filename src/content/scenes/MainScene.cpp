@@ -33,6 +33,7 @@
 #include "play/WordDictionary.h"
 #include "presentation/Appearer.h"
 #include "presentation/Mover.h"
+#include "presentation/PreferenceKeys.h"
 #include "presentation/Pulsate.h"
 #include "presentation/Pulsater.h"
 #include "presentation/RandomPosition.h"
@@ -59,9 +60,10 @@ public:
         if (Score* s = score.Get())
             if (TextRenderer* t = text.Get()) t->text = "Score " + Score::ScoreString(static_cast<float>(s->score));
         if (TextRenderer* b = best.Get())
-            b->text = Preferences::HasKey(Score::HiScoreKey)
-                          ? "Best " + Score::ScoreString(static_cast<float>(Preferences::GetInt(Score::HiScoreKey)))
-                          : std::string();
+            b->text =
+                Preferences::HasKey(PreferenceKeys::HiScore)
+                    ? "Best " + Score::ScoreString(static_cast<float>(Preferences::GetInt(PreferenceKeys::HiScore)))
+                    : std::string();
     }
 };
 
