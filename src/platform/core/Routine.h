@@ -77,10 +77,6 @@ inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::Frame, 0, {
 inline detail::WaitAwaiter WaitSeconds(float seconds) { return {{RoutineWait::Kind::GameSeconds, seconds, {}}}; }
 // Waits `seconds` of real time, whatever the time scale. Always at least one frame.
 inline detail::WaitAwaiter WaitRealSeconds(float seconds) { return {{RoutineWait::Kind::RealSeconds, seconds, {}}}; }
-// Waits until `condition` holds, tested once per frame from the next frame on.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {{RoutineWait::Kind::Until, 0, std::move(condition)}};
-}
 
 // Identifies one running routine or delayed call; zero means none.
 struct RoutineHandle {
@@ -105,6 +101,11 @@ public:
     bool IsCalling(const Component* owner, const std::string& name) const;
     bool IsRunning(RoutineHandle handle) const;
 
+    std::size_t Count() const;
+
+private:
+    friend class Engine; // the frame steps below are the engine's alone
+
     // Resumes everything that is due in this frame. `gameTime` and `realTime` are the clocks of
     // the frame; `frame` its number. Entries started during this step wait for a later frame.
     void Step(double gameTime, double realTime, std::uint64_t frame);
@@ -115,9 +116,7 @@ public:
         nowReal = realTime;
         nowFrame = frame;
     }
-    std::size_t Count() const;
 
-private:
     struct Entry {
         std::uint64_t id = 0;
         const Component* owner = nullptr;
@@ -143,7 +142,6 @@ private:
     double nowGame = 0;
     double nowReal = 0;
     std::uint64_t nowFrame = 0;
-    bool stepping = false;
 };
 
 } // namespace zuno
