@@ -6,6 +6,7 @@
 #include "content/scenes/MainScene.h"
 #include "platform/core/TextAsset.h"
 #include "play/Hand.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/BuiltContent.h"
 
 namespace zuno {
@@ -15,7 +16,7 @@ int PlayDesktopGame(Engine& engine, int blocks) {
     scene.wordList = TextAsset::Load(testkit::BuiltContentDir() / "words.txt", nullptr);
     scene.mascot = true;
     RegisterMainScene(engine.scenes(), scene);
-    engine.scenes().LoadNow("Main");
+    engine.scenes().LoadNow(SceneNames::Main);
     Hand* hand = FindPlayDriver(engine.scene());
     AutoplayBot bot(engine);
     bot.Attach(hand);

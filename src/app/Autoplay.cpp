@@ -16,6 +16,7 @@
 #include "play/Tile.h"
 #include "play/TileBlock.h"
 #include "play/WordDictionary.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -174,7 +175,7 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
     result.seed = seed;
     engine.random().Seed(seed);
     engine.cosmeticRandom().Seed(Random::CosmeticSeed(seed));
-    engine.scenes().LoadNow("Main");
+    engine.scenes().LoadNow(SceneNames::Main);
     Hand* hand = FindPlayDriver(engine.scene());
     if (!hand) return result;
 

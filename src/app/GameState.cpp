@@ -15,6 +15,7 @@
 #include "play/Score.h"
 #include "play/Tile.h"
 #include "presentation/Mover.h"
+#include "presentation/PreferenceKeys.h"
 #include "sceneflow/CustomButton.h"
 
 namespace zuno {
@@ -76,7 +77,7 @@ std::string GameStateJson(Engine& engine) {
         if (o->GetComponent<Mover>() && parent && parent->gameObject().name == "Bubble") ++drifting;
     }
     state["drifting"] = drifting;
-    state["playerName"] = Preferences::GetString(PlayerNameKey);
+    state["playerName"] = Preferences::GetString(PreferenceKeys::PlayerName);
     // Without a folder the reporter keeps nothing, so nothing can have been delivered.
     const AnalyticsSdk& analytics = AnalyticsSdk::Shared();
     state["analyticsDelivered"] = analytics.EventsFile().has_parent_path() ? analytics.DeliveredBytes() : 0;

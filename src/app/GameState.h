@@ -5,9 +5,6 @@
 
 namespace zuno {
 
-// The preference that holds the player's name.
-inline constexpr const char* PlayerNameKey = "PlayerName";
-
 // The game as a browser test sees it, one JSON object: the scene's name, the stored player name
 // and the screen size in pixels, the bytes of usage events the collector has taken; in the play
 // scene also the

@@ -19,6 +19,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/store/Preferences.h"
 #include "protocol/Requests.h"
+#include "presentation/PreferenceKeys.h"
 
 namespace zuno {
 
@@ -105,7 +106,7 @@ void OnlineServices::Start(Engine& engine) {
         });
     ConstructionScope scope(engine.scene());
     CreateGameObject("Analytics")->AddComponent<AnalyticsManager>();
-    if (!playerName.empty()) Preferences::SetString("PlayerName", playerName);
+    if (!playerName.empty()) Preferences::SetString(PreferenceKeys::PlayerName, playerName);
 }
 
 } // namespace zuno

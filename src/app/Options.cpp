@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "sceneflow/SceneNames.h"
 
 #include <charconv>
 #include <cstdint>
@@ -112,7 +113,7 @@ void Declare(CLI::App& app, Options& o) {
     app.add_option("--screenshot", o.screenshotFile, "render offscreen and write a PNG")->type_name("FILE");
     app.add_option("--scene", o.screenshotScene, "the scene the screenshot shows (default Main)")
         ->type_name("Start|Name|Main")
-        ->check(cli::Checked([](const std::string& v) { return v == "Start" || v == "Name" || v == "Main"; },
+        ->check(cli::Checked([](const std::string& v) { return v == SceneNames::Start || v == SceneNames::Name || v == SceneNames::Main; },
                              Needs("--scene", "Start, Name or Main")));
     app.add_option("--autoplay-turns", o.autoplayTurns, "turns the bot plays before the screenshot (default 0)")
         ->type_name("N")

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "sceneflow/SceneNames.h"
+
 namespace zuno {
 
 // The online options of the command line; each one given overrides the settings file.
@@ -45,7 +47,7 @@ struct Options {
     bool decorations = true;              // --no-decorations: the play scene without its drifting bubbles
     float screenshotSeconds = -1;         // --seconds S: game time between the last bot turn and the shot
     bool debug = false;                   // development aids, such as the mascot's mood keys
-    std::string screenshotScene = "Main"; // --scene NAME: the scene the screenshot shows
+    std::string screenshotScene = SceneNames::Main; // --scene NAME: the scene the screenshot shows
     OnlineCommandLine online;
 };
 

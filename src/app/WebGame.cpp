@@ -34,6 +34,7 @@
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
 #include "play/Score.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -135,8 +136,8 @@ private:
         RegisterMenuScenes(engine->scenes(), words, scene.unshownWords);
         const SoundSet* set = sounds.get();
         BootScene::Register(
-            engine->scenes(), [set] { AddAudioManager(*set); }, StartScene::Name);
-        engine->scenes().LoadNow(BootScene::Name);
+            engine->scenes(), [set] { AddAudioManager(*set); }, SceneNames::Start);
+        engine->scenes().LoadNow(SceneNames::Boot);
 
         Engine* e = engine.get();
         WebHook::Expose("zunoState", [e](const std::string&) { return GameStateJson(*e); });

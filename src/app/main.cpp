@@ -31,6 +31,7 @@
 #include "platform/store/MemoryPreferences.h"
 #include "platform/store/Preferences.h"
 #include "play/Hand.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 namespace {
@@ -167,8 +168,8 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     RegisterMainScene(engine.scenes(), scene);
     RegisterMenuScenes(engine.scenes(), words, scene.unshownWords);
     BootScene::Register(
-        engine.scenes(), [sounds] { AddAudioManager(sounds); }, StartScene::Name);
-    engine.scenes().LoadNow(BootScene::Name);
+        engine.scenes(), [sounds] { AddAudioManager(sounds); }, SceneNames::Start);
+    engine.scenes().LoadNow(SceneNames::Boot);
     if (options.quitAfterFrames > 0) {
         engine.Step(1);
         // ZUNO_STARTUP_TIME=1 with --frames: how long the game took to show its first frame.
@@ -222,7 +223,7 @@ int RunScreenshot(const Options& options, const OnlineCommandLine& online) {
     engine.SetBackend(&quiet);
     run.services->Start(engine);
 
-    if (options.screenshotScene != "Main") return ShootMenu(options, engine, backend, words);
+    if (options.screenshotScene != SceneNames::Main) return ShootMenu(options, engine, backend, words);
 
     MainSceneOptions scene;
     scene.wordList = words;
@@ -231,7 +232,7 @@ int RunScreenshot(const Options& options, const OnlineCommandLine& online) {
     scene.mascot = true;
     scene.menus = true;
     RegisterMainScene(engine.scenes(), scene);
-    engine.scenes().LoadNow("Main");
+    engine.scenes().LoadNow(SceneNames::Main);
     Hand* hand = FindPlayDriver(engine.scene());
     if (!hand) return Fail("zuno: the play scene has no play driver to show");
     AutoplayBot bot(engine);

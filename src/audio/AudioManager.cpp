@@ -6,30 +6,22 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
+#include "presentation/PreferenceKeys.h"
 
 namespace zuno {
 
-Ref<AudioManager> AudioManager::Instance;
-
 namespace {
-
-const std::string MusicKey = "Music";
-const std::string SoundFxKey = "SoundFX";
 
 constexpr float PitchStep = 0.0015f;
 constexpr float LowpassStep = 56.250004f;
 constexpr float HighpassStep = 3.7500002f;
 
-bool MusicOff() { return Preferences::GetInt(MusicKey) != 0; }
+bool MusicOff() { return Preferences::GetInt(PreferenceKeys::Music) != 0; }
 
 } // namespace
 
 void AudioManager::Awake() {
-    if (AudioManager* live = Instance.Get(); live && live != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = Ref(this);
+    if (!ClaimInstance(this)) return;
     DontDestroyOnLoad(&gameObject());
 }
 
@@ -69,7 +61,7 @@ void AudioManager::Update() {
 }
 
 void AudioManager::PlayEffectAt(const ClipPtr& clip, Vector3 pos, float volume, bool pitchShift) {
-    if (Preferences::GetInt(SoundFxKey) != 0) return;
+    if (Preferences::GetInt(PreferenceKeys::SoundFX) != 0) return;
     SoundEffect* emitter = Get(true);
     if (!emitter) return;
     emitter->transform().SetPosition(pos);

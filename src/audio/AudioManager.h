@@ -9,13 +9,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zuno {
 
 // The game's one audio service: background music with cross-fades, an eased pitch and filter
 // sweeps on the main camera, and positioned one-shot effects through a pool of emitters.
 // It lives in the first scene that holds it and survives scene loads.
-class AudioManager : public ObjectPool<SoundEffect> {
+class AudioManager : public ObjectPool<SoundEffect>, public SingleInstance<AudioManager> {
 public:
     Ref<AudioSource> curMusic;
     std::vector<Ref<AudioSource>> musics; // 0: play track, 1: menu track
@@ -33,7 +34,6 @@ public:
     bool doingHighpass = false;
     float targetPitch = 1;
 
-    static Ref<AudioManager> Instance;
     // The music plays at the volume set with ChangeMusicVolume times this.
     static constexpr float MusicGain = 1.5f;
 

@@ -8,11 +8,7 @@ namespace zuno {
 
 void EffectManager::Awake() {
     // A second manager in the scene steps aside and leaves the first one in charge.
-    if (EffectManager* live = Instance.Get(); live && live != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = Ref(this);
+    if (!ClaimInstance(this)) return;
     effectPool.assign(effects.size(), {});
 }
 

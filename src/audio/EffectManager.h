@@ -8,16 +8,16 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zuno {
 
 // The play scene's particle effects, pooled: one queue of inactive copies per effect template.
 // Copies are cloned only when a queue is empty, reused first in first out, and never destroyed
 // by the manager, so each queue grows to the most copies of its kind ever in use at once.
-class EffectManager : public Component {
+class EffectManager : public Component, public SingleInstance<EffectManager> {
 public:
     // The live manager of the current scene.
-    static inline Ref<EffectManager> Instance;
 
     // The effect templates; the position in the list is the effect index.
     std::vector<Prefab<AutoEnd>> effects;

@@ -17,7 +17,7 @@ void HoldEscToQuit::Start() {
 
 void HoldEscToQuit::Update() {
     if (Input::GetKeyDown(Key::Escape)) {
-        if (Tweener* tweener = Tweener::instance.Get())
+        if (Tweener* tweener = Tweener::Instance.Get())
             tweener->ScaleTo(&transform(), targetSize, speed, 0, TweenEasings::BounceEaseOut);
         PlayFeedback();
     }
@@ -35,7 +35,7 @@ void HoldEscToQuit::Update() {
 }
 
 void HoldEscToQuit::HideText() {
-    if (Tweener* tweener = Tweener::instance.Get())
+    if (Tweener* tweener = Tweener::Instance.Get())
         tweener->ScaleTo(&transform(), hiddenSize, speed, 0, TweenEasings::QuarticEaseIn);
     PlayFeedback();
 }

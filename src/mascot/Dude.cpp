@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
+#include "presentation/PreferenceKeys.h"
 
 namespace zuno {
 
@@ -43,7 +44,9 @@ bool Seen(Tutorial tut) { return Preferences::HasKey(Dude::GetTutorialName(tut))
 const std::string Dude::ShowParameter = "show";
 const std::string Dude::ThumbParameter = "thumb";
 
-std::string Dude::GetTutorialName(Tutorial tut) { return std::string("Tutorial") + StepOf(tut).name; }
+std::string Dude::GetTutorialName(Tutorial tut) {
+    return std::string(PreferenceKeys::TutorialPrefix) + StepOf(tut).name;
+}
 const char* Dude::StepName(Tutorial tut) { return StepOf(tut).name; }
 const char* Dude::FirstMessage(Tutorial tut) { return StepOf(tut).first; }
 const char* Dude::SecondMessage(Tutorial tut) { return StepOf(tut).second; }

@@ -42,10 +42,6 @@ public:
     void Start() override;
     void Update() override;
 
-    // Progress of the two clips, 0 (rest) to 1 (played through).
-    float ShowProgress() const { return showPos; }
-    float ThumbProgress() const { return thumbPos; }
-
 private:
     float BeyondEdge(float inset) const;
     float showPos = 0;

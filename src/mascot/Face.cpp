@@ -28,7 +28,7 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
     return current + (delta > 0 ? maxDelta : -maxDelta);
 }
 
-Tweener* Tweens() { return Tweener::instance.Get(); }
+Tweener* Tweens() { return Tweener::Instance.Get(); }
 
 } // namespace
 

@@ -70,7 +70,6 @@ public:
     void ChangeMouth(const SpriteRef& sprite);
 
     bool OpenInProgress() const { return openInProgress; }
-    float BrowDir() const { return browDir; }
     Vector3 MouthScaler() const { return mouthScaler; }
     Vector3 MouthPos() const { return mouthPos; }
     // Where brow i is eased toward: offset from its rest position and angle from its rest angle.

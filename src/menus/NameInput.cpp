@@ -8,7 +8,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/PreferenceKeys.h"
 #include "sceneflow/SceneChanger.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -70,11 +72,11 @@ void NameInput::Save() {
         return;
     }
     saved = true;
-    Preferences::SetString(PlayerNameKey, name);
+    Preferences::SetString(PreferenceKeys::PlayerName, name);
     if (SceneChanger* changer = SceneChanger::Instance.Get())
-        changer->ChangeScene("Main", false, true);
+        changer->ChangeScene(SceneNames::Main, false, true);
     else
-        Engine::Require().scenes().LoadAsync("Main");
+        Engine::Require().scenes().LoadAsync(SceneNames::Main);
 }
 
 } // namespace zuno

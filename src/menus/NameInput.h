@@ -18,7 +18,6 @@ public:
     // A short line under the field that says why a key did nothing (optional).
     Ref<TextRenderer> notice;
 
-    static constexpr const char* PlayerNameKey = "PlayerName";
     // The leaderboard server keeps names of at most this many characters.
     static constexpr int MaxNameLength = static_cast<int>(protocol::FieldRules::maxNameCharacters);
     static constexpr const char* EmptyNameNotice = "Type a name first";

@@ -12,8 +12,10 @@
 #include "platform/store/Preferences.h"
 #include "platform/ui/Selectable.h"
 #include "play/WordDictionary.h"
+#include "presentation/PreferenceKeys.h"
 #include "sceneflow/CustomButton.h"
 #include "sceneflow/SceneChanger.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -137,12 +139,12 @@ void StartView::ChangePage(std::int32_t direction) {
 }
 
 void StartView::StartGame() {
-    const char* next = Preferences::HasKey("PlayerName") ? "Main" : "Name";
+    const char* next = Preferences::HasKey(PreferenceKeys::PlayerName) ? SceneNames::Main : SceneNames::Name;
     if (SceneChanger* changer = SceneChanger::Instance.Get())
         changer->ChangeScene(next, false, true);
     else
         Engine::Require().scenes().LoadAsync(next); // a menu started on its own has no changer
-    if (AnalyticsManager* analytics = AnalyticsManager::instance.Get()) analytics->startSession = Time::GameTime();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) analytics->startSession = Time::GameTime();
 }
 
 void StartView::QuitGame() { Application::Quit(); }

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "platform/store/Preferences.h"
+#include "presentation/PreferenceKeys.h"
 
 namespace zuno {
 
@@ -12,15 +13,15 @@ void UIManager::Start() {
 }
 
 void UIManager::ShowSwitches() {
-    ShowPair(musicOn, musicOff, Preferences::GetInt(MusicKey) == 0);
-    ShowPair(soundOn, soundOff, Preferences::GetInt(SoundFXKey) == 0);
+    ShowPair(musicOn, musicOff, Preferences::GetInt(PreferenceKeys::Music) == 0);
+    ShowPair(soundOn, soundOff, Preferences::GetInt(PreferenceKeys::SoundFX) == 0);
 }
 
 void UIManager::MatchMusic() {
     AudioManager* audio = AudioManager::Instance.Get();
     AudioSource* track = audio ? audio->curMusic.Get() : nullptr;
     if (!track) return;
-    const bool on = Preferences::GetInt(MusicKey) == 0;
+    const bool on = Preferences::GetInt(PreferenceKeys::Music) == 0;
     if (on && !track->IsPlaying()) track->Play();
     if (!on && track->IsPlaying()) track->Stop();
 }
@@ -33,8 +34,8 @@ void UIManager::ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, 
 void UIManager::ChangeMusic() {
     AudioSource* track = nullptr;
     if (AudioManager* audio = AudioManager::Instance.Get()) track = audio->curMusic.Get();
-    const bool turnOn = Preferences::GetInt(MusicKey) != 0;
-    Preferences::SetInt(MusicKey, turnOn ? 0 : 1);
+    const bool turnOn = Preferences::GetInt(PreferenceKeys::Music) != 0;
+    Preferences::SetInt(PreferenceKeys::Music, turnOn ? 0 : 1);
     if (track) {
         if (turnOn)
             track->Play();
@@ -45,8 +46,8 @@ void UIManager::ChangeMusic() {
 }
 
 void UIManager::ChangeSoundFX() {
-    const bool turnOn = Preferences::GetInt(SoundFXKey) != 0;
-    Preferences::SetInt(SoundFXKey, turnOn ? 0 : 1);
+    const bool turnOn = Preferences::GetInt(PreferenceKeys::SoundFX) != 0;
+    Preferences::SetInt(PreferenceKeys::SoundFX, turnOn ? 0 : 1);
     ShowPair(soundOn, soundOff, turnOn);
 }
 

@@ -13,9 +13,6 @@ public:
     Ref<GameObject> soundOn;
     Ref<GameObject> soundOff;
 
-    static constexpr const char* MusicKey = "Music";
-    static constexpr const char* SoundFXKey = "SoundFX";
-
     void Start() override;
 
     void ChangeMusic();

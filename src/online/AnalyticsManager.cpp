@@ -12,11 +12,7 @@ void AnalyticsManager::Awake() {
     // The object is carried across scene loads either way, so a copy that arrives with a
     // reloaded scene leaves its object alive but takes itself out.
     DontDestroyOnLoad(&gameObject());
-    if (instance && instance.Get() != this) {
-        Destroy(this);
-        return;
-    }
-    instance = Ref(this);
+    if (!ClaimInstance(this, Removes::Component)) return;
 }
 
 void AnalyticsManager::Start() { check = AnalyticsSdk::Shared().CheckAndFixDependenciesAsync(); }

@@ -5,15 +5,16 @@
 
 #include "online/AnalyticsSdk.h"
 #include "platform/core/Component.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zuno {
 
 // The usage reporter. It lives across scene loads, has the reporting SDK check its
 // dependencies on its first frame, then switches collection on and logs the app-open event.
-class AnalyticsManager : public Component {
+class AnalyticsManager : public Component, public SingleInstance<AnalyticsManager> {
 public:
-    static inline Ref<AnalyticsManager> instance;
-
+    // The older spelling, still used where a game ends.
+    static inline Ref<AnalyticsManager>& instance = Instance;
     AnalyticsSdk::DependencyStatus dependencyStatus = AnalyticsSdk::DependencyStatus::UnavailableOther;
     // Game clock (scaled seconds) at which the player last started a game from the menu.
     float startSession = 0;

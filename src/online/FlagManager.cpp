@@ -14,11 +14,7 @@ bool SamePoint(Vector2 a, Vector2 b) {
 } // namespace
 
 void FlagManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = Ref(this);
+    if (!ClaimInstance(this)) return;
 }
 
 void FlagManager::HideAllFlags() {

@@ -4,16 +4,15 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/render/Renderers.h"
 
 namespace zuno {
 
 // Shows a country flag beside each leaderboard row: every row slot has an image of the whole
 // flag atlas seen through a one-cell UV window, which is moved onto the country's cell.
-class FlagManager : public Component {
+class FlagManager : public Component, public SingleInstance<FlagManager> {
 public:
-    static inline Ref<FlagManager> Instance;
-
     // One image per row slot, index 0 beside the first row.
     std::vector<Ref<RawImage>> flags;
 

@@ -15,6 +15,7 @@
 #include "protocol/Requests.h"
 #include "protocol/SubmissionRecord.h"
 #include "presentation/ScoreString.h"
+#include "presentation/PreferenceKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,11 +47,7 @@ bool Settled(const HttpResponse& response) {
 } // namespace
 
 void ScoreManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = Ref(this);
+    if (!ClaimInstance(this)) return;
     const OnlineSettings& settings = OnlineSettings::Current();
     if (baseUrl.empty()) baseUrl = settings.offline ? std::string() : settings.leaderboardUrl;
     if (gameName.empty()) gameName = settings.gameName;
@@ -185,7 +182,8 @@ Routine ScoreManager::LookUpRank() {
 
 std::vector<ScoreManager::Submission> ScoreManager::Unsent() {
     std::vector<Submission> unsent;
-    const nlohmann::json kept = nlohmann::json::parse(Preferences::GetString(PendingKey, "[]"), nullptr, false);
+    const nlohmann::json kept =
+        nlohmann::json::parse(Preferences::GetString(PreferenceKeys::PendingScores, "[]"), nullptr, false);
     if (!kept.is_array()) return unsent;
     for (const nlohmann::json& item : kept) {
         if (!item.is_object()) continue;
@@ -205,14 +203,14 @@ std::vector<ScoreManager::Submission> ScoreManager::Unsent() {
 
 void ScoreManager::SaveUnsent(const std::vector<Submission>& unsent) {
     if (unsent.empty()) {
-        Preferences::DeleteKey(PendingKey);
+        Preferences::DeleteKey(PreferenceKeys::PendingScores);
         return;
     }
     nlohmann::json list = nlohmann::json::array();
     for (const Submission& s : unsent) {
         list.push_back({{"name", s.entryName}, {"score", s.scoreSub}, {"level", s.levelSub}, {"id", s.id}});
     }
-    Preferences::SetString(PendingKey, list.dump());
+    Preferences::SetString(PreferenceKeys::PendingScores, list.dump());
 }
 
 void ScoreManager::Keep(const Submission& submission) {

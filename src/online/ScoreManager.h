@@ -9,6 +9,7 @@
 #include "online/Secrets.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zuno {
 
@@ -17,7 +18,7 @@ namespace zuno {
 // request is a fire-and-forget timed routine; failures are silent and change nothing, except that
 // a submission the server did not take is kept in the preferences and sent again later (the
 // server keeps each player's best, so sending one twice is harmless).
-class ScoreManager : public Component {
+class ScoreManager : public Component, public SingleInstance<ScoreManager> {
 public:
     struct Submission {
         std::string entryName;
@@ -28,15 +29,11 @@ public:
         bool operator==(const Submission&) const = default;
     };
 
-    // The preference holding the submissions not taken yet, as a JSON array, oldest first.
-    static constexpr const char* PendingKey = "PendingScores";
     // Kept at most; past that the lowest score goes, since the server keeps each player's best.
     static constexpr std::size_t MaxPending = 20;
     // The first try again after a failed send, doubled after each failure up to the longest.
     static constexpr float FirstRetrySeconds = 3;
     static constexpr float LongestRetrySeconds = 60;
-
-    static inline Ref<ScoreManager> Instance;
 
     std::string gameName;
     std::int32_t perPage = 5;

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/store/Preferences.h"
 #include "presentation/Appearer.h"
+#include "presentation/PreferenceKeys.h"
 #include "presentation/Pulsater.h"
 #include "presentation/ScoreString.h"
 
@@ -66,21 +67,22 @@ void Score::Update() {
 }
 
 bool Score::IsBest() const {
-    if (!Preferences::HasKey(HiScoreKey)) return false;
-    return Preferences::GetInt(HiScoreKey) < score;
+    if (!Preferences::HasKey(PreferenceKeys::HiScore)) return false;
+    return Preferences::GetInt(PreferenceKeys::HiScore) < score;
 }
 
 void Score::UploadScore() {
-    if (IsBest() || !Preferences::HasKey(HiScoreKey)) {
+    if (IsBest() || !Preferences::HasKey(PreferenceKeys::HiScore)) {
         Log::Write("New hi score, " + std::to_string(score));
-        Preferences::SetInt(HiScoreKey, score);
+        Preferences::SetInt(PreferenceKeys::HiScore, score);
     }
     GenerateIdIfNeeded();
-    scoreManager->SubmitScore(Preferences::GetString("PlayerName"), score, moves, Preferences::GetString("Identifier"));
+    scoreManager->SubmitScore(Preferences::GetString(PreferenceKeys::PlayerName), score, moves,
+                              Preferences::GetString(PreferenceKeys::Identifier));
 }
 
 void Score::GenerateIdIfNeeded() {
-    if (!Preferences::HasKey("Identifier")) Preferences::SetString("Identifier", NewGuid());
+    if (!Preferences::HasKey(PreferenceKeys::Identifier)) Preferences::SetString(PreferenceKeys::Identifier, NewGuid());
 }
 
 } // namespace zuno

@@ -25,7 +25,6 @@ public:
     Ref<TextRenderer> addition;
     Ref<Appearer> additionAppearer;
     Ref<ScoreManager> scoreManager;
-    static constexpr const char* HiScoreKey = "HiScore";
     int score = 0;
     float shownScore = 0;
     int multiplier = 1;

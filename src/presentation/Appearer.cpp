@@ -13,14 +13,14 @@ void Appearer::Start() {
 
 void Appearer::Show() {
     if (GameObject* v = visuals.Get()) v->SetActive(true);
-    if (Tweener* tweener = Tweener::instance.Get())
+    if (Tweener* tweener = Tweener::Instance.Get())
         tweener->ScaleTo(&transform(), size, 0.3f, 0, TweenEasings::BounceEaseOut);
     if (Animator* a = anim.Get()) a->SetBool("playing", true);
 }
 
 void Appearer::Hide() {
     CancelInvoke("Show");
-    if (Tweener* tweener = Tweener::instance.Get())
+    if (Tweener* tweener = Tweener::Instance.Get())
         tweener->ScaleTo(&transform(), Vector3::Zero(), 0.2f, 0, TweenEasings::QuadraticEaseOut);
     // Unnamed, so a Show in the meantime does not keep the visuals from switching off.
     if (visuals)

@@ -8,11 +8,6 @@ EasingCurve::EasingCurve(std::vector<Key> k) : keys(std::move(k)) {
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
-void EasingCurve::AddKey(float time, float value) {
-    const auto at = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
-    keys.insert(at, Key{time, value});
-}
-
 float EasingCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
     if (keys.size() == 1) return keys.front().value;

@@ -16,9 +16,6 @@ public:
     // Keys in any order; they are kept sorted by time.
     explicit EasingCurve(std::vector<Key> keys);
 
-    void AddKey(float time, float value);
-    const std::vector<Key>& Keys() const { return keys; }
-
     // The curve's value at `time`; 0 for a curve without keys, the one value for a single key.
     float Evaluate(float time) const;
 

@@ -9,12 +9,7 @@
 namespace zuno {
 
 void HudManager::Awake() {
-    HudManager* live = instance.Get();
-    if (live && live != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    instance = Ref(this);
+    if (!ClaimInstance(this)) return;
 }
 
 // The message line may be missing: DisplayMessage says so when asked.

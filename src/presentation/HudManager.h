@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderers.h"
 #include "presentation/FlyingText.h"
@@ -13,13 +14,12 @@ namespace zuno {
 
 // The scene's heads-up display: one message line that holds and then fades in real time, and
 // floating status texts on a world-space canvas.
-class HudManager : public Component {
+class HudManager : public Component, public SingleInstance<HudManager> {
 public:
     Ref<TextRenderer> infoDisplay;
     float messageAlpha = 0; // above 1: hold time left; 1 down to 0: the fade
     Ref<Transform> worldCanvas;
     Prefab<FlyingText> flyingText;
-    static inline Ref<HudManager> instance;
 
     void Awake() override;
     void Start() override;

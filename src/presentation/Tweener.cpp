@@ -5,13 +5,7 @@
 namespace zuno {
 
 void Tweener::Awake() {
-    Tweener* live = instance.Get();
-    if (live && live != this) {
-        // The scene brought a second engine while one lives on: the first keeps its tweens.
-        Destroy(&gameObject());
-        return;
-    }
-    instance = Ref(this);
+    if (!ClaimInstance(this)) return;
     actions.clear();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderers.h"
 #include "presentation/EasingCurve.h"
@@ -15,14 +16,15 @@ namespace zuno {
 
 // The game's one tween engine. Requests append a tween whose start value is taken when its delay
 // (in game time) ends; every frame the tweens are advanced newest first and dropped when done.
-// Callers reach it through `instance` and skip the request when it is empty:
-//     if (Tweener* t = Tweener::instance.Get()) t->ScaleTo(&transform(), {1, 1, 1}, 0.3f, 0,
+// Callers reach it through `Instance` and skip the request when it is empty:
+//     if (Tweener* t = Tweener::Instance.Get()) t->ScaleTo(&transform(), {1, 1, 1}, 0.3f, 0,
 //     TweenEasings::BounceEaseOut);
-class Tweener : public Component {
+class Tweener : public Component, public SingleInstance<Tweener> {
 public:
     std::vector<EasingCurve> customEasings;
     std::vector<std::unique_ptr<TweenAction>> actions;
-    static inline Ref<Tweener> instance;
+    // The older spelling, still used by the hand and the blocks.
+    static inline Ref<Tweener>& instance = Instance;
 
     void Awake() override;
     void Update() override;

@@ -35,7 +35,7 @@ void Blinders::Open(bool silent) {
 }
 
 void Blinders::ScalePanels(Vector3 scale) {
-    Tweener* tweener = Tweener::instance.Get();
+    Tweener* tweener = Tweener::Instance.Get();
     if (!tweener) return;
     for (Transform* panel : {&*left, &*right}) tweener->ScaleTo(panel, scale, duration, 0, TweenEasings::BounceEaseOut);
 }

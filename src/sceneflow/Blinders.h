@@ -25,7 +25,6 @@ public:
     void Close(bool silent = false);
     // Runs whatever the state, so the panels always end open (with the sounds, unless silent).
     void Open(bool silent = false);
-    float GetDuration() const { return duration; }
 
 private:
     void ScalePanels(Vector3 scale);

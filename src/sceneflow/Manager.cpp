@@ -5,11 +5,7 @@
 namespace zuno {
 
 void Manager::Awake() {
-    if (Manager* live = instance.Get(); live && live != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    instance = Ref(this);
+    if (!ClaimInstance(this)) return;
 }
 
 } // namespace zuno

@@ -6,11 +6,7 @@ namespace zuno {
 
 void SceneChanger::Awake() {
     // A copy that arrives with a later load of the first scene leaves at once.
-    if (SceneChanger* live = Instance.Get(); live && live != this) {
-        Destroy(&gameObject());
-        return;
-    }
-    Instance = Ref(this);
+    if (!ClaimInstance(this)) return;
     DontDestroyOnLoad(&gameObject());
 }
 
@@ -50,7 +46,7 @@ void SceneChanger::After() {
 }
 
 void SceneChanger::TweenSpinner(Vector3 scale, bool growing) {
-    Tweener* tweener = Tweener::instance.Get();
+    Tweener* tweener = Tweener::Instance.Get();
     if (!tweener) return;
     if (growing)
         tweener->ScaleTo(&*spinner, scale, 0.2f, 0, TweenEasings::BounceEaseOut);

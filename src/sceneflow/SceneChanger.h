@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/ui/Canvas.h"
 #include "sceneflow/Blinders.h"
 
@@ -13,7 +14,7 @@ namespace zuno {
 // The one way from screen to screen: closes the blinders, shows the spinner, loads the next
 // scene in the background and opens the blinders on it. It survives scene loads, and so do the
 // blinders, the spinner, the canvas and the camera object, which sit under its object.
-class SceneChanger : public Component {
+class SceneChanger : public Component, public SingleInstance<SceneChanger> {
 public:
     Ref<Blinders> blinders;
     Ref<Transform> spinner; // laid out at scale 0
@@ -24,8 +25,6 @@ public:
     std::string sceneToLoad;
     // Whether the change under way closes and opens the blinders without their sounds.
     bool silentChange = false;
-
-    static inline Ref<SceneChanger> Instance;
 
     void Awake() override;
     void Start() override;

@@ -27,7 +27,6 @@ public:
     // The address that sent the request: the last hop of X-Forwarded-For when the peer is the trusted proxy.
     std::string ClientAddress(const std::string& peer, std::string_view forwardedFor) const;
     std::string CountryOf(const std::string& address);
-    const std::string& DefaultLocale() const { return options.defaultLocale; }
     // Whether the country databases could be opened (without them every address takes the default).
     bool HasDatabase() const { return v4 != nullptr; }
 

@@ -23,7 +23,7 @@ const char* const PostgresScoreStore::PageStatement =
 
 namespace {
 
-constexpr const char* schema = R"sql(
+const std::string schema = R"sql(
 BEGIN;
 SELECT pg_advisory_xact_lock(7262010);
 CREATE SEQUENCE IF NOT EXISTS scores_seq;
@@ -41,12 +41,8 @@ CREATE TABLE IF NOT EXISTS rank_counts(
   PRIMARY KEY(game, level, prefix) INCLUDE (n))
   WITH (autovacuum_vacuum_scale_factor = 0, autovacuum_vacuum_threshold = 2000,
         autovacuum_vacuum_insert_scale_factor = 0, autovacuum_vacuum_insert_threshold = 2000);
--- Counts for rows stored before the counts table existed (or written around it).
-INSERT INTO rank_counts(game, level, prefix, n)
-  SELECT game, l.level, score >> l.level, count(*) FROM scores,
-    (SELECT 56 AS level UNION ALL SELECT 48 UNION ALL SELECT 40 UNION ALL SELECT 32 UNION ALL SELECT 24
-     UNION ALL SELECT 16 UNION ALL SELECT 8 UNION ALL SELECT 0) l
-  WHERE NOT EXISTS (SELECT 1 FROM rank_counts) GROUP BY game, l.level, score >> l.level;
+)sql" + RankTree::BackfillStatement() +
+                           R"sql(
 CREATE TABLE IF NOT EXISTS analytics_events(
   id BIGSERIAL PRIMARY KEY, received_at_ms BIGINT NOT NULL, body TEXT NOT NULL);
 -- One round trip per submission. The advisory lock serialises submissions of one player, so the old
@@ -231,7 +227,7 @@ private:
             // a quick 503 instead of holding the connection and the request indefinitely.
             Command(("SET statement_timeout = " + std::to_string(settings.statementTimeoutMs)).c_str());
             Command(("SET lock_timeout = " + std::to_string(settings.lockTimeoutMs)).c_str());
-            if (makeSchema) ExecuteScript(schema);
+            if (makeSchema) ExecuteScript(schema.c_str());
             for (const Prepared& p : statements) {
                 Check(Result(PQprepare(conn, p.name, p.sql, 0, nullptr), PQclear), PGRES_COMMAND_OK);
             }

@@ -31,6 +31,20 @@ public:
         return ranges;
     }
 
+    // The statement that fills rank_counts from the scores when the table is empty: for rows stored
+    // before the counts existed. It reads the same in SQLite and PostgreSQL.
+    static std::string BackfillStatement() {
+        std::string each;
+        for (const int level : levels)
+            each += (each.empty() ? "SELECT " + std::to_string(level) + " AS level"
+                                  : " UNION ALL SELECT " + std::to_string(level));
+        return "INSERT INTO rank_counts(game, level, prefix, n)\n"
+               "  SELECT game, l.level, score >> l.level, count(*) FROM scores, (" +
+               each +
+               ") l\n"
+               "  WHERE NOT EXISTS (SELECT 1 FROM rank_counts) GROUP BY game, l.level, score >> l.level;\n";
+    }
+
     // One statement summing the eight ranges: parameter 1 is the game, then low and high per level,
     // written with the database's parameter mark (SQLite's ?N, PostgreSQL's $N). The text is built
     // from constants only; every value arrives as a parameter. (PostgreSQL runs the same sums in its

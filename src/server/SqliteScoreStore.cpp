@@ -24,7 +24,7 @@ const char* const SqliteScoreStore::PageStatement =
 
 namespace {
 
-constexpr const char* schema = R"sql(
+const std::string schema = R"sql(
 CREATE TABLE IF NOT EXISTS scores(
   game TEXT NOT NULL, pid TEXT NOT NULL, name TEXT NOT NULL,
   score INTEGER NOT NULL, level INTEGER NOT NULL, locale TEXT NOT NULL, seq INTEGER NOT NULL,
@@ -35,12 +35,8 @@ INSERT OR IGNORE INTO counters VALUES('seq', 0);
 CREATE TABLE IF NOT EXISTS rank_counts(
   game TEXT NOT NULL, level INTEGER NOT NULL, prefix INTEGER NOT NULL, n INTEGER NOT NULL,
   PRIMARY KEY(game, level, prefix)) WITHOUT ROWID;
--- Counts for rows stored before the counts table existed (or written around it).
-INSERT INTO rank_counts(game, level, prefix, n)
-  SELECT game, l.level, score >> l.level, count(*) FROM scores,
-    (SELECT 56 AS level UNION ALL SELECT 48 UNION ALL SELECT 40 UNION ALL SELECT 32 UNION ALL SELECT 24
-     UNION ALL SELECT 16 UNION ALL SELECT 8 UNION ALL SELECT 0) l
-  WHERE NOT EXISTS (SELECT 1 FROM rank_counts) GROUP BY game, l.level, score >> l.level;
+)sql" + RankTree::BackfillStatement() +
+                           R"sql(
 CREATE TABLE IF NOT EXISTS analytics_events(
   id INTEGER PRIMARY KEY, received_at_ms INTEGER NOT NULL, body TEXT NOT NULL);
 )sql";

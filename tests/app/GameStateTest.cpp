@@ -17,6 +17,8 @@
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
+#include "presentation/PreferenceKeys.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {
@@ -39,7 +41,7 @@ protected:
         options.wordList = TextAsset::Load(ZUNO_BINARY_DIR "/bin/content/words.txt", &error);
         ASSERT_TRUE(options.wordList) << error;
         RegisterMainScene(world.engine().scenes(), options);
-        world.engine().scenes().LoadNow("Main");
+        world.engine().scenes().LoadNow(SceneNames::Main);
         // The first block slides into the hand and comes to rest.
         world.StepSeconds(3);
     }
@@ -66,7 +68,7 @@ protected:
 };
 
 TEST_F(GameStateTest, OutsideThePlaySceneThereIsNoBoard) {
-    Preferences::SetString(PlayerNameKey, "Ada");
+    Preferences::SetString(PreferenceKeys::PlayerName, "Ada");
     const auto state = State(world);
     EXPECT_EQ(state["scene"], "");
     EXPECT_EQ(state["playerName"], "Ada");
@@ -181,7 +183,7 @@ TEST_F(GameStateTest, TheButtonsAreListedWhereAPressFindsThem) {
     start.wordList = TextAsset::FromString("cat\ndog\n");
     StartScene::Register(world.engine().scenes(), start);
     NameScene::Register(world.engine().scenes());
-    world.engine().scenes().LoadNow(StartScene::Name);
+    world.engine().scenes().LoadNow(SceneNames::Start);
     world.StepSeconds(1);
     const auto state = State(world);
     const auto& buttons = state["buttons"];
@@ -194,7 +196,7 @@ TEST_F(GameStateTest, TheButtonsAreListedWhereAPressFindsThem) {
     world.Step();
     world.Release();
     world.StepSeconds(2);
-    EXPECT_EQ(State(world)["scene"], NameScene::Name);
+    EXPECT_EQ(State(world)["scene"], SceneNames::Name);
 }
 
 // With the mascot on, a first game opens with its introduction, and the state says so until a
@@ -206,7 +208,7 @@ TEST_F(GameStateTest, TheStateSaysWhileTheMascotTalks) {
     ASSERT_TRUE(options.wordList) << error;
     options.mascot = true;
     RegisterMainScene(world.engine().scenes(), options);
-    world.engine().scenes().LoadNow("Main");
+    world.engine().scenes().LoadNow(SceneNames::Main);
     world.StepSeconds(3);
     ASSERT_EQ(State(world)["mascotTalking"], true);
     for (int presses = 0; presses < 40 && State(world)["mascotTalking"] == true; ++presses) {

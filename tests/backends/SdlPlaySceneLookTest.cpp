@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/store/Preferences.h"
 #include "presentation/Appearer.h"
+#include "presentation/PreferenceKeys.h"
 #include "testkit/PlayFixture.h"
 #include "testkit/TextLook.h"
 #include "testkit/sdl/OffscreenSdl.h"
@@ -179,7 +180,7 @@ TEST_F(PlaySceneLook, EveryTextOfThePlaySceneReadsAgainstWhatIsBehindIt) {
         for (int c = 0; c < Board::Columns; ++c)
             EXPECT_FALSE(hintLook.ink.Overlaps(CellBox(c, 0))) << "the hint covers cell " << c << " at " << size;
 
-        Preferences::SetInt(Score::HiScoreKey, 120);
+        Preferences::SetInt(PreferenceKeys::HiScore, 120);
         play->hand->gameOver->Show();
         play->world.StepSeconds(1.0f);
         Draw("gameover_" + size + ".png");

@@ -9,6 +9,7 @@
 #include "play/Hand.h"
 #include "play/Tile.h"
 #include "play/TileBlock.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/TestWorld.h"
 #include "testkit/sdl/OffscreenSdl.h"
 
@@ -37,7 +38,7 @@ TEST(SdlPlay, ATouchDragPlacesABlockLikeTheMouseDoes) {
     MainSceneOptions scene;
     scene.wordList = TextAsset::FromString("cat\ndog\n");
     RegisterMainScene(world.engine().scenes(), scene);
-    world.engine().scenes().LoadNow("Main");
+    world.engine().scenes().LoadNow(SceneNames::Main);
     world.StepSeconds(0.5f); // the first block slides into the hand
 
     Hand* hand = FindPlayDriver(world.scene());

@@ -10,6 +10,7 @@
 #include "presentation/Appearer.h"
 #include "sceneflow/CustomButton.h"
 #include "sceneflow/SceneChanger.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/TestWorld.h"
 
 namespace zuno {
@@ -33,7 +34,7 @@ TEST(GameFlow, BootLeadsToPlayAndPlayAgainStartsAFreshGame) {
     RegisterMainScene(world.engine().scenes(), options);
     BootScene::Register(
         world.engine().scenes(), [&sounds] { AddAudioManager(sounds); }, "Main");
-    world.engine().scenes().LoadNow(BootScene::Name);
+    world.engine().scenes().LoadNow(SceneNames::Boot);
     world.StepSeconds(1.5f);
 
     Hand* first = FindPlayDriver(world.scene());

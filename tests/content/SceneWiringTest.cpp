@@ -22,6 +22,7 @@
 #include "sceneflow/ActionButton.h"
 #include "sceneflow/Blinders.h"
 #include "sceneflow/SceneChanger.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/TestAudio.h"
 #include "testkit/TestWorld.h"
 
@@ -59,7 +60,7 @@ void Lay(Layout layout, TestWorld& world) {
     } else if (layout == Layout::Boot) {
         BootScene::Register(
             world.engine().scenes(), [] { testkit::AddTestAudio(); }, "");
-        world.engine().scenes().LoadNow(BootScene::Name);
+        world.engine().scenes().LoadNow(SceneNames::Boot);
     }
 }
 

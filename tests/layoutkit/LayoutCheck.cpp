@@ -18,6 +18,18 @@
 
 namespace zuno::testkit {
 
+float OverlapArea(const Rect& a, const Rect& b, float slack) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > slack && h > slack ? w * h : 0;
+}
+
+bool Inside(const Rect& inner, const Rect& outer, float slack) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
 namespace {
 
 // Rounding of the layout to pixels, and the glyphs' own side bearings.
@@ -25,17 +37,8 @@ constexpr float Slack = 1.0f;
 // How far a flag's or handle's centre may sit from where it belongs.
 constexpr float Aim = 2.5f;
 
-float OverlapArea(const Rect& a, const Rect& b) {
-    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return w > Slack && h > Slack ? w * h : 0;
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.x >= outer.x - Slack && inner.y >= outer.y - Slack &&
-           inner.x + inner.width <= outer.x + outer.width + Slack &&
-           inner.y + inner.height <= outer.y + outer.height + Slack;
-}
+float OverlapArea(const Rect& a, const Rect& b) { return testkit::OverlapArea(a, b, Slack); }
+bool Inside(const Rect& inner, const Rect& outer) { return testkit::Inside(inner, outer, Slack); }
 
 bool Touches(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;

@@ -26,6 +26,11 @@ struct LayoutElement {
     Rect uv{0, 0, 1, 1}; // pictures: the part of the art shown
 };
 
+// How much two rectangles overlap; none when the overlap is at most `slack` wide or high.
+float OverlapArea(const Rect& a, const Rect& b, float slack);
+// Whether `inner` lies within `outer`, `slack` pixels allowed past each side.
+bool Inside(const Rect& inner, const Rect& outer, float slack);
+
 // The layout rules a screen must keep, checked over one frame's draw list and the scene's
 // controls. Every broken rule is one line naming the elements and their rectangles.
 //  - texts lie on screen and inside the panel, field or button that holds them (the nearest

@@ -19,6 +19,7 @@
 #include "play/Board.h"
 #include "play/Hand.h"
 #include "play/Tile.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/BuiltContent.h"
 
 namespace zuno::testkit {
@@ -144,13 +145,13 @@ bool LayoutStage::BuildStart(std::string&) {
     http->boardReachable = what.what.state != "Unreachable";
     // An answer cut off half way: its first rows came, the rest never did.
     if (what.what.state == "Unreadable") http->pageBody = PageOf("FullPage").substr(0, 160);
-    world->engine().scenes().LoadNow(StartScene::Name);
+    world->engine().scenes().LoadNow(SceneNames::Start);
     world->StepSeconds(3);
     return true;
 }
 
 bool LayoutStage::BuildName(std::string& why) {
-    world->engine().scenes().LoadNow("Name");
+    world->engine().scenes().LoadNow(SceneNames::Name);
     world->StepSeconds(1.5f);
     if (what.what.state == "LongName") {
         world->Type("Maximilian Alexandrowitz");
@@ -182,7 +183,7 @@ bool LayoutStage::BuildMain(std::string& why) {
     const std::string& state = what.what.state;
     Preferences::SetString("PlayerName", "Ada");
     if (state != "MascotTalking") SeeEveryTutorial();
-    world->engine().scenes().LoadNow("Main");
+    world->engine().scenes().LoadNow(SceneNames::Main);
     Hand* hand = FindPlayDriver(world->scene());
     if (!hand) {
         why = "the play scene has no play driver";

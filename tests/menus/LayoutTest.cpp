@@ -9,6 +9,7 @@
 #include "content/scenes/MainScene.h"
 #include "content/scenes/NameScene.h"
 #include "content/scenes/StartScene.h"
+#include "layoutkit/LayoutCheck.h"
 #include "mascot/Dude.h"
 #include "mascot/DudeDemoer.h"
 #include "menus/OptionsView.h"
@@ -46,17 +47,8 @@ bool Drawn(const GameObject& go) {
 
 bool HasArea(const Rect& r) { return r.width > 1 && r.height > 1; }
 
-float OverlapArea(const Rect& a, const Rect& b) {
-    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return w > Slack && h > Slack ? w * h : 0;
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.x >= outer.x - Slack && inner.y >= outer.y - Slack &&
-           inner.x + inner.width <= outer.x + outer.width + Slack &&
-           inner.y + inner.height <= outer.y + outer.height + Slack;
-}
+float OverlapArea(const Rect& a, const Rect& b) { return testkit::OverlapArea(a, b, Slack); }
+bool Inside(const Rect& inner, const Rect& outer) { return testkit::Inside(inner, outer, Slack); }
 
 std::string Describe(const Element& e) {
     std::ostringstream out;

@@ -16,6 +16,7 @@
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "presentation/Appearer.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/TestAudio.h"
 
 namespace zuno {
@@ -31,7 +32,7 @@ void RegisterGame(
     TestWorld& world, std::function<void()> addAudio = [] { testkit::AddTestAudio(); }) {
     auto& scenes = world.engine().scenes();
     testkit::RegisterMenuScenes(scenes, TextAsset::FromString(Words));
-    BootScene::Register(scenes, std::move(addAudio), StartScene::Name);
+    BootScene::Register(scenes, std::move(addAudio), SceneNames::Start);
 }
 
 // The game-over card's button with `caption` (the play scene has a "Menu" button of its own too).
@@ -46,12 +47,12 @@ CustomButton* CardButton(Scene& scene, const std::string& caption) {
 TEST(MenuFlow, StartNameAndPlayToTheEndThenBackToTheMenuAndStraightToPlay) {
     TestWorld world(7);
     RegisterGame(world);
-    world.engine().scenes().LoadNow(BootScene::Name);
-    ASSERT_TRUE(StepUntilScene(world, StartScene::Name));
+    world.engine().scenes().LoadNow(SceneNames::Boot);
+    ASSERT_TRUE(StepUntilScene(world, SceneNames::Start));
     world.StepSeconds(1);
 
     testkit::ClickButton(world, "Start");
-    ASSERT_TRUE(StepUntilScene(world, NameScene::Name)) << "no name is stored yet";
+    ASSERT_TRUE(StepUntilScene(world, SceneNames::Name)) << "no name is stored yet";
     world.StepSeconds(1); // the blinders open and the field takes the focus
     world.Type("Ada");
     world.Step();
@@ -76,7 +77,7 @@ TEST(MenuFlow, StartNameAndPlayToTheEndThenBackToTheMenuAndStraightToPlay) {
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(CardButton(world.scene(), "Play again"), nullptr);
     testkit::Click(world, *menu);
-    ASSERT_TRUE(StepUntilScene(world, StartScene::Name));
+    ASSERT_TRUE(StepUntilScene(world, SceneNames::Start));
     EXPECT_FALSE(world.engine().QuitRequested());
     world.StepSeconds(1);
 
@@ -89,15 +90,15 @@ TEST(MenuFlow, ThePlaySceneMenuButtonLeadsBackToTheStartMenu) {
     TestWorld world(3);
     RegisterGame(world);
     Preferences::SetString("PlayerName", "Bo");
-    world.engine().scenes().LoadNow(BootScene::Name);
-    ASSERT_TRUE(StepUntilScene(world, StartScene::Name));
+    world.engine().scenes().LoadNow(SceneNames::Boot);
+    ASSERT_TRUE(StepUntilScene(world, SceneNames::Start));
     world.StepSeconds(1);
     testkit::Tap(world, Key::Return); // Return means nothing on the start menu
     testkit::ClickButton(world, "Start");
     ASSERT_TRUE(StepUntilScene(world, "Main"));
     world.StepSeconds(1);
     testkit::ClickButton(world, "Menu");
-    EXPECT_TRUE(StepUntilScene(world, StartScene::Name));
+    EXPECT_TRUE(StepUntilScene(world, SceneNames::Start));
 }
 
 TEST(MenuFlow, TheMenusPlayTheMenuTrackAndThePlaySceneThePlayTrack) {
@@ -105,8 +106,8 @@ TEST(MenuFlow, TheMenusPlayTheMenuTrackAndThePlaySceneThePlayTrack) {
     const SoundSet sounds = SoundSet::Synthesize();
     RegisterGame(world, [&sounds] { AddAudioManager(sounds); });
     Preferences::SetString("PlayerName", "Cy");
-    world.engine().scenes().LoadNow(BootScene::Name);
-    ASSERT_TRUE(StepUntilScene(world, StartScene::Name));
+    world.engine().scenes().LoadNow(SceneNames::Boot);
+    ASSERT_TRUE(StepUntilScene(world, SceneNames::Start));
     world.StepSeconds(1);
     AudioManager* audio = AudioManager::Instance.Get();
     ASSERT_NE(audio, nullptr);
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, HoldEscape, ::testing::Values("Start", "Name", 
 TEST(MenuFlow, TheQuitButtonQuits) {
     TestWorld world;
     RegisterGame(world);
-    world.engine().scenes().LoadNow(StartScene::Name);
+    world.engine().scenes().LoadNow(SceneNames::Start);
     world.Step(2);
     EXPECT_FALSE(world.engine().QuitRequested());
     testkit::ClickButton(world, "Quit");

@@ -11,6 +11,7 @@
 #include "menus/NameInput.h"
 #include "menus/StartView.h"
 #include "platform/ui/InputField.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/TextLook.h"
 #include "testkit/sdl/OffscreenSdl.h"
 
@@ -88,7 +89,7 @@ constexpr std::pair<int, int> Screens[] = {{1280, 720}, {390, 844}, {640, 360}};
 // texts of body size, 3:1 for the title.
 TEST_F(MenuLook, EveryTextOfTheStartMenuReadsAgainstWhatIsBehindIt) {
     for (const auto& [w, h] : Screens) {
-        Open(StartScene::Name, w, h);
+        Open(SceneNames::Start, w, h);
         Draw("start_" + size + ".png");
         StartView* view = FindComponent<StartView>(world->scene());
         ASSERT_NE(view, nullptr);
@@ -107,7 +108,7 @@ TEST_F(MenuLook, EveryTextOfTheStartMenuReadsAgainstWhatIsBehindIt) {
 
 TEST_F(MenuLook, TheNamePromptReadsAgainstTheSky) {
     for (const auto& [w, h] : Screens) {
-        Open(NameScene::Name, w, h);
+        Open(SceneNames::Name, w, h);
         ExpectReadable({{"prompt", TextReading("Your name for the leaderboard"), 4.5f},
                         {"Play label", TextReading("Play"), 4.5f}});
         TearDown();
@@ -118,7 +119,7 @@ TEST_F(MenuLook, TheNamePromptReadsAgainstTheSky) {
 // begins after it, the two apart.
 TEST_F(MenuLook, TheCaretOfAnEmptyNameFieldStandsBeforeThePlaceholder) {
     for (const auto& [w, h] : Screens) {
-        Open(NameScene::Name, w, h);
+        Open(SceneNames::Name, w, h);
         NameInput* entry = FindComponent<NameInput>(world->scene());
         ASSERT_NE(entry, nullptr);
         InputField& field = *entry->field;
@@ -147,7 +148,7 @@ TEST_F(MenuLook, TheCaretOfAnEmptyNameFieldStandsBeforeThePlaceholder) {
 TEST_F(MenuLook, TheNameNoticeReadsBetweenTheFieldAndTheButton) {
     for (const auto& [w, h] :
          {std::pair{1280, 720}, std::pair{390, 844}, std::pair{600, 1000}, std::pair{2560, 1080}}) {
-        Open(NameScene::Name, w, h);
+        Open(SceneNames::Name, w, h);
         NameInput* entry = FindComponent<NameInput>(world->scene());
         ASSERT_NE(entry, nullptr);
         Tap(*world, Key::Return);

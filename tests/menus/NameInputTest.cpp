@@ -10,6 +10,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 namespace {
@@ -23,15 +24,15 @@ struct NameWorld {
     NameInput* entry = nullptr;
 
     NameWorld() {
-        world.engine().scenes().Register("Main", [this](Scene&) {
+        world.engine().scenes().Register(SceneNames::Main, [this](Scene&) {
             ++mainLoads;
             CreateGameObject("Play");
         });
         NameScene::Register(world.engine().scenes());
         // The scene changer of the first scene, which waits 0.3 s before it loads "Main".
         BootScene::Register(world.engine().scenes(), {}, "");
-        world.engine().scenes().LoadNow(BootScene::Name);
-        world.engine().scenes().LoadNow(NameScene::Name);
+        world.engine().scenes().LoadNow(SceneNames::Boot);
+        world.engine().scenes().LoadNow(SceneNames::Name);
         entry = testkit::FindComponent<NameInput>(world.scene());
     }
     InputField& Field() { return *entry->field; }
@@ -158,7 +159,7 @@ TEST(NameInput, ReturnOnAnEmptyFieldWritesNothingAndStays) {
     n.Finish();
     EXPECT_FALSE(Preferences::HasKey("PlayerName"));
     EXPECT_EQ(n.mainLoads, 0);
-    EXPECT_EQ(n.world.engine().scenes().ActiveSceneName(), NameScene::Name);
+    EXPECT_EQ(n.world.engine().scenes().ActiveSceneName(), SceneNames::Name);
 }
 
 TEST(NameInput, ANameOfSpacesIsStoredAsTyped) {

@@ -15,6 +15,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/ui/Selectable.h"
 #include "play/WordDictionary.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 namespace {
@@ -48,13 +49,13 @@ struct MenuWorld : OnlineWorld {
         if (!online) OnlineSettings::Current().leaderboardUrl.clear();
         server.Serve(PagePath, firstPage);
         auto& scenes = world.engine().scenes();
-        scenes.Register("Main", [this](Scene&) { ++mainLoads; });
-        scenes.Register("Name", [this](Scene&) { ++nameLoads; });
+        scenes.Register(SceneNames::Main, [this](Scene&) { ++mainLoads; });
+        scenes.Register(SceneNames::Name, [this](Scene&) { ++nameLoads; });
         StartSceneOptions options;
         options.wordList = TextAsset::FromString("cat\ndog\nbird\n");
         options.mascot = false;
         StartScene::Register(scenes, options);
-        scenes.LoadNow(StartScene::Name);
+        scenes.LoadNow(SceneNames::Start);
         view = testkit::FindComponent<StartView>(world.scene());
     }
     ScoreManager& Scores() { return *view->scoreManager; }
@@ -315,9 +316,9 @@ TEST_P(StartViewStart, StartLeadsToTheNameEntryOnlyWithoutAStoredName) {
     m.world.Step(3);
     EXPECT_EQ(m.mainLoads, GetParam().main);
     EXPECT_EQ(m.nameLoads, GetParam().name);
-    ASSERT_TRUE(AnalyticsManager::instance);
-    EXPECT_NEAR(AnalyticsManager::instance->startSession, pressedAt, 0.05f);
-    EXPECT_GT(AnalyticsManager::instance->startSession, 1.0f);
+    ASSERT_TRUE(AnalyticsManager::Instance);
+    EXPECT_NEAR(AnalyticsManager::Instance->startSession, pressedAt, 0.05f);
+    EXPECT_GT(AnalyticsManager::Instance->startSession, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartViewStart,
@@ -350,7 +351,7 @@ TEST(StartView, TheWordOfTheDayIsNeverOnTheUnshownList) {
     ASSERT_TRUE(options.unshownWords) << error;
     options.mascot = false;
     StartScene::Register(world.engine().scenes(), options);
-    world.engine().scenes().LoadNow(StartScene::Name);
+    world.engine().scenes().LoadNow(SceneNames::Start);
     StartView* view = testkit::FindComponent<StartView>(world.scene());
     ASSERT_NE(view, nullptr);
     world.Step();

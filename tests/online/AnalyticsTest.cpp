@@ -43,7 +43,7 @@ struct AnalyticsWorld : OnlineWorld {
     ~AnalyticsWorld() {
         sdk.Configure({}, {});
         sdk.SetAnalyticsCollectionEnabled(false);
-        AnalyticsManager::instance.Reset();
+        AnalyticsManager::Instance.Reset();
     }
     void Create() {
         reporter = CreateGameObject("Analytics")->AddComponent<AnalyticsManager>();
@@ -158,7 +158,7 @@ TEST(Analytics, ASecondReporterRemovesOnlyItsComponentAndItsObjectSurvivesLoads)
     EXPECT_FALSE(copy);
     ASSERT_TRUE(object);
     EXPECT_TRUE(again->dontDestroyOnLoad);
-    EXPECT_EQ(AnalyticsManager::instance.Get(), w.reporter);
+    EXPECT_EQ(AnalyticsManager::Instance.Get(), w.reporter);
 }
 
 } // namespace

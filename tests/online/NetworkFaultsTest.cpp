@@ -78,7 +78,7 @@ struct FaultWorld : testkit::OnlineWorld {
     ~FaultWorld() {
         sdk.Configure({}, {});
         sdk.SetAnalyticsCollectionEnabled(false);
-        AnalyticsManager::instance.Reset();
+        AnalyticsManager::Instance.Reset();
     }
 
     // Steps like the game does, timing every frame; true once nothing is left in flight.

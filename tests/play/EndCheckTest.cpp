@@ -133,7 +133,7 @@ TEST(Analytics, ASecondReporterRemovesOnlyItsComponent) {
     auto* first = CreateGameObject("Analytics")->AddComponent<AnalyticsManager>();
     GameObject* again = CreateGameObject("Analytics");
     auto* second = again->AddComponent<AnalyticsManager>();
-    EXPECT_EQ(AnalyticsManager::instance.Get(), first);
+    EXPECT_EQ(AnalyticsManager::Instance.Get(), first);
     EXPECT_EQ(again->GetComponent<AnalyticsManager>(), nullptr);
     EXPECT_TRUE(again->ActiveSelf() && again->IsAlive());
     EXPECT_TRUE(again->dontDestroyOnLoad);

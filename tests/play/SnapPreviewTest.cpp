@@ -26,6 +26,15 @@ struct Preview {
             if (frame[i].kind == DrawKind::Picture && frame[i].name == art) found.emplace_back(i, frame[i]);
         return found;
     }
+    // Deals the bar "cat", holds it over cells 1 to 3 of row 2 and draws a frame; null when no
+    // block was dealt.
+    TileBlock* HoldBarAtLeftOfRow2() {
+        TileBlock* block = play.NextBlock("cat");
+        if (!block) return nullptr;
+        play.HoldOver(block, PlayFixture::Cell(1, 2));
+        play.world.Step();
+        return block;
+    }
     static Vector2 OnScreen(int column, int row) {
         return Camera::Main()->WorldToScreenPoint(PlayFixture::Cell(column, row)).xy();
     }
@@ -37,10 +46,8 @@ struct Preview {
 // Over free cells the three cells of a bar glow green, under the block and over the board.
 TEST(SnapPreview, TheCellsAFittingBlockWouldTakeGlowGreenUnderIt) {
     Preview p;
-    TileBlock* block = p.play.NextBlock("cat");
+    TileBlock* block = p.HoldBarAtLeftOfRow2();
     ASSERT_NE(block, nullptr);
-    p.play.HoldOver(block, PlayFixture::Cell(1, 2));
-    p.play.world.Step();
     const auto glows = p.Draws("snap_glow");
     ASSERT_EQ(glows.size(), 3u);
     for (int c = 0; c < 3; ++c) {
@@ -64,10 +71,8 @@ TEST(SnapPreview, TheCellsAFittingBlockWouldTakeGlowGreenUnderIt) {
 TEST(SnapPreview, ABlockThatClashesGlowsRedWithACrossOnTheTakenCell) {
     Preview p;
     p.play.PlaceLetter(3, 2, "q");
-    TileBlock* block = p.play.NextBlock("cat");
+    TileBlock* block = p.HoldBarAtLeftOfRow2();
     ASSERT_NE(block, nullptr);
-    p.play.HoldOver(block, PlayFixture::Cell(1, 2));
-    p.play.world.Step();
     const auto glows = p.Draws("snap_glow");
     ASSERT_EQ(glows.size(), 3u);
     for (const auto& [index, d] : glows) EXPECT_GT(d.color.r, d.color.g) << "red";

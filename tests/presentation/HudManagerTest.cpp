@@ -97,7 +97,7 @@ TEST(HudManager, ASecondHudRemovesItself) {
     GameObject* copy = CreateGameObject("HUD copy");
     copy->AddComponent<HudManager>();
     EXPECT_FALSE(copy->IsAlive());
-    EXPECT_EQ(HudManager::instance.Get(), f.hud);
+    EXPECT_EQ(HudManager::Instance.Get(), f.hud);
 }
 
 TEST(FlyingText, RisesShrinksFadesAndRemovesItself) {

@@ -260,12 +260,12 @@ TEST(Tweener, ASecondEngineRemovesItselfWhileTheFirstLives) {
     GameObject* copy = CreateGameObject("Tweener copy");
     copy->AddComponent<Tweener>();
     EXPECT_FALSE(copy->IsAlive());
-    EXPECT_EQ(Tweener::instance.Get(), f.tweener);
+    EXPECT_EQ(Tweener::Instance.Get(), f.tweener);
 
     Destroy(&f.tweener->gameObject());
     f.world.Step();
     Tweener* next = CreateGameObject("Next tweener")->AddComponent<Tweener>();
-    EXPECT_EQ(Tweener::instance.Get(), next);
+    EXPECT_EQ(Tweener::Instance.Get(), next);
 }
 
 TEST(EasingCurve, InterpolatesBetweenKeysAndCarriesTheEndSegmentsOn) {

@@ -151,7 +151,7 @@ TEST(Manager, ASecondOneRemovesItsOwnObject) {
     GameObject* copy = CreateGameObject("Manager copy");
     copy->AddComponent<Manager>();
     EXPECT_FALSE(copy->IsAlive());
-    EXPECT_EQ(Manager::instance.Get(), first);
+    EXPECT_EQ(Manager::Instance.Get(), first);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "presentation/Tweener.h"
 #include "sceneflow/Blinders.h"
 #include "sceneflow/SceneChanger.h"
+#include "sceneflow/SceneNames.h"
 #include "testkit/TestAudio.h"
 #include "testkit/TestWorld.h"
 
@@ -36,7 +37,7 @@ struct Flow {
             });
         BootScene::Register(
             world.engine().scenes(), [] { AddTestAudio(); }, sceneToLoadAtStart);
-        world.engine().scenes().LoadNow(BootScene::Name);
+        world.engine().scenes().LoadNow(SceneNames::Boot);
         changer = SceneChanger::Instance.Get();
     }
 
@@ -184,10 +185,10 @@ TEST(SceneChanger, StartUpSceneLoadsThreeTenthsAfterTheFirstFrame) {
 TEST(SceneChanger, LoadingTheFirstSceneAgainKeepsOneChangerAndItsServices) {
     Flow flow;
     flow.Settle();
-    Tweener* tweener = Tweener::instance.Get();
+    Tweener* tweener = Tweener::Instance.Get();
     AudioManager* audio = AudioManager::Instance.Get();
 
-    flow.changer->ChangeScene(BootScene::Name);
+    flow.changer->ChangeScene(SceneNames::Boot);
     flow.world.StepSeconds(1);
     flow.changer->ChangeScene("A");
     flow.world.StepSeconds(1);
@@ -197,7 +198,7 @@ TEST(SceneChanger, LoadingTheFirstSceneAgainKeepsOneChangerAndItsServices) {
         if (go->IsAlive() && go->GetComponent<SceneChanger>()) ++changers;
     EXPECT_EQ(changers, 1);
     EXPECT_EQ(SceneChanger::Instance.Get(), flow.changer);
-    EXPECT_EQ(Tweener::instance.Get(), tweener);
+    EXPECT_EQ(Tweener::Instance.Get(), tweener);
     EXPECT_EQ(AudioManager::Instance.Get(), audio);
     EXPECT_EQ(flow.loads["A"], 1);
     EXPECT_TRUE(flow.blinders().isOpen);

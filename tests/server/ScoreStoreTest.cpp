@@ -3,6 +3,7 @@
 #include "server/StoreFactory.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <set>
@@ -222,6 +223,31 @@ TYPED_TEST(ScoreStoreTest, ReopeningFindsWhatWasStored) {
     this->store.reset();
     const auto again = StoreFactory::Open(this->kind.url, 1);
     EXPECT_EQ(again->LoadPage("zuno", 5, 0).at(0).entry.score, 42);
+}
+
+} // namespace
+
+namespace {
+
+// A store written before the counts table was filled: its rows must rank once it is opened again.
+TEST(SqliteStoreOpening, FillsTheRankCountsOfRowsStoredWithoutThem) {
+    SqliteKind kind;
+    {
+        std::unique_ptr<ScoreStore> store = StoreFactory::Open(kind.url, 1);
+        for (auto [pid, score] : {std::pair{"a", 100}, {"b", 90}, {"c", 80}, {"d", 300}})
+            store->Submit(ScoreEntry{"zuno", pid, std::string("n-") + pid, score, 3, "us"});
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((kind.folder.Path() + "/scores.sqlite3").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM rank_counts", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    std::unique_ptr<ScoreStore> store = StoreFactory::Open(kind.url, 1);
+    EXPECT_EQ(store->Rank("zuno", 1000), 1);
+    EXPECT_EQ(store->Rank("zuno", 95), 3);
+    EXPECT_EQ(store->Rank("zuno", 85), 4);
+    EXPECT_EQ(store->Rank("zuno", 0), 5);
+    EXPECT_EQ(store->Count("zuno"), 4);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "sceneflow/Blinders.h"
 #include "sceneflow/CustomButton.h"
 #include "sceneflow/SceneChanger.h"
+#include "sceneflow/SceneNames.h"
 #include "sceneflow/UIEffect.h"
 
 namespace zuno {
@@ -50,7 +51,7 @@ Transform* MakePanel(const char* name, Transform& parent, float anchorLeft, floa
 } // namespace
 
 void BootScene::Register(SceneManager& scenes, std::function<void()> addAudio, std::string sceneToLoadAtStart) {
-    scenes.Register(Name, [addAudio = std::move(addAudio), start = std::move(sceneToLoadAtStart)](Scene&) {
+    scenes.Register(SceneNames::Boot, [addAudio = std::move(addAudio), start = std::move(sceneToLoadAtStart)](Scene&) {
         Build(addAudio, start);
     });
 }

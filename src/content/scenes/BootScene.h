@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -18,10 +19,9 @@ class SceneChanger;
 // audio manager that `addAudio` adds), then goes on to `sceneToLoadAtStart`.
 class BootScene {
 public:
-    static constexpr const char* Name = "Boot";
-
     // Registers "Boot" with the scene manager; `addAudio` runs inside the scene's build.
-    static void Register(SceneManager& scenes, std::function<void()> addAudio, std::string sceneToLoadAtStart = "Main");
+    static void Register(SceneManager& scenes, std::function<void()> addAudio,
+                         std::string sceneToLoadAtStart = SceneNames::Main);
     // Lays the scene out in the current world and returns its scene changer.
     static SceneChanger* Build(const std::function<void()>& addAudio, const std::string& sceneToLoadAtStart);
 };

@@ -35,6 +35,7 @@
 #include "play/WordDictionary.h"
 #include "presentation/Appearer.h"
 #include "presentation/Mover.h"
+#include "presentation/PreferenceKeys.h"
 #include "presentation/Pulsate.h"
 #include "presentation/Pulsater.h"
 #include "presentation/RandomPosition.h"
@@ -43,6 +44,7 @@
 #include "presentation/ScoreString.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -61,8 +63,8 @@ public:
         if (Score* s = score.Get())
             if (TextRenderer* t = text.Get()) t->text = "Score " + ScoreString(static_cast<float>(s->score));
         if (TextRenderer* b = best.Get())
-            b->text = Preferences::HasKey(Score::HiScoreKey)
-                          ? "Best " + ScoreString(static_cast<float>(Preferences::GetInt(Score::HiScoreKey)))
+            b->text = Preferences::HasKey(PreferenceKeys::HiScore)
+                          ? "Best " + ScoreString(static_cast<float>(Preferences::GetInt(PreferenceKeys::HiScore)))
                           : std::string();
     }
 };
@@ -242,12 +244,12 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
     Ref<Hand> driver(hand);
     MakeLabelledButton(visuals->transform(), "Play again",
                        [driver] {
-                           if (Hand* h = driver.Get()) h->ToScene("Main");
+                           if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
                        },
                        {-150, -120}, {270, 100});
     CustomButton* menu = MakeLabelledButton(visuals->transform(), "Menu",
                                             [driver] {
-                                                if (Hand* h = driver.Get()) h->ToScene(StartScene::Name);
+                                                if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
                                             },
                                             {150, -120}, {270, 100});
     // Side by side the two captions read at one size.
@@ -345,7 +347,7 @@ void BuildMainScene(const MainSceneOptions& options) {
 }
 
 void RegisterMainScene(SceneManager& scenes, MainSceneOptions options) {
-    scenes.Register("Main", [options = std::move(options)](Scene&) { BuildMainScene(options); });
+    scenes.Register(SceneNames::Main, [options = std::move(options)](Scene&) { BuildMainScene(options); });
 }
 
 } // namespace zuno

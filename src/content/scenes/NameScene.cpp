@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -88,7 +89,7 @@ void NameScene::Build() {
 }
 
 void NameScene::Register(SceneManager& scenes) {
-    scenes.Register(Name, [](Scene&) { Build(); });
+    scenes.Register(SceneNames::Name, [](Scene&) { Build(); });
 }
 
 } // namespace zuno

@@ -6,8 +6,6 @@ namespace zuno {
 // The name entry, "Name": a prompt, the one-line field and a confirm button.
 class NameScene {
 public:
-    static constexpr const char* Name = "Name";
-
     static void Build();
     static void Register(SceneManager& scenes);
 };

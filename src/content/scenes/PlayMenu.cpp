@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "play/Hand.h"
 #include "sceneflow/CustomButton.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -67,7 +68,7 @@ void BuildPlayMenu(Hand* hand) {
     Ref<Hand> driver(hand);
     CustomButton* menu = MakeLabelledButton(place->transform(), "Menu",
                                             [driver] {
-                                                if (Hand* h = driver.Get()) h->ToScene(StartScene::Name);
+                                                if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
                                             },
                                             {0, 0}, {MenuWidth, WideHeight});
     menu->GetComponent<RectTransform>()->Stretch();

@@ -29,6 +29,7 @@
 #include "play/WordDictionary.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
+#include "sceneflow/SceneNames.h"
 
 namespace zuno {
 
@@ -226,7 +227,7 @@ void StartScene::Build(const StartSceneOptions& options) {
 }
 
 void StartScene::Register(SceneManager& scenes, StartSceneOptions options) {
-    scenes.Register(Name, [options = std::move(options)](Scene&) { Build(options); });
+    scenes.Register(SceneNames::Start, [options = std::move(options)](Scene&) { Build(options); });
 }
 
 } // namespace zuno

@@ -19,7 +19,6 @@ struct StartSceneOptions {
 // day, "Start" and "Quit", the options, and a mascot popping up at random places.
 class StartScene {
 public:
-    static constexpr const char* Name = "Start";
     // What the leaderboard columns say until the first page arrives.
     static constexpr const char* LoadingText = "Loading…";
 

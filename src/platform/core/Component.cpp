@@ -26,8 +26,6 @@ void Component::StopRoutine(RoutineHandle handle) {
     if (handle) CurrentScheduler().Stop(handle);
 }
 
-void Component::StopAllRoutines() { CurrentScheduler().StopAll(this); }
-
 bool Component::IsRunning(RoutineHandle handle) const { return handle && CurrentScheduler().IsRunning(handle); }
 
 void Component::Invoke(const std::string& name, float seconds, std::function<void()> action) {

@@ -47,7 +47,6 @@ public:
     // Starts a timed routine: it runs at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
-    void StopAllRoutines();
     bool IsRunning(RoutineHandle handle) const;
 
     // Runs `action` once after `seconds` of game time; cancelled by name with CancelInvoke.

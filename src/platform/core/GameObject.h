@@ -81,7 +81,6 @@ private:
     void Attach(std::unique_ptr<Component> component);
     static bool IsLiveComponent(const Component* c);
     void RefreshActiveInHierarchy();
-    void MarkDestroyedTree();
 
     Scene* owningScene;
     Transform transformPart{this};

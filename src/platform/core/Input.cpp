@@ -46,10 +46,6 @@ void InputState::Latch() {
     textEntry.reset();
 }
 
-bool InputState::AnyKeyHeld() const {
-    return std::any_of(keyState.begin(), keyState.end(), [](bool b) { return b; });
-}
-
 namespace {
 const InputState& Current() { return Engine::Require().input(); }
 } // namespace
@@ -62,7 +58,6 @@ bool Input::GetKeyDown(Key key) { return Current().KeyDown(key); }
 bool Input::GetKey(Key key) { return Current().KeyHeld(key); }
 bool Input::GetKeyUp(Key key) { return Current().KeyUp(key); }
 bool Input::AnyKeyDown() { return Current().anyKeyDown || Current().primaryDown; }
-bool Input::AnyKey() { return Current().AnyKeyHeld() || Current().primaryHeld; }
 const std::string& Input::TextEntered() { return Current().text; }
 const std::optional<std::string>& Input::TextReplacement() { return Current().replacement; }
 void Input::RequestTextEntry(const std::string& current) { Engine::Require().input().RequestTextEntry(current); }

@@ -117,7 +117,6 @@ public:
     bool KeyDown(Key k) const { return keys[Index(k)].down; }
     bool KeyHeld(Key k) const { return keys[Index(k)].held; }
     bool KeyUp(Key k) const { return keys[Index(k)].up; }
-    bool AnyKeyHeld() const;
 
 private:
     struct Edge {
@@ -156,7 +155,6 @@ public:
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
     static bool AnyKeyDown();
-    static bool AnyKey();
     static const std::string& TextEntered();
     // The edited field's whole new text, when the platform's own text box changed it this frame.
     static const std::optional<std::string>& TextReplacement();

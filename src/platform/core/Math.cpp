@@ -9,15 +9,6 @@ Quaternion Quaternion::AngleZ(float degrees) {
     return {0, 0, std::sin(half), std::cos(half)};
 }
 
-Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-    const float len = axis.Length();
-    if (len < 1e-12f) return Identity();
-    axis = axis / len;
-    const float half = degrees * Mathf::Deg2Rad * 0.5f;
-    const float s = std::sin(half);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
-}
-
 Quaternion Quaternion::operator*(const Quaternion& b) const {
     return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y + y * b.w + z * b.x - x * b.z,
             w * b.z + z * b.w + x * b.y - y * b.x, w * b.w - x * b.x - y * b.y - z * b.z};

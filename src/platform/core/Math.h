@@ -71,7 +71,6 @@ struct Quaternion {
     static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
     // A turn of `degrees` about the z (view) axis, counter-clockwise for positive angles.
     static Quaternion AngleZ(float degrees);
-    static Quaternion AngleAxis(float degrees, Vector3 axis);
     // Hamilton product: the rotation `b` applied in the frame of `a`.
     Quaternion operator*(const Quaternion& b) const;
     Vector3 operator*(Vector3 v) const;
@@ -96,12 +95,6 @@ inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; 
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
-}
-// 3t^2 - 2t^3 of t clamped to 0..1, mapped onto from..to.
-inline float SmoothStep(float from, float to, float t) {
-    t = Clamp01(t);
-    t = -2.0f * t * t * t + 3.0f * t * t;
-    return to * t + from * (1.0f - t);
 }
 // Rounds to the nearest integer, ties to the even one.
 inline float RoundHalfEven(float v) { return std::nearbyint(v); }

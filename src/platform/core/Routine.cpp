@@ -118,7 +118,6 @@ void Scheduler::Resume(std::size_t index) {
 
 void Scheduler::Step(double gameTime, double realTime, std::uint64_t frame) {
     Sync(gameTime, realTime, frame);
-    stepping = true;
     const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = entries[i];
@@ -144,7 +143,6 @@ void Scheduler::Step(double gameTime, double realTime, std::uint64_t frame) {
             if (action) action();
         }
     }
-    stepping = false;
     entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.dead; }), entries.end());
 }
 

@@ -105,6 +105,11 @@ public:
     bool IsCalling(const Component* owner, const std::string& name) const;
     bool IsRunning(RoutineHandle handle) const;
 
+    std::size_t Count() const;
+
+private:
+    friend class Engine; // the frame steps below are the engine's alone
+
     // Resumes everything that is due in this frame. `gameTime` and `realTime` are the clocks of
     // the frame; `frame` its number. Entries started during this step wait for a later frame.
     void Step(double gameTime, double realTime, std::uint64_t frame);
@@ -115,9 +120,7 @@ public:
         nowReal = realTime;
         nowFrame = frame;
     }
-    std::size_t Count() const;
 
-private:
     struct Entry {
         std::uint64_t id = 0;
         const Component* owner = nullptr;
@@ -143,7 +146,6 @@ private:
     double nowGame = 0;
     double nowReal = 0;
     std::uint64_t nowFrame = 0;
-    bool stepping = false;
 };
 
 } // namespace zuno

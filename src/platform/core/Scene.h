@@ -53,11 +53,6 @@ public:
         return made;
     }
 
-    // Frame steps (see Engine::Step for the order).
-    void RunStarts();
-    void RunUpdates();
-    void FreeDestroyed();
-
     // Destroys every root object not marked to survive scene loads.
     void DestroyAllButPersistent();
 
@@ -66,6 +61,11 @@ public:
     std::size_t LiveObjectCount() const;
 
 private:
+    // Frame steps, which only the engine runs (see Engine::Step for the order).
+    void RunStarts();
+    void RunUpdates();
+    void FreeDestroyed();
+
     void Register(Component* component);
     void RunAwake(Component* component);
     void DestroyTree(GameObject* object);
@@ -77,6 +77,7 @@ private:
     bool anyDestroyed = false;
 
     friend class GameObject;
+    friend class Engine;
 };
 
 // RAII form of a construction scope.

@@ -121,8 +121,6 @@ public:
     bool StillAlive(bool withChildren = true) const;
     bool IsEmitting() const { return emitting; }
     int ParticleCount() const { return static_cast<int>(particles.size()); }
-    // Seconds into the current emission cycle.
-    float CycleTime() const { return cycleTime; }
 
     // The renderer's read-only view: the live particles, oldest first, and where to draw them.
     const std::vector<Particle>& Particles() const { return particles; }

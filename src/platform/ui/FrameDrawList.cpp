@@ -16,4 +16,10 @@ void FrameDrawList::Build(const Scene& scene, Vector2 screenPixels, DrawList& li
     for (const Canvas* canvas : Canvas::AllInDrawOrder()) canvas->AppendDraw(list, ++index);
 }
 
+void DrawingBackend::Present(Scene& scene) {
+    if (!Draws()) return;
+    FrameDrawList::Build(scene, ScreenSize(), drawList);
+    Draw(drawList);
+}
+
 } // namespace zuno

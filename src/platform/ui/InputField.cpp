@@ -103,11 +103,6 @@ void InputField::ActivateInputField() {
     Refresh();
 }
 
-void InputField::DeactivateInputField() {
-    focused = false;
-    Refresh();
-}
-
 bool InputField::CaretVisible() const {
     if (!focused) return false;
     if (caretBlinkRate <= 0) return true;

@@ -41,7 +41,6 @@ public:
 
     bool IsFocused() const { return focused; }
     void ActivateInputField();
-    void DeactivateInputField();
     // Whether the caret is drawn in this frame.
     bool CaretVisible() const;
 

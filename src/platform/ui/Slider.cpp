@@ -22,11 +22,6 @@ void Slider::SetValue(float v) {
         if (listener) listener(value);
 }
 
-void Slider::SetValueWithoutNotify(float v) {
-    value = Clamped(v);
-    UpdateVisuals();
-}
-
 float Slider::NormalizedValue() const {
     if (maxValue == minValue) return 0;
     return Mathf::Clamp01((value - minValue) / (maxValue - minValue));

@@ -27,7 +27,6 @@ public:
     float Value() const { return value; }
     // Clamps to the range, and runs onValueChanged when the value actually changes.
     void SetValue(float v);
-    void SetValueWithoutNotify(float v);
     // The value as a fraction 0..1 of the range.
     float NormalizedValue() const;
 

@@ -1,15 +1,14 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 
 #include "platform/render/Blitter.h"
-#include "platform/ui/FrameDrawList.h"
 
 namespace zuno {
 
 void HeadlessBackend::Present(Scene& scene) {
     ++framesPresented;
-    if (!blitter) return;
-    FrameDrawList::Build(scene, size, drawList);
-    drawList.Rasterize(*blitter);
+    DrawingBackend::Present(scene);
 }
+
+void HeadlessBackend::Draw(const DrawList& list) { list.Rasterize(*blitter); }
 
 } // namespace zuno

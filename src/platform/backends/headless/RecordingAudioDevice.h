@@ -79,14 +79,12 @@ public:
     void SetHighpassCutoff(float hz) override;
     void Update(float deltaSeconds) override;
 
-    const std::vector<Call>& Calls() const { return calls; }
     // The recorded calls of one kind, in order.
     std::vector<Call> CallsOf(CallKind kind) const;
     void ClearCalls() { calls.clear(); }
 
     // The state of a live source, or nullptr.
     const SourceState* Source(SourceId source) const;
-    std::size_t SourceCount() const { return sources.size(); }
 
     Vector3 listenerPosition;
     bool lowpassEnabled = false;

@@ -202,10 +202,8 @@ Vector2 SdlBackend::ScreenSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void SdlBackend::Present(Scene& scene) {
-    if (!renderer) return;
-    FrameDrawList::Build(scene, ScreenSize(), drawList);
-    drawList.Rasterize(*sdlBlitter);
+void SdlBackend::Draw(const DrawList& list) {
+    list.Rasterize(*sdlBlitter);
     SDL_RenderPresent(renderer);
 }
 

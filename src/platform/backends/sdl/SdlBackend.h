@@ -10,6 +10,7 @@
 #include "platform/core/Paths.h"
 #include "platform/render/Cursor.h"
 #include "platform/render/DrawList.h"
+#include "platform/ui/FrameDrawList.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -48,7 +49,7 @@ struct FrameCapture {
 // one), drawing each frame's draw list through SdlBlitter, and the window's mouse, touch and
 // keyboard events fed to the engine's input. Failures never throw: a backend that could not open reports it in Error()
 // and then draws nothing and asks to quit.
-class SdlBackend : public PlatformBackend {
+class SdlBackend : public DrawingBackend {
 public:
     explicit SdlBackend(std::filesystem::path contentDir = Paths::DefaultContentDir(), SdlOptions options = {});
     ~SdlBackend() override;
@@ -74,7 +75,6 @@ public:
     void SetSafeInsets(ScreenInsets covered) { insets = covered; }
     // Whether the frame is drawn by SDL's software renderer.
     bool Software() const;
-    void Present(Scene& scene) override;
 
     // Handles one SDL event as PollEvents does (tests feed events through SDL_PushEvent).
     void HandleEvent(const SDL_Event& event, InputState& input);
@@ -91,8 +91,10 @@ public:
     bool SaveScreenshot(const std::string& pngPath) const;
 
     SdlBlitter& blitter() { return *sdlBlitter; }
-    // The list the last frame was drawn from.
-    const DrawList& LastDrawList() const { return drawList; }
+
+protected:
+    bool Draws() const override { return renderer != nullptr; }
+    void Draw(const DrawList& list) override;
 
 private:
     void FeedWindowPoint(InputState& input, float x, float y);
@@ -104,7 +106,6 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlBlitter> sdlBlitter;
-    DrawList drawList;                          // kept between frames so its buffers are reused
     std::map<std::string, SDL_Cursor*> cursors; // by art name, size and hot spot
     std::int64_t activeFinger = 0;              // the touch that acts as the pointer, while hasFinger
     bool hasFinger = false;

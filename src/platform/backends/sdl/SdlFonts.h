@@ -41,7 +41,6 @@ public:
 
     // False when the fonts could not be opened; nothing is drawn then.
     bool Ready() const { return ready; }
-    const std::filesystem::path& Directory() const { return fontDir; }
     int PointSize(float lineHeight) const;
     // A line's height per point of font size.
     float LineSkipPerPoint() const { return lineSkipPerPoint; }
