@@ -77,7 +77,7 @@ bool AutoplayBot::Plan() {
     Score* score = hand->score.Get();
     if (!block || !dict || !score || block->tiles.empty()) return false;
     const Planner planner([dict](std::string_view w) { return dict->IsWord(w); });
-    auto choice = planner.Choose(hand->BoardState(), BlockShape(*block), score->multiplier);
+    auto choice = planner.Choose(hand->BoardState(), BlockShape(*block), score->Multiplier());
     if (!choice) return false; // nothing fits: the end check will close the game
 
     // Grab by the first letter tile, and aim so that the grab's offset brings the origin onto
@@ -219,8 +219,8 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
     result.frames = engine.clock().frame - startFrame;
     result.gameSeconds = engine.clock().gameTime - startTime;
     if (Score* score = hand->score.Get()) {
-        result.score = score->score;
-        result.moves = score->moves;
+        result.score = score->Total();
+        result.moves = score->Moves();
     }
     if (over) WaitForSubmission(*hand);
     if (trace && over) {

@@ -88,14 +88,14 @@ std::string GameStateJson(Engine& engine) {
     const Dude* mascot = hand->dude.Get();
     state["mascotTalking"] = mascot && mascot->Showing();
     if (const Score* score = hand->score.Get()) {
-        state["score"] = score->score;
-        state["multiplier"] = score->multiplier;
-        state["moves"] = score->moves;
+        state["score"] = score->Total();
+        state["multiplier"] = score->Multiplier();
+        state["moves"] = score->Moves();
         if (const ScoreManager* manager = score->scoreManager.Get()) {
-            state["submissions"] = manager->submissions.size();
-            if (!manager->submissions.empty()) state["submittedScore"] = manager->submissions.back().scoreSub;
+            state["submissions"] = manager->Submissions().size();
+            if (!manager->Submissions().empty()) state["submittedScore"] = manager->Submissions().back().scoreSub;
             state["submissionPending"] = manager->SubmissionPending();
-            state["rank"] = manager->localRank;
+            state["rank"] = manager->LocalRank();
         }
     }
     // The word panel's text: the last definition the dictionary sent.

@@ -66,8 +66,8 @@ bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::strin
 
 void StartView::ScoresLoaded() {
     const int rows = scoreManager->perPage;
-    leaderboardNames->text = PadToRows(scoreManager->leaderBoardPositionsString, rows);
-    leaderboardScores->text = PadToRows(scoreManager->leaderBoardScoresString, rows);
+    leaderboardNames->text = PadToRows(scoreManager->PositionsText(), rows);
+    leaderboardScores->text = PadToRows(scoreManager->ScoresText(), rows);
     ShowOfflineNote(false);
     failedAt = -1;
     ShowRows();
@@ -110,7 +110,7 @@ void StartView::ShowOfflineNote(bool shown) {
 void StartView::Update() {
     if (!scoreManager) return;
     Dim(backButton.Get(), page > 0);
-    Dim(forwardButton.Get(), !scoreManager->endReached && rowsShown);
+    Dim(forwardButton.Get(), !scoreManager->EndReached() && rowsShown);
     // A board that could not be reached is asked again now and then, so it comes back by itself.
     if (failedAt >= 0 && Time::GameTime() - failedAt >= RetrySeconds) {
         failedAt = -1;
@@ -133,7 +133,7 @@ void StartView::Dim(Selectable* button, bool usable) {
 void StartView::ChangePage(std::int32_t direction) {
     const std::int32_t next = page + direction;
     if (next < 0) return;
-    if (direction >= 1 && scoreManager->endReached) return;
+    if (direction >= 1 && scoreManager->EndReached()) return;
     page = next;
     scoreManager->LoadLeaderBoards(next);
 }

@@ -13,8 +13,6 @@ namespace zuno {
 // dependencies on its first frame, then switches collection on and logs the app-open event.
 class AnalyticsManager : public Component, public SingleInstance<AnalyticsManager> {
 public:
-    // The older spelling, still used where a game ends.
-    static inline Ref<AnalyticsManager>& instance = Instance;
     AnalyticsSdk::DependencyStatus dependencyStatus = AnalyticsSdk::DependencyStatus::UnavailableOther;
     // Game clock (scaled seconds) at which the player last started a game from the menu.
     float startSession = 0;

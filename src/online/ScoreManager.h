@@ -42,22 +42,11 @@ public:
     // read); the start menu then tells the player the board is out of reach.
     std::vector<std::function<void()>> onFailed;
     std::string playerName;
-    std::int32_t check = 0;
-    std::int64_t score = 0;
-    std::int64_t wave = 0;
-    std::string identifier;
-    std::int32_t localRank = -1;
-    std::string leaderBoardPositionsString;
-    std::string leaderBoardScoresString;
-    bool endReached = false;
     CustomCertificateHandler certHandler;
-    LeaderBoard data;
 
     // The server's base address and the check constants; taken from the settings at creation.
     std::string baseUrl;
     CheckConstants checkConstants;
-    // Every submission handed over, oldest first.
-    std::vector<Submission> submissions;
 
     // The first live client becomes the instance; a later one removes its scene object.
     void Awake() override;
@@ -77,6 +66,21 @@ public:
     // The submissions kept for sending again, oldest first.
     static std::vector<Submission> Unsent();
 
+    // The check number and the score of the last submission (0 once forgotten).
+    std::int32_t Check() const { return check; }
+    std::int64_t LastScore() const { return score; }
+    // The rank of the last submission once looked up; -1 before.
+    std::int32_t LocalRank() const { return localRank; }
+    // The page shown last, as its two columns (rank and name, score) of one line per row.
+    const std::string& PositionsText() const { return leaderBoardPositionsString; }
+    const std::string& ScoresText() const { return leaderBoardScoresString; }
+    // Whether the page shown last is the board's last.
+    bool EndReached() const { return endReached; }
+    // The page shown last.
+    const LeaderBoard& Page() const { return data; }
+    // Every submission handed over, oldest first.
+    const std::vector<Submission>& Submissions() const { return submissions; }
+
     std::string PageUrl(std::int32_t p) const;
     std::string SubmissionUrl() const;
     std::string SubmissionUrl(const Submission& submission) const;
@@ -95,6 +99,18 @@ private:
     void ShowPage();
     void PageFailed();
     HttpRequest Get(std::string url) const;
+
+    // The last submission as sent.
+    std::int32_t check = 0;
+    std::int64_t score = 0;
+    std::int64_t wave = 0;
+    std::string identifier;
+    std::int32_t localRank = -1;
+    std::string leaderBoardPositionsString;
+    std::string leaderBoardScoresString;
+    bool endReached = false;
+    LeaderBoard data;
+    std::vector<Submission> submissions;
 
     int submissionsInFlight = 0;
     bool sendingUnsent = false;

@@ -14,7 +14,7 @@ const char* GameAnalytics::GameRating(float seconds) {
 
 // A game played without a reporter (a scene started on its own) reports nothing.
 void GameAnalytics::GameEnded() {
-    if (AnalyticsManager* analytics = AnalyticsManager::instance.Get())
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get())
         analytics->LogEvent(GameRating(Time::GameTime() - analytics->startSession));
 }
 

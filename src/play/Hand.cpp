@@ -57,7 +57,7 @@ void Hand::Spawn() {
 
     // The block slides in from the right.
     const Vector3 target = handPos + block->handOffset;
-    if (Tweener* tweener = Tweener::instance.Get())
+    if (Tweener* tweener = Tweener::Instance.Get())
         tweener->MoveTo(&block->transform(), target, 0.2f, 0, TweenEasings::BounceEaseOut);
     PlaySwooshPair(target);
     Invoke("DoEndCheck", 0.5f, [this] { DoEndCheck(); });
@@ -74,7 +74,7 @@ Routine Hand::WaitForAll() {
         if (Tile* tile = ref.Get(); tile && std::find(uniques.begin(), uniques.end(), tile) == uniques.end())
             uniques.push_back(tile);
 
-    const int multiplierUsed = score->multiplier;
+    const int multiplierUsed = score->Multiplier();
     const int addition = score->Add(static_cast<int>(uniques.size()));
 
     if (onTurnScored) {
@@ -82,7 +82,7 @@ Routine Hand::WaitForAll() {
         record.words = words;
         record.points = addition;
         record.multiplier = multiplierUsed;
-        record.score = score->score + addition;
+        record.score = score->Total() + addition;
         const Vector3 first = gridFirst->Position();
         if (TileBlock* block = current.Get()) {
             for (const Ref<Tile>& ref : block->tiles) {

@@ -37,6 +37,13 @@ int Score::Add(int amount) {
     return points;
 }
 
+void Score::Restore(int restoredScore, int restoredMultiplier, int restoredMoves) {
+    score = restoredScore;
+    multiplier = restoredMultiplier;
+    moves = restoredMoves;
+    if (TextRenderer* text = multi.Get()) text->text = "x" + std::to_string(multiplier);
+}
+
 int Score::Points(int tiles, int multiplier) {
     const float square = static_cast<float>(tiles) * static_cast<float>(tiles);
     return multiplier * static_cast<int>(square);

@@ -25,10 +25,17 @@ public:
     Ref<TextRenderer> addition;
     Ref<Appearer> additionAppearer;
     Ref<ScoreManager> scoreManager;
-    int score = 0;
-    float shownScore = 0;
-    int multiplier = 1;
-    int moves = 0;
+
+    // The points of this game so far.
+    int Total() const { return score; }
+    // The score as eased for display.
+    float Shown() const { return shownScore; }
+    // The multiplier the next placement with words scores under.
+    int Multiplier() const { return multiplier; }
+    // Placements so far.
+    int Moves() const { return moves; }
+    // Takes up a game where it stood: its score (the shown score counts up to it), multiplier and moves.
+    void Restore(int score, int multiplier, int moves);
 
     // Counts one placement of `amount` distinct exploding tiles and returns its points at once;
     // they join the score two seconds later.
@@ -49,6 +56,11 @@ private:
     void ClearMulti();
     void UpdateMulti();
     static void GenerateIdIfNeeded();
+
+    int score = 0;
+    float shownScore = 0;
+    int multiplier = 1;
+    int moves = 0;
 };
 
 } // namespace zuno

@@ -21,7 +21,7 @@ namespace {
 constexpr int RefusedBuzzMs = 25;
 
 void MoveTo(Transform& t, Vector3 target, float duration) {
-    if (Tweener* tweener = Tweener::instance.Get())
+    if (Tweener* tweener = Tweener::Instance.Get())
         tweener->MoveTo(&t, target, duration, 0, TweenEasings::BounceEaseOut);
 }
 

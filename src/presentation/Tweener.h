@@ -23,8 +23,6 @@ class Tweener : public Component, public SingleInstance<Tweener> {
 public:
     std::vector<EasingCurve> customEasings;
     std::vector<std::unique_ptr<TweenAction>> actions;
-    // The older spelling, still used by the hand and the blocks.
-    static inline Ref<Tweener>& instance = Instance;
 
     void Awake() override;
     void Update() override;

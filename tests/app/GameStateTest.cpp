@@ -164,7 +164,7 @@ TEST_F(GameStateTest, TheOnlineSideShowsTheSubmissionsAndTheWordPanel) {
     EXPECT_EQ(fresh["definition"], hand->definer->field->text);
 
     hand->definer->field->text = "ear, noun, the sense organ for hearing";
-    hand->score->score = 42;
+    hand->score->Restore(42, 1, 0);
     hand->score->UploadScore();
     const auto sending = State(world);
     EXPECT_EQ(sending["definition"], "ear, noun, the sense organ for hearing");

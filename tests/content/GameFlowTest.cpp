@@ -62,7 +62,7 @@ TEST(GameFlow, BootLeadsToPlayAndPlayAgainStartsAFreshGame) {
     EXPECT_FALSE(old);
     Hand* fresh = FindPlayDriver(world.scene());
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->score->score, 0);
+    EXPECT_EQ(fresh->score->Total(), 0);
     EXPECT_TRUE(fresh->Current());
     EXPECT_TRUE(SceneChanger::Instance); // the services survived the change
     EXPECT_TRUE(AudioManager::Instance);

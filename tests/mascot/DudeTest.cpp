@@ -153,7 +153,7 @@ TEST(TurnTutorials, AFirstWordWorthMoreThanTwoHundredShowsWordAndBigRoundWaits) 
     TutorialPlay t("crate\n", {Tutorial::Intro});
     t.play.PlaceWord(0, 3, "cr");
     TileBlock* block = t.play.NextBlock("ate");
-    t.play.score->multiplier = 9;
+    t.play.score->Restore(0, 9, 0);
     t.play.DragTo(block, 2, 3);
     const TurnRecord* turn = t.play.WaitForTurn();
     ASSERT_NE(turn, nullptr);

@@ -115,7 +115,7 @@ TEST(StartView, BackOnTheFirstPageDoesNothing) {
 TEST(StartView, ForwardAfterAShortPageDoesNothing) {
     MenuWorld m(Page(3));
     m.Settle();
-    ASSERT_TRUE(m.Scores().endReached);
+    ASSERT_TRUE(m.Scores().EndReached());
     m.Press(">");
     EXPECT_EQ(m.PageRequests(), 1);
     EXPECT_EQ(m.view->page, 0);

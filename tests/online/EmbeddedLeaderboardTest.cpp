@@ -94,26 +94,26 @@ TEST(EmbeddedLeaderboard, TheGamesClientSubmitsLoadsRanksAndDefinesOverPinnedHtt
     EXPECT_TRUE(CustomCertificateHandler::PUB_KEY().starts_with("sha256//"));
 
     ASSERT_TRUE(w.Submit("Bob", 3000, 20, "pid-bob"));
-    EXPECT_EQ(w.manager->localRank, 1);
+    EXPECT_EQ(w.manager->LocalRank(), 1);
     ASSERT_TRUE(w.Submit("Ada & Co", 1200, 14, "pid-ada"));
-    EXPECT_EQ(w.manager->localRank, 2);
+    EXPECT_EQ(w.manager->LocalRank(), 2);
 
     ASSERT_TRUE(w.LoadFirstPage());
-    ASSERT_EQ(w.manager->data.scores.size(), 2u);
-    const LeaderBoardScore& first = w.manager->data.scores[0];
+    ASSERT_EQ(w.manager->Page().scores.size(), 2u);
+    const LeaderBoardScore& first = w.manager->Page().scores[0];
     EXPECT_EQ(first.name, "Bob");
     EXPECT_EQ(first.score, "3000");
     EXPECT_EQ(first.level, "20");
     EXPECT_EQ(first.position, 1);
     EXPECT_EQ(first.locale, "us");
-    const LeaderBoardScore& second = w.manager->data.scores[1];
+    const LeaderBoardScore& second = w.manager->Page().scores[1];
     EXPECT_EQ(second.name, "Ada & Co");
     EXPECT_EQ(second.score, "1200");
     EXPECT_EQ(second.position, 2);
     EXPECT_EQ(second.locale, "us");
-    EXPECT_EQ(w.manager->leaderBoardPositionsString, "1. Bob\n2. Ada & Co\n");
-    EXPECT_EQ(w.manager->leaderBoardScoresString, ScoreString(3000) + "\n" + ScoreString(1200) + "\n");
-    EXPECT_TRUE(w.manager->endReached);
+    EXPECT_EQ(w.manager->PositionsText(), "1. Bob\n2. Ada & Co\n");
+    EXPECT_EQ(w.manager->ScoresText(), ScoreString(3000) + "\n" + ScoreString(1200) + "\n");
+    EXPECT_TRUE(w.manager->EndReached());
 
     // An inflected form answers with its headword's entry.
     w.definer->DefineWord("dogs");
@@ -136,13 +136,13 @@ TEST(EmbeddedLeaderboard, AnotherPinnedKeyIsRefusedSilentlyAndNothingIsStored) {
     OnlineSettings::Current().pinnedKey = testkit::TestCertificates::Get().otherPin;
 
     ASSERT_TRUE(w.Submit("Eve", 5000, 30, "pid-eve"));
-    EXPECT_EQ(w.manager->localRank, -1);
+    EXPECT_EQ(w.manager->LocalRank(), -1);
     w.manager->LoadLeaderBoards(0);
     w.definer->DefineWord("dogs");
     ASSERT_TRUE(w.Settle());
     w.world.Step(10);
     EXPECT_EQ(w.loaded, 0);
-    EXPECT_TRUE(w.manager->data.scores.empty());
+    EXPECT_TRUE(w.manager->Page().scores.empty());
     EXPECT_EQ(w.definer->field->text, "before");
     EXPECT_EQ(w.DeliverEvents(CustomCertificateHandler::PUB_KEY()), 0u);
     EXPECT_GT(w.EventsFileSize(), 0u) << "the refused events stay in the file";
@@ -150,8 +150,8 @@ TEST(EmbeddedLeaderboard, AnotherPinnedKeyIsRefusedSilentlyAndNothingIsStored) {
     // With the right key the server answers, and it never stored the refused submission.
     OnlineSettings::Current().pinnedKey = rightPin;
     ASSERT_TRUE(w.LoadFirstPage());
-    EXPECT_TRUE(w.manager->data.scores.empty());
-    EXPECT_TRUE(w.manager->endReached);
+    EXPECT_TRUE(w.manager->Page().scores.empty());
+    EXPECT_TRUE(w.manager->EndReached());
 }
 
 } // namespace

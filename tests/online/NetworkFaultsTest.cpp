@@ -136,9 +136,9 @@ TEST_P(NetworkFaults, TheGameKeepsSteppingFailsSilentlyAndLosesNothing) {
     }
     // Nothing reached the player: no page, no rank, no definition.
     EXPECT_EQ(w.pagesShown, 0);
-    EXPECT_TRUE(w.manager->leaderBoardScoresString.empty());
-    EXPECT_TRUE(w.manager->data.scores.empty());
-    EXPECT_EQ(w.manager->localRank, -1);
+    EXPECT_TRUE(w.manager->ScoresText().empty());
+    EXPECT_TRUE(w.manager->Page().scores.empty());
+    EXPECT_EQ(w.manager->LocalRank(), -1);
     EXPECT_EQ(w.definer->field->text, "before");
     EXPECT_FALSE(w.definitionVisuals->ActiveSelf());
     // Nothing stored changed, and every event waits in its file for a later batch.

@@ -43,7 +43,7 @@ TEST(PlaySubmission, ABotGameIsSubmittedAndItsRankReadBeforeItEnds) {
     if (result.score >= 1) {
         EXPECT_EQ(rank, "/leaderboards/get-rank.php?score=" + std::to_string(result.score) +
                             "&name=Bot%20%26%20Co&pid=" + DeviceId::Get() + "&game=zuno");
-        EXPECT_EQ(ScoreManager::Instance->localRank, 4);
+        EXPECT_EQ(ScoreManager::Instance->LocalRank(), 4);
     }
     EXPECT_GE(result.score, 1);
 }

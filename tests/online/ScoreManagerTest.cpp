@@ -79,7 +79,7 @@ TEST(ScoreManagerRequests, TheSubmissionEncodesEachFieldAndKeepsTheCommas) {
     w.manager->SubmitScore(TrickyName, 1234, 20, "3f2a-id");
     ASSERT_TRUE(w.Settle());
     const std::int64_t check = Secrets::GetVerificationNumber(TrickyName, 1234, 20);
-    EXPECT_EQ(w.manager->check, check);
+    EXPECT_EQ(w.manager->Check(), check);
     EXPECT_EQ(w.LastTarget(), "/leaderboards/save-score.php?str=" + TrickyEncoded + ",3f2a-id,20,1234," +
                                   std::to_string(check) + ",zuno");
 }
@@ -92,7 +92,7 @@ TEST(ScoreManagerRequests, SubmissionsCarryTheHandWorkedRecordLines) {
     for (const known::KnownCheck& c : known::KnownChecks()) {
         const std::size_t before = w.server.Requests().size();
         w.manager->SubmitScore(c.name, c.score, c.level, known::Pid);
-        EXPECT_EQ(w.manager->check, c.check) << c.label;
+        EXPECT_EQ(w.manager->Check(), c.check) << c.label;
         ASSERT_TRUE(w.StepUntil([&] { return !w.manager->SubmissionPending() && w.client->InFlight() == 0; }));
         const auto seen = w.server.Requests();
         ASSERT_EQ(seen.size(), before + 2) << c.label;
@@ -116,7 +116,7 @@ TEST(ScoreManagerRequests, TheRankIsAskedWithTheDeviceIdentifier75HundredthsAfte
     EXPECT_EQ(w.LastTarget(),
               "/leaderboards/get-rank.php?score=1234&name=" + TrickyEncoded + "&pid=" + DeviceId::Get() + "&game=zuno");
     EXPECT_NE(DeviceId::Get(), "submitted-id");
-    EXPECT_TRUE(w.StepUntil([&] { return w.manager->localRank == 17; }));
+    EXPECT_TRUE(w.StepUntil([&] { return w.manager->LocalRank() == 17; }));
 }
 
 TEST(ScoreManagerRank, AScoreOfZeroIsNeverLookedUp) {
@@ -139,7 +139,7 @@ TEST(ScoreManagerRank, AFailedSubmissionStillLooksUpTheRankAndABadRankBodyChange
     w.world.StepSeconds(0.8f);
     ASSERT_TRUE(w.StepUntil([&] { return w.server.Requests().size() == 2 && w.client->InFlight() == 0; }));
     w.world.Step();
-    EXPECT_EQ(w.manager->localRank, -1);
+    EXPECT_EQ(w.manager->LocalRank(), -1);
     EXPECT_FALSE(w.manager->SubmissionPending());
 }
 
@@ -161,17 +161,22 @@ TEST_P(ScoreManagerPage, BuildsTheColumnsAndFlags) {
     const PageCase& c = GetParam();
     LeaderboardWorld w;
     w.manager->perPage = 3;
-    w.manager->leaderBoardPositionsString = "old";
+    // A page shown before, which the new one replaces whole.
+    w.server.Serve("/leaderboards/load-scores.php", Page({Row("old", "5", 1, "gb")}));
+    w.manager->LoadLeaderBoards(0);
+    ASSERT_TRUE(w.Settle());
+    w.world.Step();
+    ASSERT_FALSE(w.manager->PositionsText().empty());
     w.server.Serve("/leaderboards/load-scores.php", Page(c.rows));
     w.manager->LoadLeaderBoards(0);
     ASSERT_TRUE(w.Settle());
     w.world.Step();
-    EXPECT_EQ(w.loaded, 1);
-    EXPECT_EQ(w.manager->leaderBoardPositionsString, c.positions);
-    EXPECT_EQ(w.manager->leaderBoardScoresString, c.scores);
-    EXPECT_EQ(w.manager->endReached, c.endReached);
+    EXPECT_EQ(w.loaded, 2);
+    EXPECT_EQ(w.manager->PositionsText(), c.positions);
+    EXPECT_EQ(w.manager->ScoresText(), c.scores);
+    EXPECT_EQ(w.manager->EndReached(), c.endReached);
     EXPECT_EQ(w.EnabledFlags(), c.flagsShown);
-    EXPECT_EQ(w.manager->data.scores.size(), c.rows.size());
+    EXPECT_EQ(w.manager->Page().scores.size(), c.rows.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,9 +219,9 @@ TEST_P(ScoreManagerUnreadableRow, IsSkippedAndTheRestOfThePageShows) {
         ASSERT_TRUE(w.Settle());
         w.world.Step();
         EXPECT_EQ(w.loaded, 1) << first;
-        EXPECT_EQ(w.manager->leaderBoardPositionsString, "1. ada\n3. cy\n") << first;
-        EXPECT_EQ(w.manager->leaderBoardScoresString, "10\n5\n") << first;
-        EXPECT_FALSE(w.manager->endReached) << first;
+        EXPECT_EQ(w.manager->PositionsText(), "1. ada\n3. cy\n") << first;
+        EXPECT_EQ(w.manager->ScoresText(), "10\n5\n") << first;
+        EXPECT_FALSE(w.manager->EndReached()) << first;
         EXPECT_EQ(w.EnabledFlags(), 2) << first;
     }
 }
@@ -257,10 +262,10 @@ TEST_P(ScoreManagerBadPage, ChangesNothing) {
     ASSERT_TRUE(w.Settle());
     w.world.Step(2);
     EXPECT_EQ(w.loaded, 1);
-    EXPECT_EQ(w.manager->leaderBoardPositionsString, "1. ada\n");
-    EXPECT_EQ(w.manager->leaderBoardScoresString, "10\n");
-    EXPECT_TRUE(w.manager->endReached);
-    EXPECT_EQ(w.manager->data.scores.size(), 1u);
+    EXPECT_EQ(w.manager->PositionsText(), "1. ada\n");
+    EXPECT_EQ(w.manager->ScoresText(), "10\n");
+    EXPECT_TRUE(w.manager->EndReached());
+    EXPECT_EQ(w.manager->Page().scores.size(), 1u);
     EXPECT_EQ(w.EnabledFlags(), 0);
 }
 
@@ -313,7 +318,7 @@ TEST(ScoreManagerTimeout, AServerThatStallsIsAbandonedAndTheFramesGoOn) {
     EXPECT_TRUE(w.Settle(5));
     w.world.Step();
     EXPECT_EQ(w.loaded, 0);
-    EXPECT_EQ(w.manager->leaderBoardPositionsString, "");
+    EXPECT_EQ(w.manager->PositionsText(), "");
     w.server.Release();
 }
 
@@ -336,7 +341,7 @@ TEST(ScoreManagerLifecycle, ResetScoresErasesEveryPreferenceAndTheLastSubmission
     EXPECT_FALSE(Preferences::HasKey("PlayerName"));
     EXPECT_FALSE(Preferences::HasKey("TutorialWord"));
     EXPECT_EQ(w.manager->playerName, "");
-    EXPECT_EQ(w.manager->score, 0);
+    EXPECT_EQ(w.manager->LastScore(), 0);
     ASSERT_TRUE(w.Settle());
     w.world.StepSeconds(1);
     ASSERT_TRUE(w.Settle());

@@ -88,10 +88,10 @@ TEST(EndCheck, EndsTheGameWhenOnlyATurnedBlockWouldFit) {
     EXPECT_TRUE(play.world.log().Contains("New hi score, 0"));
     EXPECT_EQ(Preferences::GetInt("HiScore", -1), 0);
     const ScoreManager* manager = play.score->scoreManager.Get();
-    ASSERT_EQ(manager->submissions.size(), 1u);
-    EXPECT_EQ(manager->submissions[0].levelSub, 0);
-    EXPECT_EQ(manager->submissions[0].id, Preferences::GetString("Identifier"));
-    EXPECT_EQ(manager->submissions[0].id.size(), 36u);
+    ASSERT_EQ(manager->Submissions().size(), 1u);
+    EXPECT_EQ(manager->Submissions()[0].levelSub, 0);
+    EXPECT_EQ(manager->Submissions()[0].id, Preferences::GetString("Identifier"));
+    EXPECT_EQ(manager->Submissions()[0].id.size(), 36u);
     EXPECT_EQ(analytics->events, (std::vector<std::string>{"Hard"}));
     EXPECT_TRUE(play.hand->gameOver->visuals->ActiveSelf());
 
@@ -107,7 +107,7 @@ TEST(EndCheck, TheGameOverStepCompletesWithoutAnAnalyticsReporter) {
     play.FillBoardExcept({});
     play.world.StepSeconds(4);
     EXPECT_EQ(play.gameOvers, 1);
-    EXPECT_EQ(play.score->scoreManager->submissions.size(), 1u);
+    EXPECT_EQ(play.score->scoreManager->Submissions().size(), 1u);
 }
 
 // The check reads a board that, once the player drops its block, holds the block itself.

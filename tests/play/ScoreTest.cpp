@@ -26,11 +26,11 @@ TEST(ScoreBest, TheFirstGameIsNeverBestButIsStoredEvenAtZero) {
 TEST(ScoreBest, EqualIsNotBestAndDoesNotReplaceTheStoredScore) {
     ScoreWorld s;
     Preferences::SetInt("HiScore", 50);
-    s.score->score = 50;
+    s.score->Restore(50, 1, 0);
     EXPECT_FALSE(s.score->IsBest());
     s.score->UploadScore();
     EXPECT_FALSE(s.world.log().Contains("New hi score, 50"));
-    s.score->score = 51;
+    s.score->Restore(51, 1, 0);
     EXPECT_TRUE(s.score->IsBest());
     s.score->UploadScore();
     EXPECT_EQ(Preferences::GetInt("HiScore"), 51);
@@ -43,25 +43,25 @@ TEST(ScoreUpload, SubmitsNameScoreMovesAndOneLastingIdentifier) {
     s.score->Add(3);
     s.score->UploadScore();
     s.score->UploadScore();
-    ASSERT_EQ(s.manager->submissions.size(), 2u);
-    const auto& first = s.manager->submissions[0];
+    ASSERT_EQ(s.manager->Submissions().size(), 2u);
+    const auto& first = s.manager->Submissions()[0];
     EXPECT_EQ(first.entryName, "ada");
     EXPECT_EQ(first.levelSub, 2);
     EXPECT_EQ(first.scoreSub, 0); // the points are still pending
     EXPECT_EQ(first.id.size(), 36u);
-    EXPECT_EQ(first.id, s.manager->submissions[1].id);
+    EXPECT_EQ(first.id, s.manager->Submissions()[1].id);
 }
 
 TEST(ScoreDisplay, EasesTowardTheScoreWithoutPassingIt) {
     ScoreWorld s;
     auto* text = s.score->gameObject().AddComponent<TextRenderer>();
     s.score->display = Ref(text);
-    s.score->score = 1000;
+    s.score->Restore(1000, 1, 0);
     s.world.Step();
     // Twice the gap per second: one frame closes a thirtieth of it.
-    EXPECT_NEAR(s.score->shownScore, 1000.0f / 30, 0.5f);
+    EXPECT_NEAR(s.score->Shown(), 1000.0f / 30, 0.5f);
     s.world.StepSeconds(6);
-    EXPECT_EQ(s.score->shownScore, 1000);
+    EXPECT_EQ(s.score->Shown(), 1000);
     EXPECT_EQ(text->text, "1 000");
 }
 

@@ -52,7 +52,7 @@ TEST(TileBlockDrop, APartlyOffBoardBlockIsRejectedAndSlidesBack) {
     play.world.StepSeconds(0.3f);
     EXPECT_NEAR((block->transform().Position() - home).Length(), 0, 1e-3);
     EXPECT_EQ(block->tiles[0]->gameObject().layer, PlayLayers::Hand);
-    EXPECT_EQ(play.score->moves, 0);
+    EXPECT_EQ(play.score->Moves(), 0);
     EXPECT_TRUE(play.turns.empty());
     // Back in the hand, it can be played again.
     play.DragTo(block, 0, 0);
@@ -66,7 +66,7 @@ TEST(TileBlockDrop, ABlockTouchingAPlacedTileIsRejected) {
     TileBlock* block = play.NextBlock("qqq");
     play.DragTo(block, 1, 3); // its third tile would land on the placed one
     play.world.StepSeconds(0.5f);
-    EXPECT_EQ(play.score->moves, 0);
+    EXPECT_EQ(play.score->Moves(), 0);
     EXPECT_EQ(block->tiles[0]->gameObject().layer, PlayLayers::Hand);
 }
 
@@ -86,7 +86,7 @@ TEST(TileBlockDrop, AnAcceptedDropSlidesOntoTheCell) {
         play.world.StepSeconds(0.3f);
         const Vector3 at = block->transform().Position();
         EXPECT_NEAR((at - snapped).Length(), 0, 1e-4) << released.x << ", " << released.y;
-        EXPECT_EQ(play.score->moves, 1);
+        EXPECT_EQ(play.score->Moves(), 1);
     }
 }
 
@@ -230,7 +230,7 @@ TEST(TileBlockDrop, AReleaseLandsExactlyWhereItsTilesWouldSnapToFreeCells) {
             }
         } else {
             EXPECT_EQ(turn, nullptr) << label;
-            EXPECT_EQ(play.score->moves, 0) << label;
+            EXPECT_EQ(play.score->Moves(), 0) << label;
             EXPECT_NEAR((block->transform().Position() - home).Length(), 0, 1e-3) << label;
         }
     }

@@ -132,7 +132,7 @@ TEST(WordTurn, ExplodesTheWordAndLeavesTheRestOfTheLine) {
     play.world.StepSeconds(0.6f);
     for (Tile* tile : cat) EXPECT_FALSE(tile->gameObject().ActiveSelf());
     for (const Ref<Tile>& tile : block->tiles) EXPECT_TRUE(tile->gameObject().ActiveSelf());
-    EXPECT_EQ(play.score->score, 9);
+    EXPECT_EQ(play.score->Total(), 9);
 }
 
 TEST(WordTurn, CrossingWordsShareTheirTileOnce) {
@@ -169,9 +169,9 @@ TEST(WordTurn, RecordsTheBlockAndItsCellsForObservers) {
     EXPECT_EQ(turn->multiplier, 1);
     EXPECT_EQ(turn->score, 9);
     // The points join the score two seconds after they are shown.
-    EXPECT_EQ(play.score->score, 0);
+    EXPECT_EQ(play.score->Total(), 0);
     play.world.StepSeconds(2.05f);
-    EXPECT_EQ(play.score->score, 9);
+    EXPECT_EQ(play.score->Total(), 9);
 }
 
 TEST(WordTurn, WordlessPlacementsRaiseTheMultiplierUntilAWordUsesIt) {
@@ -195,9 +195,9 @@ TEST(WordTurn, WordlessPlacementsRaiseTheMultiplierUntilAWordUsesIt) {
     EXPECT_EQ(turn->multiplier, 3);
     EXPECT_EQ(play.score->multi->text, "x3");
     play.world.StepSeconds(2.05f);
-    EXPECT_EQ(play.score->score, 48);
+    EXPECT_EQ(play.score->Total(), 48);
     EXPECT_EQ(play.score->multi->text, "x1");
-    EXPECT_EQ(play.score->moves, 3);
+    EXPECT_EQ(play.score->Moves(), 3);
 }
 
 TEST(WordTurn, AWordlessTurnSpawnsTheNextBlockAfterAShortPause) {
@@ -220,7 +220,7 @@ TEST(MascotRequests, BigRoundIsAskedForAboveTwoHundredPoints) {
         play.UseMascot(dude);
         play.PlaceWord(0, 3, "cr");
         TileBlock* block = play.NextBlock("ate");
-        play.score->multiplier = multiplier;
+        play.score->Restore(0, multiplier, 0);
         play.DragTo(block, 2, 3);
         const TurnRecord* turn = play.WaitForTurn();
         ASSERT_NE(turn, nullptr);

@@ -61,7 +61,7 @@ public:
     Ref<TextRenderer> best;
     void Update() override {
         if (Score* s = score.Get())
-            if (TextRenderer* t = text.Get()) t->text = "Score " + ScoreString(static_cast<float>(s->score));
+            if (TextRenderer* t = text.Get()) t->text = "Score " + ScoreString(static_cast<float>(s->Total()));
         if (TextRenderer* b = best.Get())
             b->text = Preferences::HasKey(PreferenceKeys::HiScore)
                           ? "Best " + ScoreString(static_cast<float>(Preferences::GetInt(PreferenceKeys::HiScore)))
