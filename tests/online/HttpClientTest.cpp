@@ -10,7 +10,6 @@
 #include "platform/backends/headless/ScriptedHttpClient.h"
 #include "platform/core/Routine.h"
 #include "platform/net/JsonRecord.h"
-#include "platform/net/UrlEncoding.h"
 
 namespace zuno {
 namespace {
@@ -75,12 +74,6 @@ TEST(JsonRecord, ALeaderboardPositionMustBeAWholeNumberInRange) {
     const auto bare = ReadJsonRecord<LeaderBoard>(R"({"scores":[{}]})");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->scores[0].position, 0);
-}
-
-TEST(UrlEncoding, KeepsLettersDigitsAndUnreservedMarksAndEncodesTheRest) {
-    EXPECT_EQ(UrlEncoding::EncodeComponent("Ab9-._~"), "Ab9-._~");
-    EXPECT_EQ(UrlEncoding::EncodeComponent("a b&c=d#e+f,g/h?%"), "a%20b%26c%3Dd%23e%2Bf%2Cg%2Fh%3F%25");
-    EXPECT_EQ(UrlEncoding::EncodeComponent("\xC3\xA9\xF0\x9F\x98\x80"), "%C3%A9%F0%9F%98%80");
 }
 
 // A component whose routine waits for one request and keeps what came back.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "protocol/KnownChecks.h"
+#include "protocol/QueryEncoding.h"
 #include "protocol/Requests.h"
 #include "protocol/SubmissionRecord.h"
 
@@ -39,6 +40,12 @@ TEST(Requests, ValuesAreEncodedSoNoneCanChangeTheQuery) {
     EXPECT_EQ(record.Line(), "Bo%2C%20Jr.,id%2F1,2,3,4,zu%20no");
     EXPECT_EQ(DefinitionTarget("cat"), "/api/v2/entries/en_US/cat");
     EXPECT_EQ(DefinitionTarget("a b?"), "/api/v2/entries/en_US/a%20b%3F");
+}
+
+TEST(QueryEncoding, KeepsLettersDigitsAndUnreservedMarksAndEncodesTheRest) {
+    EXPECT_EQ(EncodeComponent("Ab9-._~"), "Ab9-._~");
+    EXPECT_EQ(EncodeComponent("a b&c=d#e+f,g/h?%"), "a%20b%26c%3Dd%23e%2Bf%2Cg%2Fh%3F%25");
+    EXPECT_EQ(EncodeComponent("\xC3\xA9\xF0\x9F\x98\x80"), "%C3%A9%F0%9F%98%80");
 }
 
 TEST(SubmissionRecord, SplitsOnlyALineOfExactlySixFields) {
