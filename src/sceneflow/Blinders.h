@@ -25,6 +25,8 @@ public:
     void Close(bool silent = false);
     // Runs whatever the state, so the panels always end open (with the sounds, unless silent).
     void Open(bool silent = false);
+    // How long the panels take to close or open, for whatever waits on them.
+    float GetDuration() const { return duration; }
 
 private:
     void ScalePanels(Vector3 scale);
