@@ -164,6 +164,13 @@ MHD_Result CollectHeader(void* fields, MHD_ValueKind, const char* key, const cha
 
 // The C callbacks libmicrohttpd calls, with the server as their closure.
 struct HttpServerCallbacks {
+    // Once stopping, a new connection is closed as soon as it is accepted. The library's own way to
+    // stop accepting (quiescing) races with its worker threads over the listening socket when a
+    // pool of them waits on epoll, and aborts the process when it loses.
+    static MHD_Result Admit(void* self, const sockaddr*, socklen_t) {
+        return static_cast<HttpServer*>(self)->stopping ? MHD_NO : MHD_YES;
+    }
+
     static void NotifyConnection(void* self, MHD_Connection* connection, void** socketContext,
                                  MHD_ConnectionNotificationCode code) {
         auto& server = *static_cast<HttpServer*>(self);
@@ -244,7 +251,10 @@ HttpServer::HttpServer(Settings settings, Service service)
 
 HttpServer::~HttpServer() {
     Stop();
-    if (daemon) MHD_stop_daemon(daemon);
+    if (daemon) {
+        MHD_stop_daemon(daemon); // which closes the listening socket
+        listenSocket = -1;
+    }
     if (listenSocket >= 0) ::close(listenSocket);
 }
 
@@ -309,8 +319,8 @@ void HttpServer::Run() {
             {MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>("NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2")});
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
-    daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &HttpServerCallbacks::Access, this, MHD_OPTION_ARRAY,
-                              options.data(), MHD_OPTION_END);
+    daemon = MHD_start_daemon(flags, 0, &HttpServerCallbacks::Admit, this, &HttpServerCallbacks::Access, this,
+                              MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     if (!daemon) throw std::runtime_error("cannot start serving on port " + std::to_string(settings.port));
 
     std::unique_lock lock(mutex);
@@ -324,7 +334,6 @@ void HttpServer::Run() {
     // No new connections; the requests already begun get their answers (within reason), then the
     // rest, idle kept-alive connections among them, are closed.
     stopping = true;
-    const int quiet = MHD_quiesce_daemon(daemon);
     lock.unlock();
     // A request whose first bytes came just before the stop is in flight too: give the loop a
     // moment to read them. Headers still trickling in meet their deadline meanwhile.
@@ -339,12 +348,10 @@ void HttpServer::Run() {
         SweepHeaderDeadlines();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // The library closes the listening socket it was given.
     MHD_stop_daemon(daemon);
     daemon = nullptr;
-    if (quiet >= 0 && quiet == listenSocket) {
-        ::close(listenSocket);
-        listenSocket = -1;
-    }
+    listenSocket = -1;
 }
 
 void HttpServer::Stop() {
