@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/render/Renderers.h"
+#include "play/DailyGame.h"
 
 namespace zuno {
 
@@ -29,6 +31,10 @@ public:
     float shownScore = 0;
     int multiplier = 1;
     int moves = 0;
+    // The highest multiplier a scoring placement used (1 until one scores).
+    int bestMultiplier = 1;
+    // Set for a daily game: only the first one finished on its day is submitted, to its own board.
+    std::optional<DailyGame> daily;
 
     // Counts one placement of `amount` distinct exploding tiles and returns its points at once;
     // they join the score two seconds later.
@@ -38,7 +44,8 @@ public:
     static int Points(int tiles, int multiplier);
     // Whether the score beats the best of earlier games (equal is not best).
     bool IsBest() const;
-    // Stores a new best score and submits the finished game.
+    // Stores a new best score and submits the finished game; a daily game goes to its day's board,
+    // and only when it is the first finished that day.
     void UploadScore();
 
     void Start() override;

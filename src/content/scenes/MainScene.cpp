@@ -1,5 +1,7 @@
 #include "content/scenes/MainScene.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +21,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLowPassFilter.h"
 #include "platform/core/Device.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Cursor.h"
@@ -27,6 +30,8 @@
 #include "platform/store/Preferences.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "play/DailyCard.h"
+#include "play/DailyGame.h"
 #include "play/GameAnalytics.h"
 #include "play/Hand.h"
 #include "play/MascotCoach.h"
@@ -212,8 +217,9 @@ RectTransform* AddRect(GameObject* go, Vector2 position, Vector2 size) {
     return rect;
 }
 
-// The game-over card on a canvas of its own: title, final score, and the two ways on.
-Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
+// The game-over card on a canvas of its own: title, final score, and the two ways on. A daily
+// game's card also has its streak line (or practice note) and a Share button beside them.
+Appearer* BuildGameOverPanel(Score* score, Hand* hand, DailyCard* daily) {
     GameObject* canvasObject = CreateGameObject("Game Over Canvas");
     canvasObject->AddComponent<Canvas>()->sortingOrder = 10;
     canvasObject->AddComponent<RectTransform>()->Stretch();
@@ -232,36 +238,65 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
     AddRect(title, {0, 155}, {600, 90});
     AddText(title, "Game over", 64, PanelInk, SortLayers::Hud);
 
+    // A daily card has one line more: the lines move up and the buttons make room for Share.
+    const float lift = daily ? 22 : 0;
     GameObject* line = CreateGameObject("Final Score", &visuals->transform());
-    AddRect(line, {0, 50}, {600, 60});
+    AddRect(line, {0, 50 + lift}, {600, 60});
     auto* echo = line->AddComponent<FinalScoreText>();
     echo->score = Ref(score);
     echo->text = Ref(AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud));
     GameObject* bestLine = CreateGameObject("Best Score", &visuals->transform());
-    AddRect(bestLine, {0, -12}, {600, 44});
+    AddRect(bestLine, {0, -12 + lift}, {600, 44});
     echo->best = Ref(AddText(bestLine, "", 38, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
+    if (daily) {
+        GameObject* streak = CreateGameObject("Streak", &visuals->transform());
+        AddRect(streak, {0, -46}, {600, 36});
+        daily->streakLine = Ref(AddText(streak, "", 30, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
+    }
 
     Ref<Hand> driver(hand);
-    MakeLabelledButton(visuals->transform(), "Play again",
-                       [driver] {
-                           if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
-                       },
-                       {-150, -120}, {270, 100});
-    CustomButton* menu = MakeLabelledButton(visuals->transform(), "Menu",
-                                            [driver] {
-                                                if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
-                                            },
-                                            {150, -120}, {270, 100});
-    // Side by side the two captions read at one size.
+    const float x = daily ? 196 : 150;
+    const Vector2 size = daily ? Vector2{180, 100} : Vector2{270, 100};
+    MakeLabelledButton(
+        visuals->transform(), "Play again",
+        [driver] {
+            if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
+        },
+        {-x, -120}, size);
+    CustomButton* menu = MakeLabelledButton(
+        visuals->transform(), "Menu",
+        [driver] {
+            if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
+        },
+        {daily ? 0 : x, -120}, size);
+    // Side by side the captions read at one size.
     if (TextRenderer* caption = menu->text.Get()) caption->fitAs = "Play again";
+    if (daily) {
+        Ref<DailyCard> card(daily);
+        CustomButton* share = MakeLabelledButton(
+            visuals->transform(), "Share",
+            [card] {
+                if (DailyCard* c = card.Get()) c->Share();
+            },
+            {x, -120}, size);
+        if (TextRenderer* caption = share->text.Get()) caption->fitAs = "Play again";
+    }
     return appearer;
 }
 
 } // namespace
 
 void BuildMainScene(const MainSceneOptions& options) {
-    Scene& scene = Engine::Require().scene();
+    Engine& engine = Engine::Require();
+    Scene& scene = engine.scene();
     ConstructionScope scope(scene);
+    // A daily game deals from its day's seed, whoever plays it and wherever.
+    const std::optional<DailyGame> daily = Daily::Chosen();
+    if (daily) {
+        const std::uint64_t seed = Daily::Seed(daily->date);
+        engine.random().Seed(seed);
+        engine.cosmeticRandom().Seed(Random::CosmeticSeed(seed));
+    }
 
     GameObject* camera = Place("Main Camera", {0, 0, -10});
     auto* cam = camera->AddComponent<Camera>();
@@ -301,7 +336,13 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->green = Color{0.05f, 0.5f, 0.2f, 1};
     hand->red = Color{0.95f, 0.3f, 0.3f, 1};
     hand->gridFirst = Ref(gridFirst);
-    hand->gameOver = Ref(BuildGameOverPanel(score, hand));
+    DailyCard* dailyCard = nullptr;
+    if (daily) {
+        score->daily = Daily::Begin(daily->date);
+        dailyCard = handObject->AddComponent<DailyCard>();
+        dailyCard->score = Ref(score);
+    }
+    hand->gameOver = Ref(BuildGameOverPanel(score, hand, dailyCard));
     hand->definer = Ref(definer);
     // What is said around play and what is reported about it sit beside the hand, which tells
     // them how the game goes.
@@ -309,6 +350,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     coach->definer = Ref(definer);
     hand->listeners.emplace_back(coach);
     hand->listeners.emplace_back(handObject->AddComponent<GameAnalytics>());
+    if (dailyCard) hand->listeners.emplace_back(dailyCard);
     BuildSnapPreview(hand);
     MascotParts mascotParts;
     if (options.mascot) {
