@@ -117,6 +117,7 @@ private:
         SdlFonts::SetFallbackRequest(
             [] { WebPage::FetchFallbackFont(std::string(FontDirOnPage) + "/" + SdlFonts::FallbackFile); });
         Device::SetVibrateHook([](int ms) { WebPage::Vibrate(ms); });
+        Device::SetClipboardHook([](const std::string& text) { WebPage::CopyText(text); });
         // A page cannot close its own tab.
         engine->SetCanQuit(false);
         Log::Write("Drawing with " + backend->RendererName());

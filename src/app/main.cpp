@@ -164,6 +164,7 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     if (!backend.Ok()) return Fail("zuno: cannot open the window: " + backend.Error());
     engine.SetBackend(&backend);
     if (!backend.PacedByDisplay()) engine.SetMaxFrameRate(60);
+    Device::SetClipboardHook([](const std::string& text) { SdlBackend::CopyToClipboard(text); });
     auto sound = OpenSound(engine);
     run.services->Start(engine);
 

@@ -26,7 +26,7 @@ public:
         std::int64_t levelSub = 0;
         std::string id;
         // The board it goes to; empty: the client's `gameName`.
-        std::string game;
+        std::string game = {};
 
         bool operator==(const Submission&) const = default;
     };
