@@ -33,17 +33,15 @@ TEST_P(DailyDate, OnlyRealDaysWrittenAsYearMonthDayAreRead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DailyDate,
-                         testing::Values(DateCase{"2026-12-26", true}, DateCase{"2024-02-29", true},
-                                         DateCase{"2000-02-29", true}, DateCase{"2026-12-31", true},
-                                         DateCase{"2026-02-30", false}, DateCase{"2025-02-29", false},
-                                         DateCase{"1900-02-29", false}, DateCase{"2026-13-01", false},
-                                         DateCase{"2026-00-10", false}, DateCase{"2026-04-31", false},
-                                         DateCase{"2026-12-00", false}, DateCase{"26-12-2026", false},
-                                         DateCase{"", false}, DateCase{"2026-1-01", false},
-                                         DateCase{"2026/12/26", false}, DateCase{" 2026-12-26", false},
-                                         DateCase{"2026-12-26 ", false}, DateCase{"2026-12-2x", false},
-                                         DateCase{"+026-12-26", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DailyDate,
+    testing::Values(DateCase{"2026-12-26", true}, DateCase{"2024-02-29", true}, DateCase{"2000-02-29", true},
+                    DateCase{"2026-12-31", true}, DateCase{"2026-02-30", false}, DateCase{"2025-02-29", false},
+                    DateCase{"1900-02-29", false}, DateCase{"2026-13-01", false}, DateCase{"2026-00-10", false},
+                    DateCase{"2026-04-31", false}, DateCase{"2026-12-00", false}, DateCase{"26-12-2026", false},
+                    DateCase{"", false}, DateCase{"2026-1-01", false}, DateCase{"2026/12/26", false},
+                    DateCase{" 2026-12-26", false}, DateCase{"2026-12-26 ", false}, DateCase{"2026-12-2x", false},
+                    DateCase{"+026-12-26", false}));
 
 // FNV-1a of the day's bytes: the published values for "" and "a" check the function itself, and
 // the days are pinned, since every player's game of that day hangs on them.
@@ -86,21 +84,20 @@ TEST_P(DailyStreak, GrowsByADayRestartsAfterAGapAndHoldsOnTheSameDay) {
     EXPECT_EQ(Daily::StreakAfter(c.last, c.streak, c.today), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, DailyStreak,
-    testing::Values(StreakCase{"", 0, "2026-12-26", 1},            // the first daily game
-                    StreakCase{"2026-12-25", 4, "2026-12-26", 5},  // yesterday
-                    StreakCase{"2026-12-26", 4, "2026-12-26", 4},  // the same day again
-                    StreakCase{"2026-12-24", 4, "2026-12-26", 1},  // a day missed
-                    StreakCase{"2026-01-31", 2, "2026-02-01", 3},  // a month's end
-                    StreakCase{"2026-12-31", 9, "2027-01-01", 10}, // a year's end
-                    StreakCase{"2024-02-28", 1, "2024-02-29", 2},  // into a leap day
-                    StreakCase{"2024-02-29", 2, "2024-03-01", 3},  // out of it
-                    StreakCase{"2024-02-28", 2, "2024-03-01", 1},  // over it: a gap
-                    StreakCase{"2026-02-28", 6, "2026-03-01", 7},  // no leap day that year
-                    StreakCase{"2025-12-26", 3, "2026-12-26", 1},  // a year later
-                    StreakCase{"2026-12-27", 3, "2026-12-26", 1},  // a last day after today
-                    StreakCase{"garbage", 3, "2026-12-26", 1}));
+INSTANTIATE_TEST_SUITE_P(Days, DailyStreak,
+                         testing::Values(StreakCase{"", 0, "2026-12-26", 1},            // the first daily game
+                                         StreakCase{"2026-12-25", 4, "2026-12-26", 5},  // yesterday
+                                         StreakCase{"2026-12-26", 4, "2026-12-26", 4},  // the same day again
+                                         StreakCase{"2026-12-24", 4, "2026-12-26", 1},  // a day missed
+                                         StreakCase{"2026-01-31", 2, "2026-02-01", 3},  // a month's end
+                                         StreakCase{"2026-12-31", 9, "2027-01-01", 10}, // a year's end
+                                         StreakCase{"2024-02-28", 1, "2024-02-29", 2},  // into a leap day
+                                         StreakCase{"2024-02-29", 2, "2024-03-01", 3},  // out of it
+                                         StreakCase{"2024-02-28", 2, "2024-03-01", 1},  // over it: a gap
+                                         StreakCase{"2026-02-28", 6, "2026-03-01", 7},  // no leap day that year
+                                         StreakCase{"2025-12-26", 3, "2026-12-26", 1},  // a year later
+                                         StreakCase{"2026-12-27", 3, "2026-12-26", 1},  // a last day after today
+                                         StreakCase{"garbage", 3, "2026-12-26", 1}));
 
 TEST(DailyBoard, IsTheGameNameWithTheDayAndMeetsTheServersRules) {
     EXPECT_EQ(Daily::GameName("zuno", "2026-12-26"), "zuno-daily-2026-12-26");
