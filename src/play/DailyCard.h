@@ -17,7 +17,7 @@ public:
     // The line under the score: the streak, or the practice note.
     Ref<TextRenderer> streakLine;
 
-    static constexpr const char* PracticeText = "Practice: today's board keeps your first game";
+    static constexpr const char* PracticeText = "Practice game: not on today's board";
 
     void WordsExploded(const std::vector<std::string>& words, Vector3 first) override;
     void GameEnded() override;

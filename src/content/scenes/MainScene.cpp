@@ -218,68 +218,64 @@ RectTransform* AddRect(GameObject* go, Vector2 position, Vector2 size) {
 }
 
 // The game-over card on a canvas of its own: title, final score, and the two ways on. A daily
-// game's card also has its streak line (or practice note) and a Share button beside them.
+// game's card is taller: its streak line (or practice note) and a Share button under the two.
 Appearer* BuildGameOverPanel(Score* score, Hand* hand, DailyCard* daily) {
     GameObject* canvasObject = CreateGameObject("Game Over Canvas");
     canvasObject->AddComponent<Canvas>()->sortingOrder = 10;
     canvasObject->AddComponent<RectTransform>()->Stretch();
 
+    // The places on the card: its height, the title, the score and best lines, the button row.
+    struct CardLayout {
+        float height, title, score, best, buttons;
+    };
+    // The title sits in the card's header band: the band is the top 84 of the art's 384 units
+    // below an 8-unit margin, so its middle is 50/384 of the card's height below the top.
+    const CardLayout card = daily ? CardLayout{516, 191, 100, 50, -72} : CardLayout{420, 155, 50, -12, -120};
+
     GameObject* root = CreateGameObject("Game Over", &canvasObject->transform());
-    AddRect(root, {0, 0}, {640, 420});
+    AddRect(root, {0, 0}, {640, card.height});
     auto* appearer = root->AddComponent<Appearer>();
     GameObject* visuals = CreateGameObject("Visuals", &root->transform());
     visuals->AddComponent<RectTransform>()->Stretch();
     visuals->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
     appearer->visuals = Ref(visuals);
 
-    // The title sits in the card's header band: the band is the top 84 of the art's 384 units
-    // below an 8-unit margin, so at 420 canvas units its middle is 155 above the card's centre.
     GameObject* title = CreateGameObject("Title", &visuals->transform());
-    AddRect(title, {0, 155}, {600, 90});
+    AddRect(title, {0, card.title}, {600, 90});
     AddText(title, "Game over", 64, PanelInk, SortLayers::Hud);
 
-    // A daily card has one line more: the lines move up and the buttons make room for Share.
-    const float lift = daily ? 22 : 0;
     GameObject* line = CreateGameObject("Final Score", &visuals->transform());
-    AddRect(line, {0, 50 + lift}, {600, 60});
+    AddRect(line, {0, card.score}, {600, 60});
     auto* echo = line->AddComponent<FinalScoreText>();
     echo->score = Ref(score);
     echo->text = Ref(AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud));
     GameObject* bestLine = CreateGameObject("Best Score", &visuals->transform());
-    AddRect(bestLine, {0, -12 + lift}, {600, 44});
+    AddRect(bestLine, {0, card.best}, {600, 44});
     echo->best = Ref(AddText(bestLine, "", 38, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
-    if (daily) {
-        GameObject* streak = CreateGameObject("Streak", &visuals->transform());
-        AddRect(streak, {0, -46}, {600, 36});
-        daily->streakLine = Ref(AddText(streak, "", 30, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
-    }
 
     Ref<Hand> driver(hand);
-    const float x = daily ? 196 : 150;
-    const Vector2 size = daily ? Vector2{180, 100} : Vector2{270, 100};
-    MakeLabelledButton(
-        visuals->transform(), "Play again",
-        [driver] {
-            if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
-        },
-        {-x, -120}, size);
-    CustomButton* menu = MakeLabelledButton(
-        visuals->transform(), "Menu",
-        [driver] {
-            if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
-        },
-        {daily ? 0 : x, -120}, size);
-    // Side by side the captions read at one size.
+    MakeLabelledButton(visuals->transform(), "Play again",
+                       [driver] {
+                           if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
+                       },
+                       {-150, card.buttons}, {270, 100});
+    CustomButton* menu = MakeLabelledButton(visuals->transform(), "Menu",
+                                            [driver] {
+                                                if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
+                                            },
+                                            {150, card.buttons}, {270, 100});
+    // Side by side the two captions read at one size.
     if (TextRenderer* caption = menu->text.Get()) caption->fitAs = "Play again";
     if (daily) {
-        Ref<DailyCard> card(daily);
-        CustomButton* share = MakeLabelledButton(
-            visuals->transform(), "Share",
-            [card] {
-                if (DailyCard* c = card.Get()) c->Share();
-            },
-            {x, -120}, size);
-        if (TextRenderer* caption = share->text.Get()) caption->fitAs = "Play again";
+        GameObject* streak = CreateGameObject("Streak", &visuals->transform());
+        AddRect(streak, {0, 8}, {600, 40});
+        daily->streakLine = Ref(AddText(streak, "", 34, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
+        Ref<DailyCard> shared(daily);
+        MakeLabelledButton(visuals->transform(), "Share",
+                           [shared] {
+                               if (DailyCard* c = shared.Get()) c->Share();
+                           },
+                           {0, -176}, {270, 100});
     }
     return appearer;
 }
