@@ -32,6 +32,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/store/Preferences.h"
+#include "play/DailyCard.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "sceneflow/SceneNames.h"
@@ -153,6 +154,13 @@ private:
             Score* score = hand ? hand->score.Get() : nullptr;
             if (score) score->UploadScore();
             return std::string(score ? "true" : "false");
+        });
+        // What the daily card's Share button does, without waiting for the game's end.
+        WebHook::Expose("zunoShare", [e](const std::string&) {
+            Hand* hand = FindPlayDriver(e->scene());
+            const DailyCard* card = hand ? hand->gameObject().GetComponent<DailyCard>() : nullptr;
+            if (card) card->Share();
+            return std::string(card ? "true" : "false");
         });
         return true;
     }
