@@ -242,7 +242,7 @@ async function checkDaily(browser, url) {
     const name = "Daisy " + (Date.now() % 100000);
     await page.keyboard.type(name, { delay: 20 });
     await page.keyboard.press("Enter");
-    const started = await waitForState(page, (s) => s.scene === "Main" && s.move, "the daily game", 20000);
+    const started = await waitForState(page, (s) => s.scene === "Main" && s.daily !== undefined, "the daily game", 20000);
     const today = new Date().toISOString().slice(0, 10);
     check(started.daily === today && started.practice === false, `Daily deals today's game in UTC (${started.daily})`);
     await page.evaluate(() => Module.zunoAutoplay());
