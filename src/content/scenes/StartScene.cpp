@@ -200,7 +200,7 @@ void StartScene::Build(const StartSceneOptions& options) {
     layout->Add(board->GetComponent<RectTransform>(), {{290, -35}, BoardSize}, {{0, 82}, BoardSize});
 
     // The buttons stay out of the strip along the bottom edge where the mascot pops up: on a wide
-    // screen the left column sits high enough, and upright Start and Quit share one row.
+    // screen the left column sits high enough, and upright Start, Daily and Quit share one row.
     CustomButton* start = MakeLabelledButton(canvas, "Start", [v] { v->StartGame(); });
     // Where a tab cannot close itself there is no Quit, and Start and Daily take the row alone.
     const bool canQuit = Application::CanQuit();
