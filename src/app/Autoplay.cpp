@@ -11,6 +11,7 @@
 #include "online/ScoreManager.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Camera.h"
+#include "play/DailyCard.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
@@ -221,7 +222,9 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
     if (Score* score = hand->score.Get()) {
         result.score = score->Total();
         result.moves = score->Moves();
+        if (score->daily) result.daily = score->daily->date;
     }
+    if (const DailyCard* card = hand->gameObject().GetComponent<DailyCard>()) result.share = card->ShareText();
     if (over) WaitForSubmission(*hand);
     if (trace && over) {
         nlohmann::ordered_json line;
@@ -249,6 +252,10 @@ std::string AutoplaySession::ResultJson(const GameResult& r) {
     // Rounded to the millisecond so the line reads well; frames carry the exact length.
     line["game_seconds"] = std::round(r.gameSeconds * 1000.0) / 1000.0;
     if (!r.finished) line["unfinished"] = true;
+    if (!r.daily.empty()) {
+        line["daily"] = r.daily;
+        line["share"] = r.share;
+    }
     return line.dump();
 }
 

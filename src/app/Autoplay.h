@@ -71,6 +71,9 @@ struct GameResult {
     std::uint64_t frames = 0;
     double gameSeconds = 0;
     bool finished = false; // false when the frame limit ran out before the game ended
+    // A daily game's day and the result its card shares; empty for an ordinary game.
+    std::string daily;
+    std::string share;
 };
 
 // Runs whole games in an engine whose scene manager knows "Main".

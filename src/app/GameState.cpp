@@ -11,6 +11,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/RectTransform.h"
+#include "play/DailyCard.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
@@ -91,6 +92,12 @@ std::string GameStateJson(Engine& engine) {
         state["score"] = score->Total();
         state["multiplier"] = score->Multiplier();
         state["moves"] = score->Moves();
+        if (score->daily) {
+            state["daily"] = score->daily->date;
+            state["practice"] = score->daily->practice;
+            if (const DailyCard* card = hand->gameObject().GetComponent<DailyCard>())
+                state["share"] = card->ShareText();
+        }
         if (const ScoreManager* manager = score->scoreManager.Get()) {
             state["submissions"] = manager->Submissions().size();
             if (!manager->Submissions().empty()) state["submittedScore"] = manager->Submissions().back().scoreSub;

@@ -10,7 +10,8 @@ namespace zuno {
 // scene also the
 // score, multiplier, moves, whether the game is over, the board's letters (one string per row,
 // '.' for a free cell, '#' for no cell) and the next placement the bot would make, as screen
-// points from the top-left (`grab` and `drop`). The online side shows as the leaderboard
+// points from the top-left (`grab` and `drop`); in a daily game its day, whether it is practice
+// and the result its card shares. The online side shows as the leaderboard
 // client's submissions so far and the last one's score, whether one is still being sent, the rank the server gave the
 // last one (-1 before any) and the word panel's last definition.
 std::string GameStateJson(Engine& engine);

@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "cli/CommandLine.h"
 #include "menus/NameInput.h"
+#include "play/DailyGame.h"
 
 namespace zuno {
 
@@ -48,6 +49,10 @@ constexpr Rule Rules[] = {
     {"--sound", true, "--autoplay", "--sound only works with --headless --autoplay"},
     {"--seconds", true, "--screenshot", "--seconds only works with --screenshot"},
     {"--scene", true, "--screenshot", "--scene only works with --screenshot"},
+    {"--daily", true, "--autoplay", "--daily only works with --headless --autoplay"},
+    {"--daily", false, "--seed", "--daily plays the day's own seed; drop --seed"},
+    {"--seed", false, "--daily", "--daily plays the day's own seed; drop --seed"},
+    {"--date", true, "--daily", "--date only works with --daily"},
 };
 
 const char* const HeadlessAlone = "--headless needs --autoplay (there is nothing to show without a window)";
@@ -61,7 +66,7 @@ void Declare(CLI::App& app, Options& o) {
     app.footer("Usage:\n"
                "  zuno [--content DIR] [--profile DIR] [--words FILE] [--size WxH] [--frames N] [--debug]\n"
                "  zuno --headless --autoplay [--games N] [--seed S] [--words FILE] [--profile DIR] [--trace FILE]\n"
-               "       [--no-decorations] [--sound]\n"
+               "       [--no-decorations] [--sound] [--daily [--date YYYY-MM-DD]]\n"
                "  zuno --screenshot FILE [--scene Start|Name|Main] [--size WxH] [--autoplay-turns N] [--seconds S]\n"
                "       [--seed S]\n"
                "  zuno --export-sounds DIR\n"
@@ -109,12 +114,20 @@ void Declare(CLI::App& app, Options& o) {
         "--no-decorations", [&o](std::int64_t count) { o.decorations = count <= 0; },
         "the play scene without its drifting bubbles");
     app.add_flag("--sound", o.sound, "play the bot's games through the sound device");
+    app.add_flag("--daily", o.daily, "play the daily game (today's in UTC unless --date names the day)");
+    app.add_option("--date", o.date, "the daily game's day")
+        ->type_name("YYYY-MM-DD")
+        ->check(cli::Checked([](const std::string& v) { return Daily::ParseDate(v).has_value(); },
+                             Needs("--date", "a day of the calendar as YYYY-MM-DD")));
 
     app.add_option("--screenshot", o.screenshotFile, "render offscreen and write a PNG")->type_name("FILE");
     app.add_option("--scene", o.screenshotScene, "the scene the screenshot shows (default Main)")
         ->type_name("Start|Name|Main")
-        ->check(cli::Checked([](const std::string& v) { return v == SceneNames::Start || v == SceneNames::Name || v == SceneNames::Main; },
-                             Needs("--scene", "Start, Name or Main")));
+        ->check(cli::Checked(
+            [](const std::string& v) {
+                return v == SceneNames::Start || v == SceneNames::Name || v == SceneNames::Main;
+            },
+            Needs("--scene", "Start, Name or Main")));
     app.add_option("--autoplay-turns", o.autoplayTurns, "turns the bot plays before the screenshot (default 0)")
         ->type_name("N")
         ->transform(cli::Whole<int>(0, 1000, Needs("--autoplay-turns", "a whole number from 0 to 1000")));

@@ -43,11 +43,13 @@ struct Options {
     int width = 1280, height = 720;
     int autoplayTurns = 0;
     std::string exportDir;
-    int quitAfterFrames = 0;              // --frames N: quit after N drawn frames (0: play until closed)
-    bool decorations = true;              // --no-decorations: the play scene without its drifting bubbles
-    float screenshotSeconds = -1;         // --seconds S: game time between the last bot turn and the shot
-    bool debug = false;                   // development aids, such as the mascot's mood keys
+    int quitAfterFrames = 0;                        // --frames N: quit after N drawn frames (0: play until closed)
+    bool decorations = true;                        // --no-decorations: the play scene without its drifting bubbles
+    float screenshotSeconds = -1;                   // --seconds S: game time between the last bot turn and the shot
+    bool debug = false;                             // development aids, such as the mascot's mood keys
     std::string screenshotScene = SceneNames::Main; // --scene NAME: the scene the screenshot shows
+    bool daily = false;                             // --daily: the bot plays the daily game
+    std::string date;                               // --date YYYY-MM-DD: its day (empty: today in UTC)
     OnlineCommandLine online;
 };
 

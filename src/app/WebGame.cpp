@@ -32,6 +32,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/store/Preferences.h"
+#include "play/DailyCard.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "sceneflow/SceneNames.h"
@@ -117,6 +118,7 @@ private:
         SdlFonts::SetFallbackRequest(
             [] { WebPage::FetchFallbackFont(std::string(FontDirOnPage) + "/" + SdlFonts::FallbackFile); });
         Device::SetVibrateHook([](int ms) { WebPage::Vibrate(ms); });
+        Device::SetClipboardHook([](const std::string& text) { WebPage::CopyText(text); });
         // A page cannot close its own tab.
         engine->SetCanQuit(false);
         Log::Write("Drawing with " + backend->RendererName());
@@ -152,6 +154,13 @@ private:
             Score* score = hand ? hand->score.Get() : nullptr;
             if (score) score->UploadScore();
             return std::string(score ? "true" : "false");
+        });
+        // What the daily card's Share button does, without waiting for the game's end.
+        WebHook::Expose("zunoShare", [e](const std::string&) {
+            Hand* hand = FindPlayDriver(e->scene());
+            const DailyCard* card = hand ? hand->gameObject().GetComponent<DailyCard>() : nullptr;
+            if (card) card->Share();
+            return std::string(card ? "true" : "false");
         });
         return true;
     }

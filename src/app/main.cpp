@@ -27,9 +27,11 @@
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/backends/openal/OpenAlDevice.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/store/MemoryPreferences.h"
 #include "platform/store/Preferences.h"
+#include "play/DailyGame.h"
 #include "play/Hand.h"
 #include "sceneflow/SceneNames.h"
 
@@ -119,10 +121,17 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     if (!options.decorations) scene.decorations = 0;
     scene.mascot = true;
     RegisterMainScene(engine.scenes(), scene);
+    // Every game of a daily run is that day's: the first one finished counts, the rest are practice.
+    std::optional<std::uint64_t> dailySeed;
+    if (options.daily) {
+        const std::string date = options.date.empty() ? Device::TodayUtc() : options.date;
+        Daily::Choose(DailyGame{date});
+        dailySeed = Daily::Seed(date);
+    }
     AutoplaySession session(engine);
     for (int g = 0; g < options.games; ++g) {
-        const GameResult result =
-            session.PlayGame(options.seed + static_cast<std::uint64_t>(g), g, traceFile ? &traceFile : nullptr);
+        const std::uint64_t seed = dailySeed ? *dailySeed : options.seed + static_cast<std::uint64_t>(g);
+        const GameResult result = session.PlayGame(seed, g, traceFile ? &traceFile : nullptr);
         std::cout << AutoplaySession::ResultJson(result) << '\n' << std::flush;
         if (!result.finished) status = 1;
     }
@@ -155,6 +164,7 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     if (!backend.Ok()) return Fail("zuno: cannot open the window: " + backend.Error());
     engine.SetBackend(&backend);
     if (!backend.PacedByDisplay()) engine.SetMaxFrameRate(60);
+    Device::SetClipboardHook([](const std::string& text) { SdlBackend::CopyToClipboard(text); });
     auto sound = OpenSound(engine);
     run.services->Start(engine);
 

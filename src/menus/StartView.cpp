@@ -7,10 +7,13 @@
 #include "online/AnalyticsManager.h"
 #include "online/ScoreManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/Device.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Selectable.h"
+#include "play/DailyGame.h"
 #include "play/WordDictionary.h"
 #include "presentation/PreferenceKeys.h"
 #include "sceneflow/CustomButton.h"
@@ -111,6 +114,7 @@ void StartView::Update() {
     if (!scoreManager) return;
     Dim(backButton.Get(), page > 0);
     Dim(forwardButton.Get(), !scoreManager->EndReached() && rowsShown);
+    if (!Input::KeysUsed() && Input::GetKeyDown(Key::T)) SwitchBoard();
     // A board that could not be reached is asked again now and then, so it comes back by itself.
     if (failedAt >= 0 && Time::GameTime() - failedAt >= RetrySeconds) {
         failedAt = -1;
@@ -138,7 +142,26 @@ void StartView::ChangePage(std::int32_t direction) {
     scoreManager->LoadLeaderBoards(next);
 }
 
+void StartView::ShowToday(bool today) {
+    todayShown = today;
+    scoreManager->ChooseBoard(today ? Daily::GameName(scoreManager->gameName, Device::TodayUtc()) : std::string());
+    if (TextRenderer* title = boardTitleText.Get()) title->text = today ? TodayTitle : AllTimeTitle;
+    if (TextRenderer* caption = switchCaption.Get()) caption->text = today ? AllTimeCaption : TodayCaption;
+    page = 0;
+    scoreManager->LoadLeaderBoards(page);
+}
+
 void StartView::StartGame() {
+    Daily::Choose(std::nullopt);
+    GoToGame();
+}
+
+void StartView::StartDaily() {
+    Daily::Choose(DailyGame{Device::TodayUtc()});
+    GoToGame();
+}
+
+void StartView::GoToGame() {
     const char* next = Preferences::HasKey(PreferenceKeys::PlayerName) ? SceneNames::Main : SceneNames::Name;
     if (SceneChanger* changer = SceneChanger::Instance.Get())
         changer->ChangeScene(next, false, true);

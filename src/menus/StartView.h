@@ -38,8 +38,17 @@ public:
     // The page buttons, dimmed and switched off where they cannot page any further.
     Ref<Selectable> backButton;
     Ref<Selectable> forwardButton;
+    // The switch between the all-time board and today's: the title says which is shown, the
+    // switch's caption names the other.
+    Ref<TextRenderer> boardTitleText;
+    Ref<TextRenderer> switchCaption;
+    bool todayShown = false;
 
     static constexpr const char* EmptyText = "No scores yet";
+    static constexpr const char* AllTimeTitle = "Leaderboard";
+    static constexpr const char* TodayTitle = "Today's board";
+    static constexpr const char* AllTimeCaption = "All time";
+    static constexpr const char* TodayCaption = "Today";
     static constexpr const char* UnreachableText = "Can't reach the leaderboard";
     // While a failed page is on screen it is asked for again this often.
     static constexpr float RetrySeconds = 4;
@@ -54,12 +63,18 @@ public:
     void ScoresLoaded();
     void ChangePage(std::int32_t direction);
     void StartGame();
+    // Starts today's daily game (in UTC), through the name entry when there is no name yet.
+    void StartDaily();
+    // Shows the first page of today's board, or of the all-time one; T switches from the keyboard.
+    void ShowToday(bool today);
+    void SwitchBoard() { ShowToday(!todayShown); }
     void QuitGame();
 
     // The word of the day, drawn from `dict`.
     std::string DrawWord() const;
 
 private:
+    void GoToGame();
     void PageFailed();
     void ShowOfflineNote(bool shown);
     void ShowRows();

@@ -12,10 +12,10 @@
 #include "platform/net/JsonRecord.h"
 #include "platform/store/DeviceId.h"
 #include "platform/store/Preferences.h"
+#include "presentation/PreferenceKeys.h"
+#include "presentation/ScoreString.h"
 #include "protocol/Requests.h"
 #include "protocol/SubmissionRecord.h"
-#include "presentation/ScoreString.h"
-#include "presentation/PreferenceKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,22 +56,24 @@ void ScoreManager::Awake() {
     if (!baseUrl.empty() && !Unsent().empty()) StartRoutine(RetryLater(1));
 }
 
-std::string ScoreManager::PageUrl(std::int32_t p) const { return baseUrl + protocol::PageTarget(perPage, p, gameName); }
+std::string ScoreManager::PageUrl(std::int32_t p) const {
+    return baseUrl + protocol::PageTarget(perPage, p, BoardOf(pageGame));
+}
 
 std::string ScoreManager::SubmissionUrl() const {
-    const protocol::SubmissionRecord record{playerName, identifier, wave, score, check, gameName};
+    const protocol::SubmissionRecord record{playerName, identifier, wave, score, check, BoardOf(lastGame)};
     return baseUrl + protocol::SubmissionTarget(record.Line());
 }
 
 std::string ScoreManager::SubmissionUrl(const Submission& s) const {
     const std::int64_t number = Secrets::GetVerificationNumber(s.entryName, s.scoreSub, s.levelSub, checkConstants);
     const protocol::SubmissionRecord record{
-        s.entryName, s.id, s.levelSub, s.scoreSub, static_cast<std::int32_t>(number), gameName};
+        s.entryName, s.id, s.levelSub, s.scoreSub, static_cast<std::int32_t>(number), BoardOf(s.game)};
     return baseUrl + protocol::SubmissionTarget(record.Line());
 }
 
 std::string ScoreManager::RankUrl() const {
-    return baseUrl + protocol::RankTarget(score, playerName, DeviceId::Get(), gameName);
+    return baseUrl + protocol::RankTarget(score, playerName, DeviceId::Get(), BoardOf(lastGame));
 }
 
 HttpRequest ScoreManager::Get(std::string url) const {
@@ -133,8 +135,10 @@ void ScoreManager::ShowPage() {
         if (handler) handler();
 }
 
-void ScoreManager::SubmitScore(std::string entryName, std::int64_t scoreSub, std::int64_t levelSub, std::string id) {
-    submissions.push_back({entryName, scoreSub, levelSub, id});
+void ScoreManager::SubmitScore(std::string entryName, std::int64_t scoreSub, std::int64_t levelSub, std::string id,
+                               std::string game) {
+    submissions.push_back({entryName, scoreSub, levelSub, id, game});
+    lastGame = std::move(game);
     // Kept before it is sent, so that the game closing mid-request loses nothing either.
     if (!baseUrl.empty()) Keep(submissions.back());
     check = static_cast<std::int32_t>(Secrets::GetVerificationNumber(entryName, scoreSub, levelSub, checkConstants));
@@ -193,6 +197,7 @@ std::vector<ScoreManager::Submission> ScoreManager::Unsent() {
             s.scoreSub = item.at("score").get<std::int64_t>();
             s.levelSub = item.at("level").get<std::int64_t>();
             s.id = item.at("id").get<std::string>();
+            if (item.contains("game")) s.game = item.at("game").get<std::string>();
         } catch (const nlohmann::json::exception&) {
             continue; // a damaged entry is dropped, the others stay
         }
@@ -208,7 +213,9 @@ void ScoreManager::SaveUnsent(const std::vector<Submission>& unsent) {
     }
     nlohmann::json list = nlohmann::json::array();
     for (const Submission& s : unsent) {
-        list.push_back({{"name", s.entryName}, {"score", s.scoreSub}, {"level", s.levelSub}, {"id", s.id}});
+        nlohmann::json item = {{"name", s.entryName}, {"score", s.scoreSub}, {"level", s.levelSub}, {"id", s.id}};
+        if (!s.game.empty()) item["game"] = s.game;
+        list.push_back(std::move(item));
     }
     Preferences::SetString(PreferenceKeys::PendingScores, list.dump());
 }

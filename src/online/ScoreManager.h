@@ -25,6 +25,8 @@ public:
         std::int64_t scoreSub = 0;
         std::int64_t levelSub = 0;
         std::string id;
+        // The board it goes to; empty: the client's `gameName`.
+        std::string game = {};
 
         bool operator==(const Submission&) const = default;
     };
@@ -36,6 +38,9 @@ public:
     static constexpr float LongestRetrySeconds = 60;
 
     std::string gameName;
+    // The board the pages come from when it is not `gameName` (the start menu's switch to
+    // today's board); empty: `gameName`.
+    std::string pageGame;
     std::int32_t perPage = 5;
     std::vector<std::function<void()>> onLoaded;
     // Raised when a page load ends without a page (offline, no answer, a body that cannot be
@@ -51,10 +56,18 @@ public:
     // The first live client becomes the instance; a later one removes its scene object.
     void Awake() override;
 
+    // Pages come from the board `game` from the next load on (empty: the game's own board), whose
+    // end is not known yet.
+    void ChooseBoard(std::string game) {
+        pageGame = std::move(game);
+        endReached = false;
+    }
     // Starts loading page `p` (0 is the first); returns at once.
     void LoadLeaderBoards(std::int32_t p);
     // Remembers the submission and starts sending it; the rank is looked up 0.75 s after it ends.
-    void SubmitScore(std::string entryName, std::int64_t scoreSub, std::int64_t levelSub, std::string id);
+    // `game` names the board when it is not `gameName` (a daily game's); empty: `gameName`.
+    void SubmitScore(std::string entryName, std::int64_t scoreSub, std::int64_t levelSub, std::string id,
+                     std::string game = {});
     // Starts a rank lookup when the last submission scored at least 1.
     void FindPlayerRank();
     void UploadingDone();
@@ -99,6 +112,7 @@ private:
     void ShowPage();
     void PageFailed();
     HttpRequest Get(std::string url) const;
+    const std::string& BoardOf(const std::string& game) const { return game.empty() ? gameName : game; }
 
     // The last submission as sent.
     std::int32_t check = 0;
@@ -112,6 +126,8 @@ private:
     LeaderBoard data;
     std::vector<Submission> submissions;
 
+    // The board of the last submission, for its rank lookup; empty: `gameName`.
+    std::string lastGame;
     int submissionsInFlight = 0;
     bool sendingUnsent = false;
     bool retryWaiting = false;

@@ -26,6 +26,7 @@ int Score::Add(int amount) {
         return 0;
     }
     const int points = Points(amount, multiplier);
+    bestMultiplier = std::max(bestMultiplier, multiplier);
     if (TextRenderer* text = addition.Get()) text->text = "+" + std::to_string(points);
     if (Appearer* popup = additionAppearer.Get()) popup->Show();
     WaitAndDo(2, [this, points] {
@@ -37,10 +38,11 @@ int Score::Add(int amount) {
     return points;
 }
 
-void Score::Restore(int restoredScore, int restoredMultiplier, int restoredMoves) {
+void Score::Restore(int restoredScore, int restoredMultiplier, int restoredMoves, int restoredBestMultiplier) {
     score = restoredScore;
     multiplier = restoredMultiplier;
     moves = restoredMoves;
+    bestMultiplier = restoredBestMultiplier;
     if (TextRenderer* text = multi.Get()) text->text = "x" + std::to_string(multiplier);
 }
 
@@ -83,9 +85,14 @@ void Score::UploadScore() {
         Log::Write("New hi score, " + std::to_string(score));
         Preferences::SetInt(PreferenceKeys::HiScore, score);
     }
+    std::string board;
+    if (daily) {
+        if (!Daily::RecordFirst(*daily, score)) return; // practice: the day's board has its first game
+        board = Daily::GameName(scoreManager->gameName, daily->date);
+    }
     GenerateIdIfNeeded();
     scoreManager->SubmitScore(Preferences::GetString(PreferenceKeys::PlayerName), score, moves,
-                              Preferences::GetString(PreferenceKeys::Identifier));
+                              Preferences::GetString(PreferenceKeys::Identifier), board);
 }
 
 void Score::GenerateIdIfNeeded() {

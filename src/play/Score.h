@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/render/Renderers.h"
+#include "play/DailyGame.h"
 
 namespace zuno {
 
@@ -34,8 +36,13 @@ public:
     int Multiplier() const { return multiplier; }
     // Placements so far.
     int Moves() const { return moves; }
-    // Takes up a game where it stood: its score (the shown score counts up to it), multiplier and moves.
-    void Restore(int score, int multiplier, int moves);
+    // Takes up a game where it stood: its score (the shown score counts up to it), multiplier, moves
+    // and the highest multiplier a scoring placement used.
+    void Restore(int score, int multiplier, int moves, int bestMultiplier = 1);
+    // The highest multiplier a scoring placement used (1 until one scores).
+    int BestMultiplier() const { return bestMultiplier; }
+    // Set for a daily game: only the first one finished on its day is submitted, to its own board.
+    std::optional<DailyGame> daily;
 
     // Counts one placement of `amount` distinct exploding tiles and returns its points at once;
     // they join the score two seconds later.
@@ -45,7 +52,8 @@ public:
     static int Points(int tiles, int multiplier);
     // Whether the score beats the best of earlier games (equal is not best).
     bool IsBest() const;
-    // Stores a new best score and submits the finished game.
+    // Stores a new best score and submits the finished game; a daily game goes to its day's board,
+    // and only when it is the first finished that day.
     void UploadScore();
 
     void Start() override;
@@ -61,6 +69,7 @@ private:
     float shownScore = 0;
     int multiplier = 1;
     int moves = 0;
+    int bestMultiplier = 1;
 };
 
 } // namespace zuno

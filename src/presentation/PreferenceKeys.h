@@ -10,6 +10,9 @@ inline constexpr const char* HiScore = "HiScore";             // the best score 
 inline constexpr const char* Music = "Music";                 // 0: music on, 1: off
 inline constexpr const char* SoundFX = "SoundFX";             // 0: sound effects on, 1: off
 inline constexpr const char* PendingScores = "PendingScores"; // games a server has not taken yet, as JSON
+inline constexpr const char* DailyStreak = "DailyStreak";     // daily games played on days in a row
+inline constexpr const char* DailyBest = "DailyBest";         // the best score of a first daily game of a day
+inline constexpr const char* DailyLast = "DailyLast";         // the last day a daily game was finished, YYYY-MM-DD
 inline constexpr const char* TutorialPrefix = "Tutorial";     // followed by a tutorial step's name: seen
 
 } // namespace zuno::PreferenceKeys

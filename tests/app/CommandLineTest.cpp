@@ -113,6 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "zuno: --player-name needs 1 to 24 characters of text without ','"},
         Mistake{"--headless --autoplay --offline --player-name ''",
                 "zuno: --player-name needs 1 to 24 characters of text without ','"},
+        Mistake{"--headless --autoplay --daily --date 2026-02-30",
+                "zuno: --date needs a day of the calendar as YYYY-MM-DD, not '2026-02-30'"},
+        Mistake{"--headless --autoplay --daily --date 2026-13-01",
+                "zuno: --date needs a day of the calendar as YYYY-MM-DD, not '2026-13-01'"},
+        Mistake{"--headless --autoplay --daily --date 26-12-2026",
+                "zuno: --date needs a day of the calendar as YYYY-MM-DD, not '26-12-2026'"},
+        Mistake{"--headless --autoplay --daily --date ''",
+                "zuno: --date needs a day of the calendar as YYYY-MM-DD, not ''"},
+        Mistake{"--headless --autoplay --daily --date", "zuno: option --date needs a value"},
+        Mistake{"--headless --autoplay --date 2026-12-26", "zuno: --date only works with --daily"},
+        Mistake{"--daily", "zuno: --daily only works with --headless --autoplay"},
+        Mistake{"--headless --autoplay --daily --seed 3", "zuno: --daily plays the day's own seed; drop --seed"},
         Mistake{"--headless --autoplay --offline --words /nonexistent/words.txt",
                 "zuno: The text file '/nonexistent/words.txt' does not exist."}));
 

@@ -14,6 +14,7 @@
 #include "online/WordDefiner.h"
 #include "platform/render/Camera.h"
 #include "platform/store/Preferences.h"
+#include "play/DailyGame.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
@@ -219,6 +220,20 @@ TEST_F(GameStateTest, TheStateSaysWhileTheMascotTalks) {
     }
     EXPECT_EQ(State(world)["mascotTalking"], false);
     EXPECT_TRUE(State(world).contains("move"));
+}
+
+// A page's test can tell a daily game from an ordinary one, and read what its card would share.
+TEST_F(GameStateTest, ADailyGameShowsItsDayAndTheResultItShares) {
+    LoadMain();
+    EXPECT_FALSE(State(world).contains("daily"));
+    Preferences::SetString(PreferenceKeys::DailyLast, "2026-12-26");
+    Daily::Choose(DailyGame{"2026-12-26"});
+    world.engine().scenes().LoadNow(SceneNames::Main);
+    world.StepSeconds(1);
+    const auto state = State(world);
+    EXPECT_EQ(state["daily"], "2026-12-26");
+    EXPECT_EQ(state["practice"], true);
+    EXPECT_EQ(state["share"], Daily::ShareText("2026-12-26", 0, 0, 1));
 }
 
 } // namespace

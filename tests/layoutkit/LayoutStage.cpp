@@ -9,7 +9,9 @@
 #include "content/scenes/StartScene.h"
 #include "mascot/Dude.h"
 #include "menus/OptionsView.h"
+#include "menus/StartView.h"
 #include "menus/UIManager.h"
+#include "platform/core/Device.h"
 #include "platform/core/TextAsset.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/FrameDrawList.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "play/Board.h"
+#include "play/DailyGame.h"
 #include "play/Hand.h"
 #include "play/Tile.h"
 #include "sceneflow/SceneNames.h"
@@ -67,7 +70,8 @@ const std::vector<LayoutState>& LayoutStates() {
         {"Start", "EmptyBoard"},   {"Start", "OneRow"},     {"Start", "FullPage"},      {"Start", "Unreachable"},
         {"Name", "Empty"},         {"Name", "LongName"},    {"Main", "Hand"},           {"Main", "WordDefined"},
         {"Main", "MascotTalking"}, {"Main", "OptionsOpen"}, {"Main", "OptionsVolumes"}, {"Main", "MusicOff"},
-        {"Main", "GameOver"},      {"Start", "Unreadable"}};
+        {"Main", "GameOver"},      {"Start", "Unreadable"}, {"Start", "DailyBoard"},    {"Main", "DailyGameOver"},
+        {"Main", "DailyPractice"}};
     return states;
 }
 
@@ -145,8 +149,14 @@ bool LayoutStage::BuildStart(std::string&) {
     http->boardReachable = what.what.state != "Unreachable";
     // An answer cut off half way: its first rows came, the rest never did.
     if (what.what.state == "Unreadable") http->pageBody = PageOf("FullPage").substr(0, 160);
+    if (what.what.state == "DailyBoard") http->pageBody = PageOf("FullPage");
     world->engine().scenes().LoadNow(SceneNames::Start);
-    world->StepSeconds(3);
+    world->StepSeconds(1);
+    // Today's board, switched to as a player does.
+    if (what.what.state == "DailyBoard")
+        for (const auto& o : world->scene().Objects())
+            if (auto* view = o->GetComponent<StartView>()) view->SwitchBoard();
+    world->StepSeconds(2);
     return true;
 }
 
@@ -183,6 +193,14 @@ bool LayoutStage::BuildMain(std::string& why) {
     const std::string& state = what.what.state;
     Preferences::SetString("PlayerName", "Ada");
     if (state != "MascotTalking") SeeEveryTutorial();
+    const bool daily = state == "DailyGameOver" || state == "DailyPractice";
+    if (daily) {
+        Device::SetTodayClock([] { return std::string("2026-12-26"); });
+        // The practice card comes after the day's first game; the first one after yesterday's.
+        Preferences::SetString("DailyLast", state == "DailyPractice" ? "2026-12-26" : "2026-12-25");
+        Preferences::SetInt("DailyStreak", 11);
+        Daily::Choose(DailyGame{"2026-12-26"});
+    }
     world->engine().scenes().LoadNow(SceneNames::Main);
     Hand* hand = FindPlayDriver(world->scene());
     if (!hand) {
@@ -209,7 +227,7 @@ bool LayoutStage::BuildMain(std::string& why) {
         world->StepSeconds(1);
         return true;
     }
-    if (state == "GameOver") {
+    if (state == "GameOver" || daily) {
         for (int r = 0; r < Board::Rows; ++r)
             for (int c = 0; c < Board::Columns; ++c) {
                 Tile* tile = MakeTile(nullptr, Board::CellCentre(MainSceneLayout::GridFirst, {c, r}));

@@ -322,5 +322,17 @@ TEST(OptionsPanel, TheSwitchesLookDifferentOnAndOff) {
     }
 }
 
+TEST(OptionsPanel, ResetProgressErasesTheDailyRecordToo) {
+    OptionsWorld o;
+    Preferences::SetInt("DailyStreak", 6);
+    Preferences::SetInt("DailyBest", 900);
+    Preferences::SetString("DailyLast", "2026-12-26");
+    o.Begin();
+    o.Open();
+    testkit::ClickButton(o.world, "Reset progress");
+    testkit::ClickButton(o.world, "Yes, reset");
+    for (const char* key : {"DailyStreak", "DailyBest", "DailyLast"}) EXPECT_FALSE(Preferences::HasKey(key)) << key;
+}
+
 } // namespace
 } // namespace zuno

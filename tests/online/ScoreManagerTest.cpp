@@ -425,6 +425,26 @@ TEST(ScoreManagerUnsent, AnAnsweredPageSendsTheKeptGamesAtOnce) {
     EXPECT_EQ(sent[0], sent[1]);
 }
 
+// A daily game the server missed goes again to its own day's board, not to the client's.
+TEST(ScoreManagerUnsent, AKeptGameGoesAgainToTheBoardItWasFor) {
+    LeaderboardWorld w;
+    w.server.Serve("/leaderboards/save-score.php", HttpsFixture::Reply{503, "down"});
+    w.manager->SubmitScore("ada", 40, 3, "id-1", "zuno-daily-2026-12-26");
+    w.manager->SubmitScore("ada", 20, 2, "id-1");
+    ASSERT_TRUE(w.StepUntil([&] { return !w.manager->SubmissionPending(); }));
+    EXPECT_EQ(ScoreManager::Unsent(),
+              (Unsent{{"ada", 40, 3, "id-1", "zuno-daily-2026-12-26"}, {"ada", 20, 2, "id-1"}}));
+
+    w.server.Serve("/leaderboards/save-score.php", "stored\n");
+    w.server.Serve("/leaderboards/load-scores.php", Page({}));
+    w.manager->LoadLeaderBoards(0);
+    EXPECT_TRUE(w.StepUntil([&] { return ScoreManager::Unsent().empty(); }, ScoreManager::FirstRetrySeconds / 2));
+    const auto sent = SubmissionsSeen(w.server);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_TRUE(sent[2].ends_with(",zuno-daily-2026-12-26")) << sent[2];
+    EXPECT_TRUE(sent[3].ends_with(",zuno")) << sent[3];
+}
+
 TEST(ScoreManagerUnsent, KeepsAtMostTheLimitDroppingTheLowestScore) {
     LeaderboardWorld w;
     w.server.Serve("/leaderboards/save-score.php", HttpsFixture::Reply{503, "down"});

@@ -203,10 +203,11 @@ async function main() {
     server = await startServer(site, work);
     browser = await launchBrowser();
     const url = `http://${server.address}/`;
-    const only = argument("only", "site,page,scales,feel,insets,loading,offline,update,name").split(",");
+    const only = argument("only", "site,page,daily,scales,feel,insets,loading,offline,update,name").split(",");
     const visited = only.includes("update") ? await firstVisitForUpdate(browser, url) : null;
     if (only.includes("site")) checkSite();
     if (only.includes("page")) await runPage(browser, url);
+    if (only.includes("daily")) await checkDaily(browser, url);
     if (only.includes("scales")) await checkScales(browser, url);
     if (only.includes("feel")) await checkFeel(browser, url);
     if (only.includes("insets")) await checkInsets(browser, url);
@@ -220,6 +221,56 @@ async function main() {
     if (browser) await browser.close();
     await stopServer(server);
     fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// The daily game on a fresh phone: "Daily" beside Start leads (through the name entry) to the
+// day's game, which reaches that day's board on the server, not the all-time one; the result it
+// shares lands on the browser's clipboard.
+async function checkDaily(browser, url) {
+  const context = await browser.newContext({ ...Phone, permissions: ["clipboard-read", "clipboard-write"] });
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await page.goto(url);
+    await waitForState(page, (s) => s.scene === "Start", "the start menu");
+    await tapButton(page, cdp, "Daily");
+    await waitForState(page, (s) => s.scene === "Name", "the name entry after Daily", 10000);
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === "zuno-text-entry", null, {
+      timeout: 10000,
+    });
+    const name = "Daisy " + (Date.now() % 100000);
+    await page.keyboard.type(name, { delay: 20 });
+    await page.keyboard.press("Enter");
+    const started = await waitForState(page, (s) => s.scene === "Main" && s.daily !== undefined, "the daily game", 20000);
+    const today = new Date().toISOString().slice(0, 10);
+    check(started.daily === today && started.practice === false, `Daily deals today's game in UTC (${started.daily})`);
+    await page.evaluate(() => Module.zunoAutoplay());
+    await waitForState(page, (s) => s.score > 0, "a daily score above 0", 30000);
+    await page.evaluate(() => Module.zunoSubmitScore());
+    const sent = await waitForState(page, (s) => s.submissions > 0 && !s.submissionPending, "the daily submission", 20000).catch(
+      (e) => console.log(String(e))
+    );
+    const board = async (game) => {
+      const answer = await fetch(`${url}leaderboards/load-scores.php?amt=50&p=0&game=${game}`);
+      return answer.ok ? (await answer.json()).scores : [];
+    };
+    const row = (await board(`zuno-daily-${started.daily}`)).find((r) => r.name === name);
+    check(
+      sent !== undefined && row !== undefined && Number(row.score) === sent.submittedScore,
+      `the daily game is on that day's board (${sent && sent.submittedScore} points: ${JSON.stringify(row)})`
+    );
+    check(!(await board("zuno")).some((r) => r.name === name), "and not on the all-time board");
+
+    await page.evaluate(() => Module.zunoShare());
+    const state = await page.evaluate(() => Module.zunoState());
+    const copied = await page.evaluate(() => navigator.clipboard.readText()).catch((e) => String(e));
+    check(
+      typeof state.share === "string" && state.share.includes(started.daily) && copied === state.share,
+      `Share puts the day's result on the clipboard (${JSON.stringify(copied)})`
+    );
+  } finally {
+    await context.close();
   }
 }
 
@@ -975,7 +1026,6 @@ async function submissionWhileServerDown() {
     }
     await waitForState(page, (s) => s.scene === "Main", "the play scene");
     await waitForState(page, (s) => s.mascotTalking, "the mascot's introduction", 10000).catch(() => null);
-    await readMascot(page, cdp);
     await page.evaluate(() => Module.zunoAutoplay());
     await waitForState(page, (s) => s.score > 0, "a score above 0", 30000);
 

@@ -1,5 +1,7 @@
 #include "content/scenes/MainScene.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +21,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioLowPassFilter.h"
 #include "platform/core/Device.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Cursor.h"
@@ -27,6 +30,8 @@
 #include "platform/store/Preferences.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "play/DailyCard.h"
+#include "play/DailyGame.h"
 #include "play/GameAnalytics.h"
 #include "play/Hand.h"
 #include "play/MascotCoach.h"
@@ -212,33 +217,40 @@ RectTransform* AddRect(GameObject* go, Vector2 position, Vector2 size) {
     return rect;
 }
 
-// The game-over card on a canvas of its own: title, final score, and the two ways on.
-Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
+// The game-over card on a canvas of its own: title, final score, and the two ways on. A daily
+// game's card is taller: its streak line (or practice note) and a Share button under the two.
+Appearer* BuildGameOverPanel(Score* score, Hand* hand, DailyCard* daily) {
     GameObject* canvasObject = CreateGameObject("Game Over Canvas");
     canvasObject->AddComponent<Canvas>()->sortingOrder = 10;
     canvasObject->AddComponent<RectTransform>()->Stretch();
 
+    // The places on the card: its height, the title, the score and best lines, the button row.
+    struct CardLayout {
+        float height, title, score, best, buttons;
+    };
+    // The title sits in the card's header band: the band is the top 84 of the art's 384 units
+    // below an 8-unit margin, so its middle is 50/384 of the card's height below the top.
+    const CardLayout card = daily ? CardLayout{516, 191, 100, 50, -72} : CardLayout{420, 155, 50, -12, -120};
+
     GameObject* root = CreateGameObject("Game Over", &canvasObject->transform());
-    AddRect(root, {0, 0}, {640, 420});
+    AddRect(root, {0, 0}, {640, card.height});
     auto* appearer = root->AddComponent<Appearer>();
     GameObject* visuals = CreateGameObject("Visuals", &root->transform());
     visuals->AddComponent<RectTransform>()->Stretch();
     visuals->AddComponent<Image>()->sprite = Sprite::Make("panel", {8, 5});
     appearer->visuals = Ref(visuals);
 
-    // The title sits in the card's header band: the band is the top 84 of the art's 384 units
-    // below an 8-unit margin, so at 420 canvas units its middle is 155 above the card's centre.
     GameObject* title = CreateGameObject("Title", &visuals->transform());
-    AddRect(title, {0, 155}, {600, 90});
+    AddRect(title, {0, card.title}, {600, 90});
     AddText(title, "Game over", 64, PanelInk, SortLayers::Hud);
 
     GameObject* line = CreateGameObject("Final Score", &visuals->transform());
-    AddRect(line, {0, 50}, {600, 60});
+    AddRect(line, {0, card.score}, {600, 60});
     auto* echo = line->AddComponent<FinalScoreText>();
     echo->score = Ref(score);
     echo->text = Ref(AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud));
     GameObject* bestLine = CreateGameObject("Best Score", &visuals->transform());
-    AddRect(bestLine, {0, -12}, {600, 44});
+    AddRect(bestLine, {0, card.best}, {600, 44});
     echo->best = Ref(AddText(bestLine, "", 38, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
 
     Ref<Hand> driver(hand);
@@ -246,22 +258,41 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand) {
                        [driver] {
                            if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
                        },
-                       {-150, -120}, {270, 100});
+                       {-150, card.buttons}, {270, 100});
     CustomButton* menu = MakeLabelledButton(visuals->transform(), "Menu",
                                             [driver] {
                                                 if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
                                             },
-                                            {150, -120}, {270, 100});
+                                            {150, card.buttons}, {270, 100});
     // Side by side the two captions read at one size.
     if (TextRenderer* caption = menu->text.Get()) caption->fitAs = "Play again";
+    if (daily) {
+        GameObject* streak = CreateGameObject("Streak", &visuals->transform());
+        AddRect(streak, {0, 8}, {600, 40});
+        daily->streakLine = Ref(AddText(streak, "", 34, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
+        Ref<DailyCard> shared(daily);
+        MakeLabelledButton(visuals->transform(), "Share",
+                           [shared] {
+                               if (DailyCard* c = shared.Get()) c->Share();
+                           },
+                           {0, -176}, {270, 100});
+    }
     return appearer;
 }
 
 } // namespace
 
 void BuildMainScene(const MainSceneOptions& options) {
-    Scene& scene = Engine::Require().scene();
+    Engine& engine = Engine::Require();
+    Scene& scene = engine.scene();
     ConstructionScope scope(scene);
+    // A daily game deals from its day's seed, whoever plays it and wherever.
+    const std::optional<DailyGame> daily = Daily::Chosen();
+    if (daily) {
+        const std::uint64_t seed = Daily::Seed(daily->date);
+        engine.random().Seed(seed);
+        engine.cosmeticRandom().Seed(Random::CosmeticSeed(seed));
+    }
 
     GameObject* camera = Place("Main Camera", {0, 0, -10});
     auto* cam = camera->AddComponent<Camera>();
@@ -301,7 +332,13 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->green = Color{0.05f, 0.5f, 0.2f, 1};
     hand->red = Color{0.95f, 0.3f, 0.3f, 1};
     hand->gridFirst = Ref(gridFirst);
-    hand->gameOver = Ref(BuildGameOverPanel(score, hand));
+    DailyCard* dailyCard = nullptr;
+    if (daily) {
+        score->daily = Daily::Begin(daily->date);
+        dailyCard = handObject->AddComponent<DailyCard>();
+        dailyCard->score = Ref(score);
+    }
+    hand->gameOver = Ref(BuildGameOverPanel(score, hand, dailyCard));
     hand->definer = Ref(definer);
     // What is said around play and what is reported about it sit beside the hand, which tells
     // them how the game goes.
@@ -309,6 +346,7 @@ void BuildMainScene(const MainSceneOptions& options) {
     coach->definer = Ref(definer);
     hand->listeners.emplace_back(coach);
     hand->listeners.emplace_back(handObject->AddComponent<GameAnalytics>());
+    if (dailyCard) hand->listeners.emplace_back(dailyCard);
     BuildSnapPreview(hand);
     MascotParts mascotParts;
     if (options.mascot) {

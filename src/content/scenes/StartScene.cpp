@@ -66,7 +66,7 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     GameObject* title = CreateGameObject("Title", &inside);
     view->boardTitle = Ref(PlaceRect(title, {0, 165}, {340, 56}));
     view->titleAside = -50;
-    MenuText(title, "Leaderboard", 40, PanelInk);
+    view->boardTitleText = Ref(MenuText(title, StartView::AllTimeTitle, 40, PanelInk));
 
     GameObject* note = CreateGameObject("Offline Note", &inside);
     PlaceRect(note, {200, 165}, {140, 40});
@@ -120,12 +120,20 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     view->boardMessage->minFontSize = RowMinFontSize;
 
     Ref<StartView> v(view);
-    for (const auto& [caption, step, x] : {std::tuple{"<", -1, -120.0f}, std::tuple{">", 1, 120.0f}}) {
+    for (const auto& [caption, step, x] : {std::tuple{"<", -1, -200.0f}, std::tuple{">", 1, 200.0f}}) {
         CustomButton* page =
-            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -139.5f}, {160, 110});
+            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -139.5f}, {124, 110});
         buttons.emplace_back(page->GetComponent<RectTransform>());
         (step < 0 ? view->backButton : view->forwardButton) = Ref<Selectable>(page);
     }
+    // Between the page buttons: the switch to today's board and back. It is a little taller than
+    // they are, so that its longer caption is not held to the arrows' size.
+    CustomButton* toggle =
+        MakeLabelledButton(inside, StartView::TodayCaption, [v] { v->SwitchBoard(); }, {0, -137.5f}, {246, 114});
+    toggle->gameObject().name = "Board Switch";
+    view->switchCaption = toggle->text;
+    if (TextRenderer* caption = toggle->text.Get()) caption->fitAs = StartView::AllTimeCaption;
+    buttons.emplace_back(toggle->GetComponent<RectTransform>());
     return card;
 }
 
@@ -192,17 +200,23 @@ void StartScene::Build(const StartSceneOptions& options) {
     layout->Add(board->GetComponent<RectTransform>(), {{290, -35}, BoardSize}, {{0, 82}, BoardSize});
 
     // The buttons stay out of the strip along the bottom edge where the mascot pops up: on a wide
-    // screen the left column sits high enough, and upright Start and Quit share one row.
+    // screen the left column sits high enough, and upright Start, Daily and Quit share one row.
     CustomButton* start = MakeLabelledButton(canvas, "Start", [v] { v->StartGame(); });
-    // Where a tab cannot close itself there is no Quit, and Start takes the row alone.
+    // Where a tab cannot close itself there is no Quit, and Start and Daily take the row alone.
     const bool canQuit = Application::CanQuit();
-    layout->Add(start->GetComponent<RectTransform>(), {{-330, 15}, {320, 96}},
-                canQuit ? AdaptiveLayout::Placement{{-150, -194}, {270, 112}}
-                        : AdaptiveLayout::Placement{{0, -194}, {380, 112}});
+    layout->Add(start->GetComponent<RectTransform>(), {{-435, 15}, {200, 96}},
+                canQuit ? AdaptiveLayout::Placement{{-190, -194}, {176, 112}}
+                        : AdaptiveLayout::Placement{{-100, -194}, {190, 112}});
     buttons.emplace_back(start->GetComponent<RectTransform>());
+    CustomButton* daily = MakeLabelledButton(canvas, "Daily", [v] { v->StartDaily(); });
+    if (TextRenderer* caption = daily->text.Get()) caption->fitAs = "Start";
+    layout->Add(daily->GetComponent<RectTransform>(), {{-225, 15}, {200, 96}},
+                canQuit ? AdaptiveLayout::Placement{{0, -194}, {176, 112}}
+                        : AdaptiveLayout::Placement{{100, -194}, {190, 112}});
+    buttons.emplace_back(daily->GetComponent<RectTransform>());
     if (canQuit) {
         CustomButton* quit = MakeLabelledButton(canvas, "Quit", [v] { v->QuitGame(); });
-        layout->Add(quit->GetComponent<RectTransform>(), {{-330, -85}, {260, 80}}, {{150, -194}, {270, 112}});
+        layout->Add(quit->GetComponent<RectTransform>(), {{-330, -85}, {260, 80}}, {{190, -194}, {176, 112}});
         buttons.emplace_back(quit->GetComponent<RectTransform>());
     }
 

@@ -66,6 +66,8 @@ Color FrameCapture::At(int x, int y) const {
                       static_cast<int>(p & 255));
 }
 
+void SdlBackend::CopyToClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
 bool SdlBackend::DisplayAvailable(std::string* why) {
     auto fail = [why](std::string reason) {
         if (why) *why = std::move(reason);

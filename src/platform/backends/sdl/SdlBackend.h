@@ -60,6 +60,8 @@ public:
     // connection to the window system is kept open for the window that follows (connecting takes
     // tens of milliseconds), so call it only before opening a window on the screen.
     static bool DisplayAvailable(std::string* why);
+    // Puts `text` on the desktop's clipboard (with a window open).
+    static void CopyToClipboard(const std::string& text);
 
     bool Ok() const { return renderer != nullptr; }
     const std::string& Error() const { return error; }

@@ -27,6 +27,12 @@ EM_JS(void, zuno_page_vibrate, (int ms), {
     try { if (navigator.vibrate) navigator.vibrate(ms); } catch (e) {}
 });
 
+EM_JS(void, zuno_page_copy_text, (const char* text), {
+    try {
+        if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString(text)).catch(() => {});
+    } catch (e) {}
+});
+
 EM_JS(int, zuno_page_reduced_motion, (), {
     try { return self.matchMedia && self.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0; }
     catch (e) { return 0; }
@@ -62,6 +68,8 @@ void WebPage::MarkFirstFrame() { zuno_page_mark_first_frame(); }
 void WebPage::FetchFallbackFont(const std::string& path) { zuno_page_fetch_fallback_font(path.c_str()); }
 
 void WebPage::Vibrate(int milliseconds) { zuno_page_vibrate(milliseconds); }
+
+void WebPage::CopyText(const std::string& text) { zuno_page_copy_text(text.c_str()); }
 
 bool WebPage::PrefersReducedMotion() { return zuno_page_reduced_motion() != 0; }
 

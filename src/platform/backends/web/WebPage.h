@@ -17,6 +17,9 @@ public:
     static void FetchFallbackFont(const std::string& path);
     // A short vibration, where the browser has navigator.vibrate (and allows it).
     static void Vibrate(int milliseconds);
+    // Puts `text` on the system clipboard (navigator.clipboard.writeText); a page the browser
+    // does not let write there copies nothing, silently.
+    static void CopyText(const std::string& text);
     // Whether the player asked the system for less motion (prefers-reduced-motion).
     static bool PrefersReducedMotion();
     // The page's origin ("https://host:port"), where its own services are; empty when the page
