@@ -46,6 +46,7 @@ constexpr Rule Rules[] = {
     {"--trace", true, "--autoplay", "--trace only works with --headless --autoplay"},
     // The window always plays its sound when there is a device; only bot games need asking.
     {"--sound", true, "--autoplay", "--sound only works with --headless --autoplay"},
+    {"--stop-after-turns", true, "--autoplay", "--stop-after-turns only works with --headless --autoplay"},
     {"--seconds", true, "--screenshot", "--seconds only works with --screenshot"},
     {"--scene", true, "--screenshot", "--scene only works with --screenshot"},
 };
@@ -61,7 +62,7 @@ void Declare(CLI::App& app, Options& o) {
     app.footer("Usage:\n"
                "  zuno [--content DIR] [--profile DIR] [--words FILE] [--size WxH] [--frames N] [--debug]\n"
                "  zuno --headless --autoplay [--games N] [--seed S] [--words FILE] [--profile DIR] [--trace FILE]\n"
-               "       [--no-decorations] [--sound]\n"
+               "       [--no-decorations] [--sound] [--stop-after-turns N]\n"
                "  zuno --screenshot FILE [--scene Start|Name|Main] [--size WxH] [--autoplay-turns N] [--seconds S]\n"
                "       [--seed S]\n"
                "  zuno --export-sounds DIR\n"
@@ -109,12 +110,19 @@ void Declare(CLI::App& app, Options& o) {
         "--no-decorations", [&o](std::int64_t count) { o.decorations = count <= 0; },
         "the play scene without its drifting bubbles");
     app.add_flag("--sound", o.sound, "play the bot's games through the sound device");
+    app.add_option("--stop-after-turns", o.stopAfterTurns,
+                   "leave after N turns as a closed window would, the game kept in the profile")
+        ->type_name("N")
+        ->transform(cli::Whole<int>(1, 100000, Needs("--stop-after-turns", "a whole number from 1 to 100000")));
 
     app.add_option("--screenshot", o.screenshotFile, "render offscreen and write a PNG")->type_name("FILE");
     app.add_option("--scene", o.screenshotScene, "the scene the screenshot shows (default Main)")
         ->type_name("Start|Name|Main")
-        ->check(cli::Checked([](const std::string& v) { return v == SceneNames::Start || v == SceneNames::Name || v == SceneNames::Main; },
-                             Needs("--scene", "Start, Name or Main")));
+        ->check(cli::Checked(
+            [](const std::string& v) {
+                return v == SceneNames::Start || v == SceneNames::Name || v == SceneNames::Main;
+            },
+            Needs("--scene", "Start, Name or Main")));
     app.add_option("--autoplay-turns", o.autoplayTurns, "turns the bot plays before the screenshot (default 0)")
         ->type_name("N")
         ->transform(cli::Whole<int>(0, 1000, Needs("--autoplay-turns", "a whole number from 0 to 1000")));

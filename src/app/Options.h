@@ -38,15 +38,17 @@ struct Options {
     std::string contentDir; // empty: the content folder beside the executable
     std::string profileDir; // empty: the user's config folder (or $ZUNO_PROFILE)
     std::string traceFile;
+    // --stop-after-turns N: the bot leaves once N turns are played (0: never).
+    int stopAfterTurns = 0;
     bool sound = false; // --sound: bot games heard through the sound device (autoplay only)
     std::string screenshotFile;
     int width = 1280, height = 720;
     int autoplayTurns = 0;
     std::string exportDir;
-    int quitAfterFrames = 0;              // --frames N: quit after N drawn frames (0: play until closed)
-    bool decorations = true;              // --no-decorations: the play scene without its drifting bubbles
-    float screenshotSeconds = -1;         // --seconds S: game time between the last bot turn and the shot
-    bool debug = false;                   // development aids, such as the mascot's mood keys
+    int quitAfterFrames = 0;                        // --frames N: quit after N drawn frames (0: play until closed)
+    bool decorations = true;                        // --no-decorations: the play scene without its drifting bubbles
+    float screenshotSeconds = -1;                   // --seconds S: game time between the last bot turn and the shot
+    bool debug = false;                             // development aids, such as the mascot's mood keys
     std::string screenshotScene = SceneNames::Main; // --scene NAME: the scene the screenshot shows
     OnlineCommandLine online;
 };

@@ -12,10 +12,11 @@
 #include "platform/net/JsonRecord.h"
 #include "platform/store/DeviceId.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/ProfileFiles.h"
+#include "presentation/PreferenceKeys.h"
+#include "presentation/ScoreString.h"
 #include "protocol/Requests.h"
 #include "protocol/SubmissionRecord.h"
-#include "presentation/ScoreString.h"
-#include "presentation/PreferenceKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -269,6 +270,8 @@ Routine ScoreManager::SendUnsent() {
 
 void ScoreManager::ResetScores() {
     Preferences::DeleteAll();
+    // The game in progress is progress too.
+    ProfileFiles::Remove(PreferenceKeys::SavedGameFile);
     playerName.clear();
     score = 0;
 }

@@ -40,6 +40,8 @@ public:
     bool IsBest() const;
     // Stores a new best score and submits the finished game.
     void UploadScore();
+    // Takes up a game played before: the display shows the score at once, not counting up.
+    void Resume(int savedScore, int savedMultiplier, int savedMoves);
 
     void Start() override;
     void Update() override;

@@ -11,5 +11,7 @@ inline constexpr const char* Music = "Music";                 // 0: music on, 1:
 inline constexpr const char* SoundFX = "SoundFX";             // 0: sound effects on, 1: off
 inline constexpr const char* PendingScores = "PendingScores"; // games a server has not taken yet, as JSON
 inline constexpr const char* TutorialPrefix = "Tutorial";     // followed by a tutorial step's name: seen
+// Not a key: the file beside the preferences that holds the game in progress.
+inline constexpr const char* SavedGameFile = "saved-game.json";
 
 } // namespace zuno::PreferenceKeys
