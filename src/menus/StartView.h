@@ -54,6 +54,8 @@ public:
     void ScoresLoaded();
     void ChangePage(std::int32_t direction);
     void StartGame();
+    // Drops the game in progress and starts a new one.
+    void NewGame();
     void QuitGame();
 
     // The word of the day, drawn from `dict`.

@@ -1,5 +1,7 @@
 #include "layoutkit/LayoutStage.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 
 #include "app/Autoplay.h"
@@ -12,6 +14,7 @@
 #include "menus/UIManager.h"
 #include "platform/core/TextAsset.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/ProfileFiles.h"
 #include "platform/ui/FrameDrawList.h"
 #include "platform/ui/GameAreaFrame.h"
 #include "platform/ui/InputField.h"
@@ -19,6 +22,7 @@
 #include "play/Board.h"
 #include "play/Hand.h"
 #include "play/Tile.h"
+#include "presentation/PreferenceKeys.h"
 #include "sceneflow/SceneNames.h"
 #include "testkit/BuiltContent.h"
 
@@ -67,7 +71,7 @@ const std::vector<LayoutState>& LayoutStates() {
         {"Start", "EmptyBoard"},   {"Start", "OneRow"},     {"Start", "FullPage"},      {"Start", "Unreachable"},
         {"Name", "Empty"},         {"Name", "LongName"},    {"Main", "Hand"},           {"Main", "WordDefined"},
         {"Main", "MascotTalking"}, {"Main", "OptionsOpen"}, {"Main", "OptionsVolumes"}, {"Main", "MusicOff"},
-        {"Main", "GameOver"},      {"Start", "Unreadable"}};
+        {"Main", "GameOver"},      {"Start", "Unreadable"}, {"Start", "SavedGame"}};
     return states;
 }
 
@@ -120,7 +124,11 @@ LayoutStage::LayoutStage(const LayoutCase& c) : what(c) {
 }
 
 // The client in use and the settings end with the world's engine.
-LayoutStage::~LayoutStage() { world.reset(); }
+LayoutStage::~LayoutStage() {
+    world.reset();
+    std::error_code ignored;
+    if (!savedGameProfile.empty()) std::filesystem::remove_all(savedGameProfile, ignored);
+}
 
 bool LayoutStage::Build(std::string& why) {
     auto& scenes = world->engine().scenes();
@@ -145,6 +153,13 @@ bool LayoutStage::BuildStart(std::string&) {
     http->boardReachable = what.what.state != "Unreachable";
     // An answer cut off half way: its first rows came, the rest never did.
     if (what.what.state == "Unreadable") http->pageBody = PageOf("FullPage").substr(0, 160);
+    if (what.what.state == "SavedGame") {
+        http->pageBody = PageOf("FullPage");
+        char pattern[] = "/tmp/zuno-layout-saved-XXXXXX";
+        savedGameProfile = ::mkdtemp(pattern);
+        ProfileFiles::Use(savedGameProfile);
+        ProfileFiles::Write(PreferenceKeys::SavedGameFile, "{}");
+    }
     world->engine().scenes().LoadNow(SceneNames::Start);
     world->StepSeconds(3);
     return true;

@@ -26,6 +26,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "play/SavedGame.h"
 #include "play/WordDictionary.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
@@ -196,10 +197,19 @@ void StartScene::Build(const StartSceneOptions& options) {
     CustomButton* start = MakeLabelledButton(canvas, "Start", [v] { v->StartGame(); });
     // Where a tab cannot close itself there is no Quit, and Start takes the row alone.
     const bool canQuit = Application::CanQuit();
-    layout->Add(start->GetComponent<RectTransform>(), {{-330, 15}, {320, 96}},
+    // With a game in progress Start continues it, and a smaller button beside it starts afresh.
+    const bool savedGame = SavedGame::Exists();
+    layout->Add(start->GetComponent<RectTransform>(),
+                savedGame ? AdaptiveLayout::Placement{{-410, 15}, {220, 96}}
+                          : AdaptiveLayout::Placement{{-330, 15}, {320, 96}},
                 canQuit ? AdaptiveLayout::Placement{{-150, -194}, {270, 112}}
                         : AdaptiveLayout::Placement{{0, -194}, {380, 112}});
     buttons.emplace_back(start->GetComponent<RectTransform>());
+    if (savedGame) {
+        CustomButton* fresh = MakeLabelledButton(canvas, "New game", [v] { v->NewGame(); });
+        layout->Add(fresh->GetComponent<RectTransform>(), {{-175, 15}, {210, 80}}, {{0, -320}, {270, 112}});
+        buttons.emplace_back(fresh->GetComponent<RectTransform>());
+    }
     if (canQuit) {
         CustomButton* quit = MakeLabelledButton(canvas, "Quit", [v] { v->QuitGame(); });
         layout->Add(quit->GetComponent<RectTransform>(), {{-330, -85}, {260, 80}}, {{150, -194}, {270, 112}});
