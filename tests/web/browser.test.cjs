@@ -396,15 +396,28 @@ async function runPage(browser, url) {
     await page.screenshot({ path: path.join(out, `play-${w}x${h}.png`) });
   }
 
-  // The name and the tutorial marks must come back from the browser's storage after a reload.
+  // A few more moves, so that the game reloaded is well under way; once the next block is in
+  // the hand the game is kept.
+  await page.evaluate(() => Module.zunoAutoplay());
+  await waitForState(page, (s) => s.moves >= 4 && s.move && !s.mascotTalking, "a few moves played", 60000);
+  // The next block is dealt a good part of a second after a drop, time enough to read the state
+  // the kept game holds once the copy to IndexedDB is done.
   await page.waitForFunction(() => Module.zunoProfile && !Module.zunoProfile.saving && !Module.zunoProfile.again);
+  const kept = await page.evaluate(() => Module.zunoState());
   await page.reload();
   const reloaded = await waitForState(page, (s) => s.scene === "Start", "the start menu after the reload").catch(() => null);
   check(reloaded !== null && reloaded.playerName === name, `the player name survives a reload (${reloaded && reloaded.playerName})`);
+  check(reloaded !== null && reloaded.buttons.some((b) => b.text === "New game"), 'a game in progress offers "New game" beside Start');
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(out, "desktop-1280x720-start.png") });
   const again = await startGame(page, cdp);
   check(again.scene === "Main", `with a stored name "Start" leads straight to play (${again.scene})`);
+  // Start continues the game: the same board, score and moves, with the block in the hand.
+  const resumed = await waitForState(page, (s) => s.scene === "Main" && s.move, "the game taken up");
+  check(
+    JSON.stringify(resumed.board) === JSON.stringify(kept.board) && resumed.score === kept.score && resumed.moves === kept.moves,
+    `a reload in the middle of a game finds the same board (moves ${kept.moves} -> ${resumed.moves}, score ${kept.score} -> ${resumed.score})`
+  );
   await page.waitForTimeout(3000);
   const quiet = await page.evaluate(() => Module.zunoState());
   check(!quiet.mascotTalking, "the introduction, once read, is not shown again after a reload");
