@@ -54,7 +54,7 @@ struct SavedGame {
     // The saved game in the profile, if there is one the game can play on. One that cannot be
     // read, is of another version or for another word list is set aside with one log line.
     static std::optional<SavedGame> Load(const std::string& fingerprint);
-    // Writes it atomically; a failure is logged once per run of failures.
+    // Writes it atomically; a failure is logged.
     static bool Store(const SavedGame& game);
     static bool Exists();
     static void Erase();

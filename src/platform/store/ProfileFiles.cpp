@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/FilePreferences.h"
 
 namespace zuno {
 
@@ -20,6 +21,21 @@ ProfileFolder* Current() {
     if (!engine) return nullptr;
     ProfileFolder& profile = engine->registry().Get<ProfileFolder>();
     return profile.folder.empty() ? nullptr : &profile;
+}
+
+// A write lasts milliseconds; a temporary older than the preferences' limit was left by a write
+// the process died in.
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = TemporaryPrefix(file);
+    const auto stale = std::filesystem::file_time_type::clock::now() - FilePreferences::StaleTemporaryAge;
+    std::error_code status;
+    for (std::filesystem::directory_iterator it(file.parent_path(), status), end; !status && it != end;
+         it.increment(status)) {
+        if (!it->path().filename().string().starts_with(prefix)) continue;
+        std::error_code ignored;
+        const auto written = std::filesystem::last_write_time(it->path(), ignored);
+        if (!ignored && written < stale) std::filesystem::remove(it->path(), ignored);
+    }
 }
 
 void Changed(const ProfileFolder& profile) {
@@ -46,6 +62,7 @@ std::optional<std::string> ProfileFiles::Read(const std::string& name, std::stri
     const ProfileFolder* profile = Current();
     if (!profile) return std::nullopt;
     const std::filesystem::path file = profile->folder / name;
+    RemoveStaleTemporaries(file);
     std::error_code status;
     if (!std::filesystem::exists(file, status)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);

@@ -18,7 +18,7 @@ public:
     static std::filesystem::path PathOf(const std::string& name);
 
     // The file's text; nullopt when it does not exist (or nothing is kept), with `why` set when
-    // it exists but cannot be read.
+    // it exists but cannot be read. Temporaries that killed writes left beside it go first.
     static std::optional<std::string> Read(const std::string& name, std::string* why = nullptr);
     static bool Exists(const std::string& name);
     // Replaces the file atomically; false with `reason` on failure.
