@@ -1,6 +1,7 @@
 #include "play/Hand.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "audio/AudioManager.h"
@@ -74,6 +75,8 @@ bool Hand::Resume(const SavedGame& game) {
     if (!tileTemplate || !score || !dict || game.block.shape < 0 ||
         game.block.shape >= static_cast<int>(blockTemplates.size()))
         return false;
+    // Tiles land on cells only when the block is turned by whole quarters.
+    if (std::fmod(game.block.angle, 90.0f) != 0) return false;
     if (game.board.size() != static_cast<std::size_t>(Board::Rows)) return false;
     for (const std::vector<std::string>& row : game.board)
         if (row.size() != static_cast<std::size_t>(Board::Columns)) return false;

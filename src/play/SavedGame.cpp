@@ -56,8 +56,11 @@ bool Read(const nlohmann::json& document, SavedGame& game, std::string* why) {
     if (!block.is_object() || !IsInt(block.value("shape", nlohmann::json()), 0, 1000) ||
         !block.value("angle", nlohmann::json()).is_number() || !IsStrings(block.value("letters", nlohmann::json())))
         return refuse("its block is not a shape, an angle and letters");
+    // Read as a double first: a float cannot hold every number a file may write.
+    const double angle = block["angle"].get<double>();
+    if (!(angle >= -3600 && angle <= 3600)) return refuse("its block's angle is out of range");
     game.block.shape = block["shape"].get<int>();
-    game.block.angle = block["angle"].get<float>();
+    game.block.angle = static_cast<float>(angle);
     game.block.letters = block["letters"].get<std::vector<std::string>>();
 
     constexpr long long Big = 2'000'000'000;

@@ -274,6 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableSavedGame,
                                            BadFile{"AnotherWordList", nullptr, "word_list", "\"0123456789abcdef\""},
                                            BadFile{"MissingDailyField", nullptr, "daily", "null"},
                                            BadFile{"BrokenStream", nullptr, "rules", "\"12 34\""},
+                      BadFile{"BlockOffTheLattice", nullptr, "block",
+                              "{\"shape\":0,\"angle\":45,\"letters\":[\"a\",\"b\",\"c\",\"d\"]}"},
                                            BadFile{"ShapeTheSceneLacks", nullptr, "block",
                                                    "{\"shape\":40,\"angle\":0,\"letters\":[\"a\"]}"}),
                          [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
