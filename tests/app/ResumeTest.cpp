@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(SeedsAndStops, ResumedGame,
                                            StopPoint{42, 17}));
 
 // Killed at random moments, over and over, each run taking up what the last one kept: every kill
-// leaves a saved game that reads whole (or none), its turn never goes back, and the game that
-// finally ends is the one played through.
+// leaves a saved game that reads whole (or none), its turn never goes back, and every game that
+// ends is the one played through.
 TEST(ResumedGameUnderKill, EveryKillResumesTheLastFinishedTurn) {
     Folder folder;
     const fs::path profile = folder.path / "profile";
@@ -171,11 +171,14 @@ TEST(ResumedGameUnderKill, EveryKillResumesTheLastFinishedTurn) {
     std::mt19937 random(2024);
     std::uniform_int_distribution<long long> delayMicros(
         firstTurn * 4 / 5, firstTurn + std::max<long long>(wholeGame - firstTurn, 20) / 10);
-    int kills = 0, lastMoves = 0, resumedKills = 0;
+    int kills = 0, lastMoves = 0, resumedKills = 0, gamesEnded = 0;
+    // Games are played through kill after kill until ten kills have landed after a further turn
+    // was kept; then the last game is let run to its end. Each game that ends must be the one
+    // played without a break.
+    constexpr int MidGameKills = 10;
     bool ended = false;
-    // Forty runs are killed; the one after them plays to the end.
-    constexpr int Kills = 40;
-    for (int attempt = 0; attempt <= Kills && !ended; ++attempt) {
+    for (int attempt = 0; attempt < 400 && !ended; ++attempt) {
+        const bool kill = resumedKills < MidGameKills;
         const fs::path out = folder.path / "out";
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -187,31 +190,33 @@ TEST(ResumedGameUnderKill, EveryKillResumesTheLastFinishedTurn) {
                     seed.c_str(), "--profile", profile.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        if (attempt < Kills) {
+        if (kill) {
             ::usleep(static_cast<useconds_t>(delayMicros(random)));
             ::kill(child, SIGKILL);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        const std::string printed = ReadFile(out);
-        if (WIFEXITED(status) || !printed.empty()) {
-            // Ended on its own, or killed after its line.
-            ASSERT_TRUE(!WIFEXITED(status) || WEXITSTATUS(status) == 0);
-            const nlohmann::json line = nlohmann::json::parse(printed);
-            for (const char* field : {"seed", "score", "moves", "words"})
-                EXPECT_EQ(line[field], whole.line[field]) << field << " after " << kills << " kills";
-            ended = true;
-            break;
-        }
-        ++kills;
         const fs::path file = profile / PreferenceKeys::SavedGameFile;
-        if (!fs::exists(file)) {
-            // Killed before the first turn was kept, or between the game over (which removes
-            // the kept game) and the line.
-            ended = lastMoves > 0;
-            if (ended) break;
+        const std::string printed = ReadFile(out);
+        // Ended on its own, or killed after its line, or between the game over (which removes the
+        // kept game) and the line.
+        const bool gameOver = WIFEXITED(status) || !printed.empty() || (!fs::exists(file) && lastMoves > 0);
+        if (!WIFEXITED(status)) ++kills;
+        if (gameOver) {
+            ASSERT_TRUE(!WIFEXITED(status) || WEXITSTATUS(status) == 0);
+            if (!printed.empty()) {
+                const nlohmann::json line = nlohmann::json::parse(printed);
+                for (const char* field : {"seed", "score", "moves", "words"})
+                    EXPECT_EQ(line[field], whole.line[field]) << field << " after " << kills << " kills";
+            }
+            ++gamesEnded;
+            ended = !kill;
+            // The next game starts afresh.
+            fs::remove_all(profile);
+            lastMoves = 0;
             continue;
         }
+        if (!fs::exists(file)) continue; // killed before the first turn was kept
         std::string why;
         const std::optional<SavedGame> kept = SavedGame::FromJson(ReadFile(file), fingerprint, &why);
         ASSERT_TRUE(kept) << "after kill " << kills << ": " << why;
@@ -219,10 +224,10 @@ TEST(ResumedGameUnderKill, EveryKillResumesTheLastFinishedTurn) {
         if (kept->moves > lastMoves) ++resumedKills;
         lastMoves = kept->moves;
     }
-    EXPECT_TRUE(ended) << "the game never got to its end";
-    EXPECT_GE(resumedKills, 3) << "too few kills landed in the middle of the game";
-    std::printf("kill -9 during play: %d kills, %d of them after a further turn was kept, %d moves kept at the last\n",
-                kills, resumedKills, lastMoves);
+    EXPECT_TRUE(ended) << "the last game never got to its end";
+    EXPECT_GE(resumedKills, MidGameKills);
+    std::printf("kill -9 during play: %d kills, %d of them after a further turn was kept, %d games ended\n", kills,
+                resumedKills, gamesEnded);
 }
 
 // A saved file the game cannot use is set aside, kept beside for a look, and a new game of the
@@ -274,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableSavedGame,
                                            BadFile{"AnotherWordList", nullptr, "word_list", "\"0123456789abcdef\""},
                                            BadFile{"MissingDailyField", nullptr, "daily", "null"},
                                            BadFile{"BrokenStream", nullptr, "rules", "\"12 34\""},
-                      BadFile{"BlockOffTheLattice", nullptr, "block",
-                              "{\"shape\":0,\"angle\":45,\"letters\":[\"a\",\"b\",\"c\",\"d\"]}"},
+                                           BadFile{"BlockOffTheLattice", nullptr, "block",
+                                                   "{\"shape\":0,\"angle\":45,\"letters\":[\"a\",\"b\",\"c\",\"d\"]}"},
                                            BadFile{"ShapeTheSceneLacks", nullptr, "block",
                                                    "{\"shape\":40,\"angle\":0,\"letters\":[\"a\"]}"}),
                          [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
