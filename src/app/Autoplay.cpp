@@ -12,6 +12,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/render/Camera.h"
 #include "play/DailyCard.h"
+#include "play/GameKeeper.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "play/Tile.h"
@@ -171,7 +172,8 @@ void AutoplaySession::WaitForSubmission(Hand& hand) {
     }
 }
 
-GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace, std::uint64_t frameLimit) {
+GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace, std::uint64_t frameLimit,
+                                     int stopAfterTurns) {
     GameResult result;
     result.seed = seed;
     engine.random().Seed(seed);
@@ -182,9 +184,10 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
 
     AutoplayBot bot(engine);
     bot.Attach(hand);
-    int move = 0;
+    // Counted by the score, so a game played on goes on from its own move count.
+    const auto movesSoFar = [hand] { return hand->score ? hand->score->Moves() : 0; };
     hand->onTurnScored = [&](const TurnRecord& turn) {
-        ++move;
+        const int move = movesSoFar();
         result.words.insert(result.words.end(), turn.words.begin(), turn.words.end());
         if (!trace) return;
         nlohmann::ordered_json line;
@@ -198,6 +201,15 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
         line["score"] = turn.score;
         *trace << line.dump() << '\n';
     };
+    // A game taken up from the profile goes on from its words so far; the keeper has them after
+    // the scene's first frame.
+    bool wordsTakenUp = false;
+    const auto takeUpWords = [&] {
+        if (wordsTakenUp) return;
+        wordsTakenUp = true;
+        if (const GameKeeper* keeper = hand->GetComponent<GameKeeper>(); keeper && keeper->Resumed())
+            result.words.insert(result.words.begin(), keeper->Formed().begin(), keeper->Formed().end());
+    };
     bool over = false;
     hand->onGameOver = [&] { over = true; };
     Dude* mascot = hand->dude.Get();
@@ -206,16 +218,25 @@ GameResult AutoplaySession::PlayGame(std::uint64_t seed, int gameIndex, std::ost
             nlohmann::ordered_json line;
             line["game"] = gameIndex;
             line["tutorial"] = Dude::StepName(tut);
-            line["after_move"] = move;
+            line["after_move"] = movesSoFar();
             *trace << line.dump() << '\n';
         };
 
     const std::uint64_t startFrame = engine.clock().frame;
     const double startTime = engine.clock().gameTime;
-    while (!over && engine.clock().frame - startFrame < frameLimit) {
+    // The turn is over once the next block is in the hand: the game is kept, and the bot leaves.
+    const auto turnsDone = [&] {
+        const TileBlock* block = hand->Current();
+        return stopAfterTurns > 0 && movesSoFar() >= stopAfterTurns && block && !IsPlaced(*block);
+    };
+    while (!over && engine.clock().frame - startFrame < frameLimit && !result.stopped) {
         bot.BeforeFrame();
         engine.Step();
+        takeUpWords();
+        result.stopped = !over && turnsDone();
     }
+    // A game taken up from the profile carries its own seed.
+    result.seed = engine.random().LastSeed();
     result.finished = over;
     result.frames = engine.clock().frame - startFrame;
     result.gameSeconds = engine.clock().gameTime - startTime;
@@ -251,7 +272,10 @@ std::string AutoplaySession::ResultJson(const GameResult& r) {
     line["frames"] = r.frames;
     // Rounded to the millisecond so the line reads well; frames carry the exact length.
     line["game_seconds"] = std::round(r.gameSeconds * 1000.0) / 1000.0;
-    if (!r.finished) line["unfinished"] = true;
+    if (r.stopped)
+        line["stopped"] = true;
+    else if (!r.finished)
+        line["unfinished"] = true;
     if (!r.daily.empty()) {
         line["daily"] = r.daily;
         line["share"] = r.share;

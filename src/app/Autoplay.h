@@ -74,15 +74,19 @@ struct GameResult {
     // A daily game's day and the result its card shares; empty for an ordinary game.
     std::string daily;
     std::string share;
+    bool stopped = false;  // left after the asked number of turns, the game kept in the profile
 };
 
 // Runs whole games in an engine whose scene manager knows "Main".
 class AutoplaySession {
 public:
     explicit AutoplaySession(Engine& engine) : engine(engine) {}
-    // Plays one game from a fresh "Main" with the random source seeded by `seed`. Trace lines
-    // (one JSON object per placement and one at game over) go to `trace` when it is given.
-    GameResult PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace, std::uint64_t frameLimit = 5'000'000);
+    // Plays one game from a fresh "Main" with the random source seeded by `seed` (a game kept in
+    // the profile is played on instead, under its own seed). Trace lines (one JSON object per
+    // placement and one at game over) go to `trace` when it is given. With `stopAfterTurns` the
+    // bot leaves once that many turns are played and the next block is in the hand.
+    GameResult PlayGame(std::uint64_t seed, int gameIndex, std::ostream* trace, std::uint64_t frameLimit = 5'000'000,
+                        int stopAfterTurns = 0);
 
     static std::string ResultJson(const GameResult& result);
 

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/ProfileFiles.h"
 #include "platform/ui/RectTransform.h"
 #include "play/DailyCard.h"
 #include "play/Hand.h"
@@ -110,6 +111,15 @@ std::string GameStateJson(Engine& engine) {
         if (const TextRenderer* text = definer->field.Get()) state["definition"] = text->text;
     state["gameOver"] = hand->IsGameOver();
     state["board"] = BoardRows(*hand);
+    // The moves of the game kept in the profile (-1 when none is): it matches `moves` once the
+    // turn is over and the game has been written.
+    int keptMoves = -1;
+    if (const std::optional<std::string> kept = ProfileFiles::Read(PreferenceKeys::SavedGameFile)) {
+        const nlohmann::json document = nlohmann::json::parse(*kept, nullptr, false);
+        if (document.is_object() && document.contains("moves") && document["moves"].is_number_integer())
+            keptMoves = document["moves"].get<int>();
+    }
+    state["keptMoves"] = keptMoves;
     AutoplayBot bot(engine);
     bot.Attach(hand);
     Vector3 grab, drop;

@@ -8,7 +8,8 @@ namespace zuno {
 // The game as a browser test sees it, one JSON object: the scene's name, the stored player name
 // and the screen size in pixels, the bytes of usage events the collector has taken; in the play
 // scene also the
-// score, multiplier, moves, whether the game is over, the board's letters (one string per row,
+// score, multiplier, moves, the moves of the game kept in the profile (-1 for none), whether the game is over, the
+// board's letters (one string per row,
 // '.' for a free cell, '#' for no cell) and the next placement the bot would make, as screen
 // points from the top-left (`grab` and `drop`); in a daily game its day, whether it is practice
 // and the result its card shares. The online side shows as the leaderboard

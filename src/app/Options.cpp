@@ -47,6 +47,7 @@ constexpr Rule Rules[] = {
     {"--trace", true, "--autoplay", "--trace only works with --headless --autoplay"},
     // The window always plays its sound when there is a device; only bot games need asking.
     {"--sound", true, "--autoplay", "--sound only works with --headless --autoplay"},
+    {"--stop-after-turns", true, "--autoplay", "--stop-after-turns only works with --headless --autoplay"},
     {"--seconds", true, "--screenshot", "--seconds only works with --screenshot"},
     {"--scene", true, "--screenshot", "--scene only works with --screenshot"},
     {"--daily", true, "--autoplay", "--daily only works with --headless --autoplay"},
@@ -66,7 +67,7 @@ void Declare(CLI::App& app, Options& o) {
     app.footer("Usage:\n"
                "  zuno [--content DIR] [--profile DIR] [--words FILE] [--size WxH] [--frames N] [--debug]\n"
                "  zuno --headless --autoplay [--games N] [--seed S] [--words FILE] [--profile DIR] [--trace FILE]\n"
-               "       [--no-decorations] [--sound] [--daily [--date YYYY-MM-DD]]\n"
+               "       [--no-decorations] [--sound] [--stop-after-turns N] [--daily [--date YYYY-MM-DD]]\n"
                "  zuno --screenshot FILE [--scene Start|Name|Main] [--size WxH] [--autoplay-turns N] [--seconds S]\n"
                "       [--seed S]\n"
                "  zuno --export-sounds DIR\n"
@@ -119,6 +120,10 @@ void Declare(CLI::App& app, Options& o) {
         ->type_name("YYYY-MM-DD")
         ->check(cli::Checked([](const std::string& v) { return Daily::ParseDate(v).has_value(); },
                              Needs("--date", "a day of the calendar as YYYY-MM-DD")));
+    app.add_option("--stop-after-turns", o.stopAfterTurns,
+                   "leave after N turns as a closed window would, the game kept in the profile")
+        ->type_name("N")
+        ->transform(cli::Whole<int>(1, 100000, Needs("--stop-after-turns", "a whole number from 1 to 100000")));
 
     app.add_option("--screenshot", o.screenshotFile, "render offscreen and write a PNG")->type_name("FILE");
     app.add_option("--scene", o.screenshotScene, "the scene the screenshot shows (default Main)")

@@ -38,6 +38,8 @@ struct Options {
     std::string contentDir; // empty: the content folder beside the executable
     std::string profileDir; // empty: the user's config folder (or $ZUNO_PROFILE)
     std::string traceFile;
+    // --stop-after-turns N: the bot leaves once N turns are played (0: never).
+    int stopAfterTurns = 0;
     bool sound = false; // --sound: bot games heard through the sound device (autoplay only)
     std::string screenshotFile;
     int width = 1280, height = 720;

@@ -33,6 +33,7 @@
 #include "platform/core/Paths.h"
 #include "platform/store/Preferences.h"
 #include "play/DailyCard.h"
+#include "platform/store/ProfileFiles.h"
 #include "play/Hand.h"
 #include "play/Score.h"
 #include "sceneflow/SceneNames.h"
@@ -102,6 +103,9 @@ private:
         Paths::SetDataDirOverride(std::string(ProfileDir) + "/data");
         preferences = std::make_unique<WebPreferences>();
         Preferences::Use(preferences.get());
+        // The game in progress lives beside the preferences and reaches IndexedDB the same way.
+        ProfileFiles::Use(ProfileDir, [] { WebProfile::Save(); });
+        WebProfile::SaveWhenHidden();
         services = std::make_unique<OnlineServices>(online);
         if (!services->Ok()) return Fail(services->Error());
 

@@ -29,8 +29,10 @@
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/store/MemoryPreferences.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/ProfileFiles.h"
 #include "play/DailyGame.h"
 #include "play/Hand.h"
 #include "sceneflow/SceneNames.h"
@@ -128,11 +130,16 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
         Daily::Choose(DailyGame{date});
         dailySeed = Daily::Seed(date);
     }
+    // With a profile the bot keeps its game in progress there, and plays on a game it finds.
+    if (!options.profileDir.empty()) ProfileFiles::Use(Paths::ConfigDir());
     AutoplaySession session(engine);
     for (int g = 0; g < options.games; ++g) {
         const std::uint64_t seed = dailySeed ? *dailySeed : options.seed + static_cast<std::uint64_t>(g);
-        const GameResult result = session.PlayGame(seed, g, traceFile ? &traceFile : nullptr);
+        const GameResult result =
+            session.PlayGame(seed, g, traceFile ? &traceFile : nullptr, 5'000'000, options.stopAfterTurns);
         std::cout << AutoplaySession::ResultJson(result) << '\n' << std::flush;
+        // Leaving after some turns is leaving the program, as a player closing the window does.
+        if (result.stopped) break;
         if (!result.finished) status = 1;
     }
     // The sources let go of the device before it closes.
@@ -156,6 +163,7 @@ int RunAutoplay(const Options& options, const OnlineCommandLine& online) {
     RunState run;
     Engine engine(EngineConfig{false, 1.0f / 60.0f, static_cast<std::uint64_t>(std::random_device{}())});
     if (!StartServices(run, OpenPreferences(options), online, {}, error)) return Fail(error);
+    ProfileFiles::Use(Paths::ConfigDir());
 
     SdlOptions window;
     window.width = options.width;

@@ -1,6 +1,7 @@
 #include "menus/StartView.h"
 
 #include "platform/ui/RectTransform.h"
+#include "play/SavedGame.h"
 
 #include <algorithm>
 
@@ -168,6 +169,11 @@ void StartView::GoToGame() {
     else
         Engine::Require().scenes().LoadAsync(next); // a menu started on its own has no changer
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) analytics->startSession = Time::GameTime();
+}
+
+void StartView::NewGame() {
+    SavedGame::Erase();
+    StartGame();
 }
 
 void StartView::QuitGame() { Application::Quit(); }

@@ -68,6 +68,8 @@ public:
     // Shows the first page of today's board, or of the all-time one; T switches from the keyboard.
     void ShowToday(bool today);
     void SwitchBoard() { ShowToday(!todayShown); }
+    // Drops the game in progress and starts a new one.
+    void NewGame();
     void QuitGame();
 
     // The word of the day, drawn from `dict`.

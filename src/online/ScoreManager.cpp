@@ -12,6 +12,7 @@
 #include "platform/net/JsonRecord.h"
 #include "platform/store/DeviceId.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/ProfileFiles.h"
 #include "presentation/PreferenceKeys.h"
 #include "presentation/ScoreString.h"
 #include "protocol/Requests.h"
@@ -276,6 +277,8 @@ Routine ScoreManager::SendUnsent() {
 
 void ScoreManager::ResetScores() {
     Preferences::DeleteAll();
+    // The game in progress is progress too.
+    ProfileFiles::Remove(PreferenceKeys::SavedGameFile);
     playerName.clear();
     score = 0;
 }

@@ -1,6 +1,8 @@
 #include "play/Hand.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "audio/AudioManager.h"
 #include "audio/PlaySound.h"
@@ -47,12 +49,17 @@ void Hand::Spawn() {
     if (!enabled || blockTemplates.empty()) return;
     const Vector3 handPos = transform().Position();
     const Vector3 spawnPos = canAct ? handPos + Vector3{5, 0, 0} : handPos;
-    const int pick = Random::Shared().Range(0, static_cast<int>(blockTemplates.size()));
+    const std::optional<SavedBlock> resumed = std::exchange(resumedBlock, std::nullopt);
+    const int pick = resumed ? resumed->shape : Random::Shared().Range(0, static_cast<int>(blockTemplates.size()));
     TileBlock* block = Instantiate(blockTemplates[static_cast<std::size_t>(pick)], spawnPos);
     if (!block) return;
-    block->Setup(this, &*dict, handPos);
+    if (resumed)
+        block->Setup(this, handPos, resumed->angle, resumed->letters);
+    else
+        block->Setup(this, &*dict, handPos);
     block->definer = definer;
     current = Ref(block);
+    currentShape = pick;
     if (!canAct) return;
 
     // The block slides in from the right.
@@ -61,6 +68,40 @@ void Hand::Spawn() {
         tweener->MoveTo(&block->transform(), target, 0.2f, 0, TweenEasings::BounceEaseOut);
     PlaySwooshPair(target);
     Invoke("DoEndCheck", 0.5f, [this] { DoEndCheck(); });
+    TellListeners([](PlayListener& l) { l.BlockDealt(); });
+}
+
+bool Hand::Resume(const SavedGame& game) {
+    if (!tileTemplate || !score || !dict || game.block.shape < 0 ||
+        game.block.shape >= static_cast<int>(blockTemplates.size()))
+        return false;
+    // Tiles land on cells only when the block is turned by whole quarters.
+    if (std::fmod(game.block.angle, 90.0f) != 0) return false;
+    if (game.board.size() != static_cast<std::size_t>(Board::Rows)) return false;
+    for (const std::vector<std::string>& row : game.board)
+        if (row.size() != static_cast<std::size_t>(Board::Columns)) return false;
+    Random rules, cosmetic;
+    if (!rules.Restore(game.rulesStream, game.seed) ||
+        !cosmetic.Restore(game.cosmeticStream, Random::CosmeticSeed(game.seed)))
+        return false;
+
+    const Vector3 first = gridFirst->Position();
+    for (int r = 0; r < Board::Rows; ++r)
+        for (int c = 0; c < Board::Columns; ++c) {
+            const std::string& letter = game.board[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            if (letter.empty()) continue;
+            Tile* tile = Instantiate(tileTemplate, Board::CellCentre(first, {c, r}));
+            if (!tile) return false;
+            tile->gameObject().layer = PlayLayers::Placed;
+            tile->SetLetter(letter == SavedGame::Blocked ? std::string() : letter);
+            LayTile({c, r}, tile);
+        }
+    score->Resume(game.score, game.multiplier, game.moves);
+    dict->RestoreLetterPool(game.letterPool);
+    Random::Shared() = rules;
+    Random::Cosmetic() = cosmetic;
+    resumedBlock = game.block;
+    return true;
 }
 
 void Hand::StartWait() { StartRoutine(WaitForAll()); }

@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
 #include "play/PlayListener.h"
+#include "play/SavedGame.h"
 #include "play/TileBlock.h"
 
 namespace zuno {
@@ -63,6 +64,8 @@ public:
     Ref<Dude> dude;
     // Told of the game's start, each turn's words and end, and the game over, in list order.
     std::vector<Ref<PlayListener>> listeners;
+    // A placed letter tile (optional): what a game played on lays its board with.
+    Prefab<Tile> tileTemplate;
 
     // Observers that change nothing: called in WaitForAll right after Score::Add, and in the
     // game-over step.
@@ -91,6 +94,12 @@ public:
     // The cell `tile` lies on, if it is on the board.
     std::optional<Cell> CellOf(const Tile* tile) const;
 
+    // Takes up a saved game, before the first block is dealt: lays its board, restores the score,
+    // the letter pool and both random streams, and makes the first spawn deal its block. False,
+    // changing nothing, when the game does not fit this scene (a shape or cell it lacks).
+    bool Resume(const SavedGame& game);
+    // The template index of the block spawned last.
+    int CurrentShape() const { return currentShape; }
 
     // True once the game-over step has run.
     bool IsGameOver() const { return gameIsOver; }
@@ -136,6 +145,9 @@ private:
     int checks = 0;
     RoutineHandle endCheck;
     Ref<TileBlock> current;
+    int currentShape = 0;
+    // The block a game played on deals first, in place of a draw.
+    std::optional<SavedBlock> resumedBlock;
     std::vector<std::string> words;
     RoutineHandle gameOverStep;
     bool gameIsOver = false;

@@ -26,6 +26,9 @@ public:
     virtual void WordsExploded(const std::vector<std::string>& /*words*/, Vector3 /*first*/) {}
     // The pause after a turn is over; the next block follows unless the mascot holds it back.
     virtual void TurnEnded(const TurnEnd& /*turn*/) {}
+    // A block was dealt into the hand and the turn before it is over: the moment a game in
+    // progress is kept.
+    virtual void BlockDealt() {}
     // The game-over step: the result is stored and submitted, and the panel is up.
     virtual void GameEnded() {}
 };

@@ -75,6 +75,15 @@ void Score::Update() {
     if (TextRenderer* text = display.Get()) text->text = ScoreString(shownScore);
 }
 
+void Score::Resume(int savedScore, int savedMultiplier, int savedMoves) {
+    score = savedScore;
+    shownScore = static_cast<float>(savedScore);
+    moves = savedMoves;
+    multiplier = savedMultiplier;
+    if (TextRenderer* text = multi.Get()) text->text = "x" + std::to_string(multiplier);
+    if (TextRenderer* text = display.Get()) text->text = ScoreString(shownScore);
+}
+
 bool Score::IsBest() const {
     if (!Preferences::HasKey(PreferenceKeys::HiScore)) return false;
     return Preferences::GetInt(PreferenceKeys::HiScore) < score;

@@ -49,21 +49,32 @@ void TileBlock::Update() {
 }
 
 void TileBlock::Setup(Hand* hand, WordDictionary* dict, Vector3 handPos) {
-    theHand = Ref(hand);
     const float angle =
         angles.empty() ? 0.0f
                        : angles[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(angles.size())))];
+    Turn(hand, handPos, angle);
+    for (const Ref<Tile>& ref : tiles)
+        if (Tile* tile = ref.Get(); tile && !tile->isDecoration && dict) tile->SetLetter(dict->GetRandomLetter(true));
+}
+
+void TileBlock::Setup(Hand* hand, Vector3 handPos, float angle, const std::vector<std::string>& letters) {
+    Turn(hand, handPos, angle);
+    std::size_t next = 0;
+    for (const Ref<Tile>& ref : tiles)
+        if (Tile* tile = ref.Get(); tile && !tile->isDecoration && next < letters.size())
+            tile->SetLetter(letters[next++]);
+}
+
+void TileBlock::Turn(Hand* hand, Vector3 handPos, float angle) {
+    theHand = Ref(hand);
+    turned = angle;
     handOffset = Quaternion::AngleZ(angle) * handOffset;
     transform().Translate(handOffset);
     transform().RotateZ(angle);
     prevPos = handPos + handOffset;
-    for (const Ref<Tile>& ref : tiles) {
-        Tile* tile = ref.Get();
-        if (!tile) continue;
-        // Turned back against the block so that its letter reads upright.
-        tile->transform().RotateZ(-angle);
-        if (!tile->isDecoration && dict) tile->SetLetter(dict->GetRandomLetter(true));
-    }
+    // Turned back against the block so that their letters read upright.
+    for (const Ref<Tile>& ref : tiles)
+        if (Tile* tile = ref.Get()) tile->transform().RotateZ(-angle);
 }
 
 void TileBlock::Grab() {

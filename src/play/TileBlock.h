@@ -44,6 +44,11 @@ public:
     void Update() override;
 
     void Setup(Hand* hand, WordDictionary* dict, Vector3 handPos);
+    // The same with the angle and letters of a block dealt before (a game played on): it draws
+    // nothing. Letters beyond those given are left blank.
+    void Setup(Hand* hand, Vector3 handPos, float angle, const std::vector<std::string>& letters);
+    // The turn Setup gave the block, in degrees.
+    float Angle() const { return turned; }
     void Grab();
     void Drop();
     void HoverIn();
@@ -76,7 +81,10 @@ private:
     bool CheckBlocking(bool color);
     void AfterMouseUp();
 
+    void Turn(Hand* hand, Vector3 handPos, float angle);
+
     bool holding = false;
+    float turned = 0;
     Vector3 prevPos{0, 0, 0};
     // Added to the pointer's world point while dragging.
     Vector3 offset{0, 0, 0};

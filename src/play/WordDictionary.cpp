@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -76,6 +77,15 @@ void WordDictionary::Prep() {
             start = end + 1;
         }
     }
+    // FNV-1a over the entries, each ended by a line feed.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < words.Size(); ++i) {
+        for (const char c : words[i]) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        hash = (hash ^ static_cast<unsigned char>('\n')) * 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    fingerprint = hex;
     Log::Write("Loaded dictionary of " + std::to_string(words.Size()) + " words.");
     Log::Write("Random word sample: '" + RandomShownWord(Random::Cosmetic()) + "'");
 }
@@ -119,6 +129,11 @@ void WordDictionary::PopulateLetterPool() {
     });
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [key, letter] : keyed) letterPool.push_back(std::move(letter));
+}
+
+void WordDictionary::RestoreLetterPool(const std::vector<std::string>& pool) {
+    letterPool.assign(pool.begin(), pool.end());
+    next = letterPool.empty() ? std::string() : letterPool.front();
 }
 
 bool WordDictionary::HasLetter(std::string_view word) {

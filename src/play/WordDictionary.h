@@ -51,6 +51,11 @@ public:
     // The entries, in list order.
     const WordSet& Words() const { return words; }
     const std::deque<std::string>& LetterPool() const { return letterPool; }
+    // Puts back a pool kept from an earlier run, front first; `next` follows its front.
+    void RestoreLetterPool(const std::vector<std::string>& pool);
+    // Names the list's entries (in list order) with 16 hex digits, so a game kept for one list
+    // is not played on with another.
+    const std::string& Fingerprint() const { return fingerprint; }
 
     // The one lower-case conversion used for loading and for lookups.
     static std::string ToLower(std::string_view text);
@@ -67,6 +72,7 @@ private:
     WordSet unshown;
     std::deque<std::string> letterPool;
     std::string next;
+    std::string fingerprint;
 
     // The indices into `words` of the entries that hold at least one letter: only these refill
     // the pool, so a refill always adds a letter and a letter is never taken from an empty pool.

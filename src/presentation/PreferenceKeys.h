@@ -14,5 +14,7 @@ inline constexpr const char* DailyStreak = "DailyStreak";     // daily games pla
 inline constexpr const char* DailyBest = "DailyBest";         // the best score of a first daily game of a day
 inline constexpr const char* DailyLast = "DailyLast";         // the last day a daily game was finished, YYYY-MM-DD
 inline constexpr const char* TutorialPrefix = "Tutorial";     // followed by a tutorial step's name: seen
+// Not a key: the file beside the preferences that holds the game in progress.
+inline constexpr const char* SavedGameFile = "saved-game.json";
 
 } // namespace zuno::PreferenceKeys

@@ -1,5 +1,7 @@
 #include "layoutkit/LayoutStage.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 
 #include "app/Autoplay.h"
@@ -14,6 +16,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/TextAsset.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/ProfileFiles.h"
 #include "platform/ui/FrameDrawList.h"
 #include "platform/ui/GameAreaFrame.h"
 #include "platform/ui/InputField.h"
@@ -22,6 +25,7 @@
 #include "play/DailyGame.h"
 #include "play/Hand.h"
 #include "play/Tile.h"
+#include "presentation/PreferenceKeys.h"
 #include "sceneflow/SceneNames.h"
 #include "testkit/BuiltContent.h"
 
@@ -71,7 +75,7 @@ const std::vector<LayoutState>& LayoutStates() {
         {"Name", "Empty"},         {"Name", "LongName"},    {"Main", "Hand"},           {"Main", "WordDefined"},
         {"Main", "MascotTalking"}, {"Main", "OptionsOpen"}, {"Main", "OptionsVolumes"}, {"Main", "MusicOff"},
         {"Main", "GameOver"},      {"Start", "Unreadable"}, {"Start", "DailyBoard"},    {"Main", "DailyGameOver"},
-        {"Main", "DailyPractice"}};
+        {"Main", "DailyPractice"}, {"Start", "SavedGame"}};
     return states;
 }
 
@@ -124,7 +128,11 @@ LayoutStage::LayoutStage(const LayoutCase& c) : what(c) {
 }
 
 // The client in use and the settings end with the world's engine.
-LayoutStage::~LayoutStage() { world.reset(); }
+LayoutStage::~LayoutStage() {
+    world.reset();
+    std::error_code ignored;
+    if (!savedGameProfile.empty()) std::filesystem::remove_all(savedGameProfile, ignored);
+}
 
 bool LayoutStage::Build(std::string& why) {
     auto& scenes = world->engine().scenes();
@@ -150,6 +158,13 @@ bool LayoutStage::BuildStart(std::string&) {
     // An answer cut off half way: its first rows came, the rest never did.
     if (what.what.state == "Unreadable") http->pageBody = PageOf("FullPage").substr(0, 160);
     if (what.what.state == "DailyBoard") http->pageBody = PageOf("FullPage");
+    if (what.what.state == "SavedGame") {
+        http->pageBody = PageOf("FullPage");
+        char pattern[] = "/tmp/zuno-layout-saved-XXXXXX";
+        savedGameProfile = ::mkdtemp(pattern);
+        ProfileFiles::Use(savedGameProfile);
+        ProfileFiles::Write(PreferenceKeys::SavedGameFile, "{}");
+    }
     world->engine().scenes().LoadNow(SceneNames::Start);
     world->StepSeconds(1);
     // Today's board, switched to as a player does.

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -76,6 +77,8 @@ private:
     LayoutCase what;
     std::unique_ptr<StageHttpClient> http;
     std::unique_ptr<TestWorld> world;
+    // A profile folder holding a game in progress, for the start menu that offers to continue it.
+    std::filesystem::path savedGameProfile;
     DrawList list;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,10 @@
 #include "platform/core/Time.h"
 #include "platform/render/Renderers.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/ProfileFiles.h"
 #include "platform/ui/Selectable.h"
 #include "play/WordDictionary.h"
+#include "presentation/PreferenceKeys.h"
 #include "sceneflow/SceneNames.h"
 
 namespace zuno {
@@ -323,6 +327,42 @@ TEST_P(StartViewStart, StartLeadsToTheNameEntryOnlyWithoutAStoredName) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartViewStart,
                          ::testing::Values(StartCase{"WithAName", true, 1, 0}, StartCase{"WithoutAName", false, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// With a game in progress Start continues it and "New game" beside it drops it first; without
+// one there is no "New game".
+struct KeptCase {
+    const char* what;
+    bool kept;
+    const char* press;
+    bool keptAfter;
+};
+
+class StartViewKeptGame : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(StartViewKeptGame, StartContinuesItAndNewGameDropsIt) {
+    MenuWorld m;
+    Preferences::SetString("PlayerName", "ada");
+    char pattern[] = "/tmp/zuno-start-kept-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(pattern);
+    ProfileFiles::Use(folder);
+    if (GetParam().kept) {
+        ASSERT_TRUE(ProfileFiles::Write(PreferenceKeys::SavedGameFile, "{}"));
+    }
+    m.world.engine().scenes().LoadNow(SceneNames::Start);
+    m.world.StepSeconds(1.25f);
+    EXPECT_EQ(testkit::FindButton(m.world.scene(), "New game") != nullptr, GetParam().kept);
+    testkit::ClickButton(m.world, GetParam().press);
+    m.world.Step(3);
+    EXPECT_EQ(m.mainLoads, 1);
+    EXPECT_EQ(ProfileFiles::Exists(PreferenceKeys::SavedGameFile), GetParam().keptAfter);
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartViewKeptGame,
+                         ::testing::Values(KeptCase{"NoneKept", false, "Start", false},
+                                           KeptCase{"StartContinues", true, "Start", true},
+                                           KeptCase{"NewGameDrops", true, "New game", false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(StartView, TheWordOfTheDayIsNeverTheEmptyEntryOfTheFinalLineFeed) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <ostream>
@@ -13,6 +14,8 @@
 #include "platform/store/DeviceId.h"
 #include "platform/store/FilePreferences.h"
 #include "platform/store/Preferences.h"
+#include "platform/store/ProfileFiles.h"
+#include "presentation/PreferenceKeys.h"
 #include "protocol/KnownChecks.h"
 
 namespace zuno {
@@ -347,6 +350,17 @@ TEST(ScoreManagerLifecycle, ResetScoresErasesEveryPreferenceAndTheLastSubmission
     ASSERT_TRUE(w.Settle());
     // With the score forgotten, the rank lookup after the submission is skipped.
     EXPECT_EQ(w.server.Requests().size(), 1u);
+}
+
+TEST(ScoreManagerLifecycle, ResetScoresErasesTheGameInProgress) {
+    LeaderboardWorld w;
+    char pattern[] = "/tmp/zuno-reset-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(pattern);
+    ProfileFiles::Use(folder);
+    ASSERT_TRUE(ProfileFiles::Write(PreferenceKeys::SavedGameFile, "{}"));
+    w.manager->ResetScores();
+    EXPECT_FALSE(ProfileFiles::Exists(PreferenceKeys::SavedGameFile));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ScoreManagerOffline, WithoutAClientEveryRequestFailsAtOnceAndQuietly) {

@@ -447,15 +447,33 @@ async function runPage(browser, url) {
     await page.screenshot({ path: path.join(out, `play-${w}x${h}.png`) });
   }
 
-  // The name and the tutorial marks must come back from the browser's storage after a reload.
-  await page.waitForFunction(() => Module.zunoProfile && !Module.zunoProfile.saving && !Module.zunoProfile.again);
+  // A few more moves, so that the game reloaded is well under way; once the next block is in
+  // the hand the game is kept.
+  await page.evaluate(() => Module.zunoAutoplay());
+  // The game is kept once its turn is over (the next block dealt); then its copy to IndexedDB
+  // must be done before the reload.
+  let kept = null;
+  for (let tries = 0; tries < 200 && kept === null; tries++) {
+    await waitForState(page, (s) => s.moves >= 4 && s.keptMoves === s.moves && !s.mascotTalking, "a few moves kept", 60000);
+    await page.waitForFunction(() => Module.zunoProfile && !Module.zunoProfile.saving && !Module.zunoProfile.again);
+    const now = await page.evaluate(() => Module.zunoState());
+    if (now.keptMoves === now.moves) kept = now;
+  }
+  check(kept !== null, "the game is kept after its turns");
   await page.reload();
   const reloaded = await waitForState(page, (s) => s.scene === "Start", "the start menu after the reload").catch(() => null);
   check(reloaded !== null && reloaded.playerName === name, `the player name survives a reload (${reloaded && reloaded.playerName})`);
+  check(reloaded !== null && reloaded.buttons.some((b) => b.text === "New game"), 'a game in progress offers "New game" beside Start');
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(out, "desktop-1280x720-start.png") });
   const again = await startGame(page, cdp);
   check(again.scene === "Main", `with a stored name "Start" leads straight to play (${again.scene})`);
+  // Start continues the game: the same board, score and moves, with the block in the hand.
+  const resumed = await waitForState(page, (s) => s.scene === "Main" && s.move, "the game taken up");
+  check(
+    kept !== null && JSON.stringify(resumed.board) === JSON.stringify(kept.board) && resumed.score === kept.score && resumed.moves === kept.moves,
+    `a reload in the middle of a game finds the same board (moves ${kept && kept.moves} -> ${resumed.moves}, score ${kept && kept.score} -> ${resumed.score})`
+  );
   await page.waitForTimeout(3000);
   const quiet = await page.evaluate(() => Module.zunoState());
   check(!quiet.mascotTalking, "the introduction, once read, is not shown again after a reload");

@@ -56,6 +56,16 @@ Tile* MakeTile(Transform* parent, Vector3 localPosition, bool decoration) {
     return tile;
 }
 
+Prefab<Tile> PlacedTileTemplate() {
+    return Prefab<Tile>{[]() -> Tile* {
+        Tile* tile = MakeTile(nullptr, {0, 0, 0});
+        auto* group = tile->gameObject().AddComponent<SortingGroup>();
+        group->sortingLayer = SortLayers::BlockInHand;
+        group->sortingOrder = 0;
+        return tile;
+    }};
+}
+
 Prefab<TileBlock> MakeBlockTemplate(std::vector<Vector2> letterTiles, std::vector<float> angles,
                                     std::vector<Vector2> decorationTiles) {
     return Prefab<TileBlock>{[letterTiles, angles, decorationTiles]() -> TileBlock* {

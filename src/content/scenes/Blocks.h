@@ -23,6 +23,8 @@ inline constexpr int Hud = 5;
 // block's root, or none for a loose tile). A letter tile carries a 0.9 × 0.9 collider on the
 // hand layer; a decoration carries none, so it never shows up at a lattice point.
 Tile* MakeTile(Transform* parent, Vector3 localPosition, bool decoration = false);
+// A letter tile drawn as part of a placed block: what a game taken up lays its board with.
+Prefab<Tile> PlacedTileTemplate();
 
 // A block template from its letter tile offsets (whole units from the origin, x right, y up; the
 // origin lies on one of them, so the end check's candidates cover every placement) and its turns. The hand offset

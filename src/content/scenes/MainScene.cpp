@@ -33,6 +33,7 @@
 #include "play/DailyCard.h"
 #include "play/DailyGame.h"
 #include "play/GameAnalytics.h"
+#include "play/GameKeeper.h"
 #include "play/Hand.h"
 #include "play/MascotCoach.h"
 #include "play/Score.h"
@@ -342,6 +343,11 @@ void BuildMainScene(const MainSceneOptions& options) {
     hand->definer = Ref(definer);
     // What is said around play and what is reported about it sit beside the hand, which tells
     // them how the game goes.
+    // The keeper comes first: a game taken up is laid out before the others hear it started.
+    auto* keeper = handObject->AddComponent<GameKeeper>();
+    keeper->hand = Ref(hand);
+    hand->listeners.emplace_back(keeper);
+    hand->tileTemplate = PlacedTileTemplate();
     auto* coach = handObject->AddComponent<MascotCoach>();
     coach->definer = Ref(definer);
     hand->listeners.emplace_back(coach);

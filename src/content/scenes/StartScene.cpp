@@ -26,6 +26,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "play/SavedGame.h"
 #include "play/WordDictionary.h"
 #include "presentation/Tweener.h"
 #include "sceneflow/CustomButton.h"
@@ -204,19 +205,37 @@ void StartScene::Build(const StartSceneOptions& options) {
     CustomButton* start = MakeLabelledButton(canvas, "Start", [v] { v->StartGame(); });
     // Where a tab cannot close itself there is no Quit, and Start and Daily take the row alone.
     const bool canQuit = Application::CanQuit();
+    // With a game in progress Start continues it, and New game starts afresh; it pairs with Quit
+    // in a second row under Start and Daily.
+    const bool savedGame = SavedGame::Exists();
+    using Placement = AdaptiveLayout::Placement;
+    const bool pairs = savedGame && canQuit;
     layout->Add(start->GetComponent<RectTransform>(), {{-435, 15}, {200, 96}},
-                canQuit ? AdaptiveLayout::Placement{{-190, -194}, {176, 112}}
-                        : AdaptiveLayout::Placement{{-100, -194}, {190, 112}});
+                pairs     ? Placement{{-140, -194}, {260, 112}}
+                : canQuit ? Placement{{-190, -194}, {176, 112}}
+                          : Placement{{-100, -194}, {190, 112}});
     buttons.emplace_back(start->GetComponent<RectTransform>());
     CustomButton* daily = MakeLabelledButton(canvas, "Daily", [v] { v->StartDaily(); });
     if (TextRenderer* caption = daily->text.Get()) caption->fitAs = "Start";
     layout->Add(daily->GetComponent<RectTransform>(), {{-225, 15}, {200, 96}},
-                canQuit ? AdaptiveLayout::Placement{{0, -194}, {176, 112}}
-                        : AdaptiveLayout::Placement{{100, -194}, {190, 112}});
+                pairs     ? Placement{{140, -194}, {260, 112}}
+                : canQuit ? Placement{{0, -194}, {176, 112}}
+                          : Placement{{100, -194}, {190, 112}});
     buttons.emplace_back(daily->GetComponent<RectTransform>());
+    if (savedGame) {
+        CustomButton* fresh = MakeLabelledButton(canvas, "New game", [v] { v->NewGame(); });
+        layout->Add(fresh->GetComponent<RectTransform>(),
+                    canQuit ? Placement{{-435, -85}, {200, 80}} : Placement{{-330, -85}, {260, 80}},
+                    canQuit ? Placement{{-140, -320}, {260, 112}} : Placement{{0, -320}, {270, 112}});
+        buttons.emplace_back(fresh->GetComponent<RectTransform>());
+    }
     if (canQuit) {
         CustomButton* quit = MakeLabelledButton(canvas, "Quit", [v] { v->QuitGame(); });
-        layout->Add(quit->GetComponent<RectTransform>(), {{-330, -85}, {260, 80}}, {{190, -194}, {176, 112}});
+        // Beside New game it takes that caption's size, so the row reads as one.
+        if (TextRenderer* caption = quit->text.Get(); caption && savedGame) caption->fitAs = "New game";
+        layout->Add(quit->GetComponent<RectTransform>(),
+                    savedGame ? Placement{{-225, -85}, {200, 80}} : Placement{{-330, -85}, {260, 80}},
+                    savedGame ? Placement{{140, -320}, {260, 112}} : Placement{{190, -194}, {176, 112}});
         buttons.emplace_back(quit->GetComponent<RectTransform>());
     }
 

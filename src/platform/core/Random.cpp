@@ -1,6 +1,7 @@
 #include "platform/core/Random.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "platform/core/Engine.h"
 
@@ -20,6 +21,25 @@ int Random::Range(int min, int max) {
     // Multiply-shift maps 32 random bits onto the span without a modulo's slow path.
     const std::uint64_t r = (engine() >> 32) * span >> 32;
     return static_cast<int>(min + static_cast<std::int64_t>(r));
+}
+
+std::string Random::State() const {
+    std::ostringstream out;
+    out << engine;
+    return out.str();
+}
+
+bool Random::Restore(const std::string& state, std::uint64_t seed) {
+    std::istringstream in(state);
+    std::mt19937_64 read;
+    in >> read;
+    if (in.fail()) return false;
+    // Nothing may follow the state but blanks.
+    in >> std::ws;
+    if (!in.eof()) return false;
+    engine = read;
+    seeded = seed;
+    return true;
 }
 
 Random& Random::Shared() { return Engine::Require().random(); }

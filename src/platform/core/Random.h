@@ -8,8 +8,18 @@ namespace zuno {
 // The game's one seedable random source, with the three draws the game uses.
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 1) : engine(seed) {}
-    void Seed(std::uint64_t seed) { engine.seed(seed); }
+    explicit Random(std::uint64_t seed = 1) : engine(seed), seeded(seed) {}
+    void Seed(std::uint64_t seed) {
+        engine.seed(seed);
+        seeded = seed;
+    }
+    // The seed given last, which a saved game keeps to name the game it came from.
+    std::uint64_t LastSeed() const { return seeded; }
+
+    // The stream's whole state as text, so a saved game goes on with exactly the draws it would
+    // have made. Restore returns false, and changes nothing, for text that is no such state.
+    std::string State() const;
+    bool Restore(const std::string& state, std::uint64_t seed);
 
     // A float in [0, 1], both ends included.
     float Value();
@@ -30,6 +40,7 @@ public:
 
 private:
     std::mt19937_64 engine;
+    std::uint64_t seeded;
 };
 
 // A fresh random 128-bit identifier in its 36-character lower-case form (8-4-4-4-12).

@@ -1,9 +1,5 @@
 #include "platform/store/FilePreferences.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -16,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/store/AtomicFile.h"
 
 namespace zuno {
 
@@ -40,20 +37,6 @@ bool FitsInt(const nlohmann::json& value) {
     if (!value.is_number_integer()) return false;
     const std::int64_t number = value.get<std::int64_t>();
     return number >= INT_MIN && number <= INT_MAX;
-}
-
-// Writes all of `text` to a descriptor, retrying short writes and interruptions.
-bool WriteAll(int descriptor, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -120,7 +103,7 @@ bool FilePreferences::Read(std::string* reason) {
 void FilePreferences::RemoveStaleTemporaries() const {
     // A write lasts milliseconds; an older temporary was left by a write the process died in.
     // Younger ones may belong to another instance of the game writing at this moment.
-    const std::string prefix = file.filename().string() + ".tmp-";
+    const std::string prefix = TemporaryPrefix(file);
     const auto stale = std::filesystem::file_time_type::clock::now() - StaleTemporaryAge;
     std::error_code status;
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
@@ -194,39 +177,7 @@ bool FilePreferences::Write(std::string* reason) const {
     // Bytes that are not UTF-8 (a name typed in some other encoding) are replaced, not thrown on.
     const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    std::string temporary = file.string() + ".tmp-XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        *reason = "cannot create a temporary file beside it: " + ErrnoText();
-        return false;
-    }
-    bool ok = WriteAll(descriptor, text);
-    if (!ok) *reason = "cannot write the temporary file: " + ErrnoText();
-    if (ok && ::fsync(descriptor) != 0) {
-        ok = false;
-        *reason = "cannot flush the temporary file: " + ErrnoText();
-    }
-    if (::close(descriptor) != 0 && ok) {
-        ok = false;
-        *reason = "cannot close the temporary file: " + ErrnoText();
-    }
-    if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
-        ok = false;
-        *reason = "cannot rename the temporary file over it: " + ErrnoText();
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-
-    // Flushing the folder makes the rename itself survive a power loss.
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
-    return true;
+    return WriteFileAtomically(file, text, reason);
 }
 
 void FilePreferences::ReportWriteTrouble(const std::string& reason) {

@@ -33,6 +33,24 @@ EM_JS(void, zuno_profile_save, (), {
     };
     save();
 });
+
+EM_JS(void, zuno_profile_save_when_hidden, (), {
+    // A phone may end a hidden tab without another word: what is kept goes to IndexedDB first.
+    const flush = () => {
+        const profile = Module.zunoProfile;
+        if (!profile || !profile.ready) return;
+        if (profile.saving) { profile.again = true; return; }
+        profile.saving = true;
+        profile.again = false;
+        FS.syncfs(false, (err) => {
+            profile.saving = false;
+            if (err) console.warn("The saved game could not be kept: " + err);
+            if (profile.again) flush();
+        });
+    };
+    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") flush(); });
+    window.addEventListener("pagehide", flush);
+});
 // clang-format on
 
 namespace zuno {
@@ -42,5 +60,7 @@ void WebProfile::Mount(const std::filesystem::path& folder) { zuno_profile_mount
 bool WebProfile::Ready() { return zuno_profile_ready() != 0; }
 
 void WebProfile::Save() { zuno_profile_save(); }
+
+void WebProfile::SaveWhenHidden() { zuno_profile_save_when_hidden(); }
 
 } // namespace zuno

@@ -13,6 +13,8 @@ public:
     static bool Ready();
     // Queues a copy of the folder to IndexedDB; a write while one is running starts another after it.
     static void Save();
+    // Copies the folder to IndexedDB also whenever the page is hidden or left.
+    static void SaveWhenHidden();
 };
 
 } // namespace zuno
