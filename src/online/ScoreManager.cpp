@@ -279,6 +279,7 @@ void ScoreManager::ResetScores() {
     Preferences::DeleteAll();
     // The game in progress is progress too.
     ProfileFiles::Remove(PreferenceKeys::SavedGameFile);
+    ProfileFiles::Remove(PreferenceKeys::SavedDailyFile);
     playerName.clear();
     score = 0;
 }

@@ -23,6 +23,8 @@ public:
     void GameEnded() override;
 
     int Words() const { return words; }
+    // A game taken up again counts the words it had formed before.
+    void TakeUp(int formed) { words = formed; }
     // The result of the daily game so far, as the Share button copies it; empty for an ordinary game.
     std::string ShareText() const;
     // Copies ShareText to the clipboard.

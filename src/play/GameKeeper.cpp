@@ -4,6 +4,8 @@
 #include "platform/core/Random.h"
 #include "platform/store/Preferences.h"
 #include "platform/store/ProfileFiles.h"
+#include "play/DailyCard.h"
+#include "play/DailyGame.h"
 #include "play/Hand.h"
 #include "play/SavedGame.h"
 #include "play/Score.h"
@@ -36,7 +38,9 @@ SavedGame GameKeeper::Capture() const {
     if (const Score* score = hand.score.Get()) {
         game.score = score->Total();
         game.multiplier = score->Multiplier();
+        game.bestMultiplier = score->BestMultiplier();
         game.moves = score->Moves();
+        if (score->daily) game.daily = score->daily->date;
     }
     game.best = Preferences::HasKey(PreferenceKeys::HiScore) ? Preferences::GetInt(PreferenceKeys::HiScore) : -1;
     if (const WordDictionary* dict = hand.dict.Get()) {
@@ -52,14 +56,22 @@ SavedGame GameKeeper::Capture() const {
 void GameKeeper::GameStarted() {
     Hand* h = hand.Get();
     if (!h || !ProfileFiles::Enabled() || !h->dict) return;
-    std::optional<SavedGame> game = SavedGame::Load(h->dict->Fingerprint());
+    // A daily game plays on only as the same day's game; one of another day is over.
+    const std::optional<DailyGame> daily = h->score ? h->score->daily : std::nullopt;
+    std::optional<SavedGame> game = SavedGame::Load(h->dict->Fingerprint(), daily.has_value());
+    if (game && daily && game->daily != daily->date) {
+        SavedGame::Erase(true);
+        game.reset();
+    }
     if (!game) return;
     if (h->Resume(*game)) {
         resumed = true;
         formed = game->formed;
+        if (DailyCard* card = h->gameObject().GetComponent<DailyCard>())
+            card->TakeUp(static_cast<int>(formed.size()));
         return;
     }
-    const std::string aside = ProfileFiles::SetAside(PreferenceKeys::SavedGameFile).string();
+    const std::string aside = ProfileFiles::SetAside(SavedGame::FileOf(daily.has_value())).string();
     Log::Write("Saved game does not fit this board (a shape or cell it lacks); moved it to '" + aside +
                "' and started a new game.");
 }
@@ -72,6 +84,9 @@ void GameKeeper::WordsExploded(const std::vector<std::string>& words, Vector3) {
     formed.insert(formed.end(), words.begin(), words.end());
 }
 
-void GameKeeper::GameEnded() { SavedGame::Erase(); }
+void GameKeeper::GameEnded() {
+    const Hand* h = hand.Get();
+    SavedGame::Erase(h && h->score && h->score->daily);
+}
 
 } // namespace zuno

@@ -96,7 +96,7 @@ bool Hand::Resume(const SavedGame& game) {
             tile->SetLetter(letter == SavedGame::Blocked ? std::string() : letter);
             LayTile({c, r}, tile);
         }
-    score->Resume(game.score, game.multiplier, game.moves);
+    score->Resume(game.score, game.multiplier, game.moves, game.bestMultiplier);
     dict->RestoreLetterPool(game.letterPool);
     Random::Shared() = rules;
     Random::Cosmetic() = cosmetic;

@@ -70,6 +70,7 @@ bool Read(const nlohmann::json& document, SavedGame& game, std::string* why) {
     game.score = field("score").get<int>();
     game.best = field("best").get<int>();
     game.multiplier = field("multiplier").get<int>();
+    if (IsInt(field("bestMultiplier"), 1, Big)) game.bestMultiplier = field("bestMultiplier").get<int>();
     game.moves = field("moves").get<int>();
     if (!IsStrings(field("formed"))) return refuse("its words formed are not a list of words");
     game.formed = field("formed").get<std::vector<std::string>>();
@@ -97,6 +98,7 @@ std::string SavedGame::ToJson() const {
     document["score"] = score;
     document["best"] = best;
     document["multiplier"] = multiplier;
+    document["bestMultiplier"] = bestMultiplier;
     document["moves"] = moves;
     document["formed"] = formed;
     document["board"] = board;
@@ -124,14 +126,19 @@ std::optional<SavedGame> SavedGame::FromJson(const std::string& text, const std:
     return game;
 }
 
-std::optional<SavedGame> SavedGame::Load(const std::string& fingerprint) {
+const char* SavedGame::FileOf(bool daily) {
+    return daily ? PreferenceKeys::SavedDailyFile : PreferenceKeys::SavedGameFile;
+}
+
+std::optional<SavedGame> SavedGame::Load(const std::string& fingerprint, bool daily) {
+    const char* const slot = FileOf(daily);
     std::string why;
-    const std::optional<std::string> text = ProfileFiles::Read(PreferenceKeys::SavedGameFile, &why);
+    const std::optional<std::string> text = ProfileFiles::Read(slot, &why);
     std::optional<SavedGame> game;
     if (text) game = FromJson(*text, fingerprint, &why);
     if (game || why.empty()) return game;
-    const std::string file = ProfileFiles::PathOf(PreferenceKeys::SavedGameFile).string();
-    const std::string aside = ProfileFiles::SetAside(PreferenceKeys::SavedGameFile).string();
+    const std::string file = ProfileFiles::PathOf(slot).string();
+    const std::string aside = ProfileFiles::SetAside(slot).string();
     Log::Write("Saved game '" + file + "' cannot be played on (" + why + "); " +
                (aside.empty() ? std::string("removed it") : "moved it to '" + aside + "'") +
                " and started a new game.");
@@ -139,15 +146,15 @@ std::optional<SavedGame> SavedGame::Load(const std::string& fingerprint) {
 }
 
 bool SavedGame::Store(const SavedGame& game) {
+    const char* const slot = FileOf(!game.daily.empty());
     std::string reason;
-    if (ProfileFiles::Write(PreferenceKeys::SavedGameFile, game.ToJson(), &reason)) return true;
-    Log::Write("Saved game '" + ProfileFiles::PathOf(PreferenceKeys::SavedGameFile).string() + "' cannot be written (" +
-               reason + ")");
+    if (ProfileFiles::Write(slot, game.ToJson(), &reason)) return true;
+    Log::Write("Saved game '" + ProfileFiles::PathOf(slot).string() + "' cannot be written (" + reason + ")");
     return false;
 }
 
-bool SavedGame::Exists() { return ProfileFiles::Exists(PreferenceKeys::SavedGameFile); }
+bool SavedGame::Exists(bool daily) { return ProfileFiles::Exists(FileOf(daily)); }
 
-void SavedGame::Erase() { ProfileFiles::Remove(PreferenceKeys::SavedGameFile); }
+void SavedGame::Erase(bool daily) { ProfileFiles::Remove(FileOf(daily)); }
 
 } // namespace zuno

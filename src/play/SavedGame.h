@@ -32,6 +32,8 @@ struct SavedGame {
     // The best score stored when the game was saved; -1 when there was none.
     int best = -1;
     int multiplier = 1;
+    // The highest multiplier a scoring placement used, which a daily game shares.
+    int bestMultiplier = 1;
     int moves = 0;
     // The words formed so far, in order.
     std::vector<std::string> formed;
@@ -53,11 +55,14 @@ struct SavedGame {
 
     // The saved game in the profile, if there is one the game can play on. One that cannot be
     // read, is of another version or for another word list is set aside with one log line.
-    static std::optional<SavedGame> Load(const std::string& fingerprint);
+    // A daily game is kept apart from an ordinary one (`daily`), so each has a file of its own.
+    static std::optional<SavedGame> Load(const std::string& fingerprint, bool daily = false);
     // Writes it atomically; a failure is logged.
     static bool Store(const SavedGame& game);
-    static bool Exists();
-    static void Erase();
+    static bool Exists(bool daily = false);
+    static void Erase(bool daily = false);
+    // The profile file a game of that kind is kept in.
+    static const char* FileOf(bool daily);
 };
 
 } // namespace zuno

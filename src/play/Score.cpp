@@ -75,12 +75,9 @@ void Score::Update() {
     if (TextRenderer* text = display.Get()) text->text = ScoreString(shownScore);
 }
 
-void Score::Resume(int savedScore, int savedMultiplier, int savedMoves) {
-    score = savedScore;
+void Score::Resume(int savedScore, int savedMultiplier, int savedMoves, int savedBestMultiplier) {
+    Restore(savedScore, savedMultiplier, savedMoves, savedBestMultiplier);
     shownScore = static_cast<float>(savedScore);
-    moves = savedMoves;
-    multiplier = savedMultiplier;
-    if (TextRenderer* text = multi.Get()) text->text = "x" + std::to_string(multiplier);
     if (TextRenderer* text = display.Get()) text->text = ScoreString(shownScore);
 }
 

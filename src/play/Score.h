@@ -55,8 +55,8 @@ public:
     // Stores a new best score and submits the finished game; a daily game goes to its day's board,
     // and only when it is the first finished that day.
     void UploadScore();
-    // Takes up a game played before: the display shows the score at once, not counting up.
-    void Resume(int savedScore, int savedMultiplier, int savedMoves);
+    // Takes up a game played before, as Restore does, with the display showing the score at once.
+    void Resume(int savedScore, int savedMultiplier, int savedMoves, int savedBestMultiplier = 1);
 
     void Start() override;
     void Update() override;

@@ -16,5 +16,7 @@ inline constexpr const char* DailyLast = "DailyLast";         // the last day a 
 inline constexpr const char* TutorialPrefix = "Tutorial";     // followed by a tutorial step's name: seen
 // Not a key: the file beside the preferences that holds the game in progress.
 inline constexpr const char* SavedGameFile = "saved-game.json";
+// A daily game in progress, kept apart so that playing the day's game never drops an ordinary one.
+inline constexpr const char* SavedDailyFile = "saved-daily.json";
 
 } // namespace zuno::PreferenceKeys

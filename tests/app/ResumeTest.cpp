@@ -131,6 +131,33 @@ INSTANTIATE_TEST_SUITE_P(SeedsAndStops, ResumedGame,
                                            StopPoint{11, 13}, StopPoint{23, 3}, StopPoint{23, 9}, StopPoint{42, 4},
                                            StopPoint{42, 17}));
 
+// A daily game is kept apart from an ordinary one: left and taken up on its day it plays on as
+// the day's game never left, and the ordinary game kept beside it stays as it was.
+TEST(ResumedGame, ADailyGamePlaysOnBesideAKeptOrdinaryGame) {
+    Folder folder;
+    const fs::path profile = folder.path / "profile";
+    const std::string day = " --daily --date 2026-12-26";
+    const BotRun whole = Zuno(folder.path, "--headless --autoplay --games 1" + day);
+    ASSERT_EQ(whole.exitCode, 0);
+    ASSERT_GT(whole.line["moves"].get<int>(), 4);
+
+    const std::string keep = " --profile " + profile.string() + " --stop-after-turns ";
+    ASSERT_EQ(Zuno(folder.path, "--headless --autoplay --games 1" + Seed(5) + keep + "3").exitCode, 0);
+    const std::string ordinary = ReadFile(profile / PreferenceKeys::SavedGameFile);
+    ASSERT_FALSE(ordinary.empty());
+    const BotRun left = Zuno(folder.path, "--headless --autoplay --games 1" + day + keep + "4");
+    ASSERT_EQ(left.exitCode, 0);
+    ASSERT_TRUE(fs::exists(profile / PreferenceKeys::SavedDailyFile));
+    EXPECT_EQ(ReadFile(profile / PreferenceKeys::SavedGameFile), ordinary);
+
+    const BotRun resumed = Zuno(folder.path, "--headless --autoplay --games 1" + day + " --profile " + profile.string());
+    ASSERT_EQ(resumed.exitCode, 0);
+    for (const char* field : {"score", "moves", "words", "daily", "share"})
+        EXPECT_EQ(resumed.line[field], whole.line[field]) << field;
+    EXPECT_FALSE(fs::exists(profile / PreferenceKeys::SavedDailyFile));
+    EXPECT_EQ(ReadFile(profile / PreferenceKeys::SavedGameFile), ordinary);
+}
+
 // Killed at random moments, over and over, each run taking up what the last one kept: every kill
 // leaves a saved game that reads whole (or none), its turn never goes back, and every game that
 // ends is the one played through.
