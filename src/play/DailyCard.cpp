@@ -15,11 +15,11 @@ void DailyCard::GameEnded() {
     const Score* s = score.Get();
     TextRenderer* line = streakLine.Get();
     if (!s || !s->daily || !line) return;
-    line->text = StreakText(s->daily->practice, Preferences::GetInt(PreferenceKeys::DailyStreak));
+    line->text = StreakText(Preferences::GetInt(PreferenceKeys::DailyStreak));
+    if (TextRenderer* note = practiceLine.Get()) note->text = s->daily->practice ? PracticeText : "";
 }
 
-std::string DailyCard::StreakText(bool practice, int streak) {
-    if (practice) return PracticeText;
+std::string DailyCard::StreakText(int streak) {
     return "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days");
 }
 

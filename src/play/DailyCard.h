@@ -9,15 +9,17 @@ namespace zuno {
 
 class Score;
 
-// The daily game's part of the game-over card: the days in a row (or, for a replay of the day,
+// The daily game's part of the game-over card: the days in a row (and, for a replay of the day,
 // that it was practice) and the result to share. It sits beside the hand, counting the words.
 class DailyCard : public PlayListener {
 public:
     Ref<Score> score;
-    // The line under the score: the streak, or the practice note.
+    // The line under the best score: the streak.
     Ref<TextRenderer> streakLine;
+    // The smaller line under it: the practice note on a replay of the day, empty otherwise.
+    Ref<TextRenderer> practiceLine;
 
-    static constexpr const char* PracticeText = "Practice game: not on today's board";
+    static constexpr const char* PracticeText = "Practice: not on today's board";
 
     void WordsExploded(const std::vector<std::string>& words, Vector3 first) override;
     void GameEnded() override;
@@ -29,8 +31,8 @@ public:
     std::string ShareText() const;
     // Copies ShareText to the clipboard.
     void Share() const;
-    // The streak line of a finished daily game: "Streak: N days" or the practice note.
-    static std::string StreakText(bool practice, int streak);
+    // The streak line of a finished daily game: "Streak: N days".
+    static std::string StreakText(int streak);
 
 private:
     int words = 0;

@@ -239,7 +239,15 @@ private:
                 const auto& [b, rb] = captions[j];
                 const bool row = a->layer == b->layer && std::fabs(ra.height - rb.height) < Slack &&
                                  std::fabs((ra.y + ra.height / 2) - (rb.y + rb.height / 2)) < Slack;
-                if (row && std::fabs(a->lineHeight - b->lineHeight) > 0.5f)
+                // Buttons of one size set straight on one card are one set, in a row or not.
+                const GameObject* boxA = ContainerOf(a->object);
+                const GameObject* boxB = ContainerOf(b->object);
+                const GameObject* holder = ContainerOf(boxA);
+                const bool sameCard = holder && CardOf(holder) && holder == ContainerOf(boxB) &&
+                                      boxA->transform().Parent() == &holder->transform() &&
+                                      boxB->transform().Parent() == &holder->transform() &&
+                                      std::fabs(ra.width - rb.width) < Slack && std::fabs(ra.height - rb.height) < Slack;
+                if ((row || sameCard) && std::fabs(a->lineHeight - b->lineHeight) > 0.5f)
                     Fail("caption " + Describe(a->name, a->rect) + " is " + Number(a->lineHeight) + " px high beside " +
                          Describe(b->name, b->rect) + " at " + Number(b->lineHeight) + " px");
             }
@@ -323,6 +331,20 @@ private:
              Describe(card->name, card->rect));
     }
 
+    // A control in a card's body keeps a margin to the border below it, 3 of the art's 384 units
+    // high: a button touching the border reads as cut off.
+    void ClearOfBorder(const std::string& name, const Rect& r, const GameObject* box) {
+        const LayoutElement* card = CardOf(box);
+        if (!card) return;
+        const Zones z = ZonesOf(card->rect);
+        if (!Inside(r, z.body)) return; // the header band's, or already found crossing
+        const float margin = card->rect.height * 3 / 384;
+        const float below = r.y - z.body.y;
+        if (below < margin - Slack)
+            Fail("control " + Describe(name, r) + " lies " + Number(below) + " px above the border of " +
+                 Describe(card->name, card->rect) + ", under " + Number(margin) + " px");
+    }
+
     static Vector2 Depth(const Rect& a, const Rect& b) {
         return {std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x),
                 std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y)};
@@ -358,6 +380,7 @@ private:
             controls.push_back({NameOf(*go), r, LayerOf(go), false, std::min(r.height, PaintedHeight(go))});
             if (const GameObject* box = ContainerOf(go)) {
                 OnCard("control", NameOf(*go), r, box);
+                ClearOfBorder(NameOf(*go), r, box);
                 controls.back().onCard = CardOf(box) != nullptr;
             }
         }

@@ -167,12 +167,13 @@ TEST(DailyFromTheMenu, DealsTheDaysGameThenSharesItAndAReplayIsPractice) {
     const auto* card = hand->gameObject().GetComponent<DailyCard>();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->streakLine->text, "Streak: 5 days");
+    EXPECT_EQ(card->practiceLine->text, "");
     CustomButton* share = CardButton(world.scene(), "Share");
     ASSERT_NE(share, nullptr);
     testkit::Click(world, *share);
     EXPECT_EQ(Device::CopiedText(), Daily::ShareText(Today, here.score, card->Words(), hand->score->BestMultiplier()));
 
-    CustomButton* again = CardButton(world.scene(), "Play again");
+    CustomButton* again = CardButton(world.scene(), "Again");
     ASSERT_NE(again, nullptr);
     testkit::Click(world, *again);
     world.StepSeconds(1);
@@ -182,7 +183,9 @@ TEST(DailyFromTheMenu, DealsTheDaysGameThenSharesItAndAReplayIsPractice) {
     ASSERT_TRUE(replay->score->daily.has_value());
     EXPECT_TRUE(replay->score->daily->practice);
     EXPECT_EQ(PlayToTheEnd(world).score, here.score);
-    EXPECT_EQ(replay->gameObject().GetComponent<DailyCard>()->streakLine->text, DailyCard::PracticeText);
+    const auto* replayCard = replay->gameObject().GetComponent<DailyCard>();
+    EXPECT_EQ(replayCard->streakLine->text, "Streak: 5 days");
+    EXPECT_EQ(replayCard->practiceLine->text, DailyCard::PracticeText);
     EXPECT_EQ(Preferences::GetInt("DailyStreak"), 5);
 
     // Start after a daily game is the ordinary game again.

@@ -218,23 +218,29 @@ RectTransform* AddRect(GameObject* go, Vector2 position, Vector2 size) {
     return rect;
 }
 
-// The game-over card on a canvas of its own: title, final score, and the two ways on. A daily
-// game's card is taller: its streak line (or practice note) and a Share button under the two.
+// The game-over card on a canvas of its own: title, final score, and the ways on. A daily game's
+// card is the same size, its header the same band: under the best line it says the streak (and,
+// for a replay of the day, that it was practice), and Share joins the row of buttons.
 Appearer* BuildGameOverPanel(Score* score, Hand* hand, DailyCard* daily) {
     GameObject* canvasObject = CreateGameObject("Game Over Canvas");
     canvasObject->AddComponent<Canvas>()->sortingOrder = 10;
     canvasObject->AddComponent<RectTransform>()->Stretch();
 
-    // The places on the card: its height, the title, the score and best lines, the button row.
+    // The places on the card: the title, the score and best lines (their centres, heights and
+    // font sizes) and the button row (its centre, height and buttons' width).
     struct CardLayout {
-        float height, title, score, best, buttons;
+        float title, score, scoreHeight, scoreFont, best, bestHeight, bestFont, buttons, buttonHeight, buttonWidth;
     };
     // The title sits in the card's header band: the band is the top 84 of the art's 384 units
-    // below an 8-unit margin, so its middle is 50/384 of the card's height below the top.
-    const CardLayout card = daily ? CardLayout{516, 191, 100, 50, -72} : CardLayout{420, 155, 50, -12, -120};
+    // below an 8-unit margin, so its middle is 50/384 of the card's height below the top. The
+    // art stretches with the card, so both cards keep its height and the daily one sets its
+    // lines a little smaller to make room for the streak.
+    constexpr float Height = 420;
+    const CardLayout card = daily ? CardLayout{155, 74, 52, 42, 33, 38, 32, -128, 100, 190}
+                                  : CardLayout{155, 50, 60, 46, -12, 44, 38, -120, 100, 270};
 
     GameObject* root = CreateGameObject("Game Over", &canvasObject->transform());
-    AddRect(root, {0, 0}, {640, card.height});
+    AddRect(root, {0, 0}, {640, Height});
     auto* appearer = root->AddComponent<Appearer>();
     GameObject* visuals = CreateGameObject("Visuals", &root->transform());
     visuals->AddComponent<RectTransform>()->Stretch();
@@ -246,37 +252,52 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand, DailyCard* daily) {
     AddText(title, "Game over", 64, PanelInk, SortLayers::Hud);
 
     GameObject* line = CreateGameObject("Final Score", &visuals->transform());
-    AddRect(line, {0, card.score}, {600, 60});
+    AddRect(line, {0, card.score}, {600, card.scoreHeight});
     auto* echo = line->AddComponent<FinalScoreText>();
     echo->score = Ref(score);
-    echo->text = Ref(AddText(line, "Score 0", 46, PanelInk, SortLayers::Hud));
+    echo->text = Ref(AddText(line, "Score 0", card.scoreFont, PanelInk, SortLayers::Hud));
     GameObject* bestLine = CreateGameObject("Best Score", &visuals->transform());
-    AddRect(bestLine, {0, card.best}, {600, 44});
-    echo->best = Ref(AddText(bestLine, "", 38, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
+    AddRect(bestLine, {0, card.best}, {600, card.bestHeight});
+    echo->best = Ref(AddText(bestLine, "", card.bestFont, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
 
+    // Two buttons stand 300 apart; with Share between them, three stand 200 apart.
+    const float step = daily ? 200 : 150;
+    const Vector2 buttonSize{card.buttonWidth, card.buttonHeight};
     Ref<Hand> driver(hand);
-    MakeLabelledButton(visuals->transform(), "Play again",
+    CustomButton* again = MakeLabelledButton(visuals->transform(), "Play again",
                        [driver] {
                            if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
                        },
-                       {-150, card.buttons}, {270, 100});
+                       {-step, card.buttons}, buttonSize);
     CustomButton* menu = MakeLabelledButton(visuals->transform(), "Menu",
                                             [driver] {
                                                 if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
                                             },
-                                            {150, card.buttons}, {270, 100});
-    // Side by side the two captions read at one size.
-    if (TextRenderer* caption = menu->text.Get()) caption->fitAs = "Play again";
+                                            {step, card.buttons}, buttonSize);
+    // Along the row the captions read at one size. Three to a row, the buttons are too narrow
+    // for "Play again" at that size: there it says "Again".
+    const char* againCaption = daily ? "Again" : "Play again";
+    // The widest caption sets the size of the row's: "Play again", or on the daily card "Share".
+    const char* widest = daily ? "Share" : againCaption;
+    if (TextRenderer* caption = again->text.Get()) {
+        caption->text = againCaption;
+        if (daily) caption->fitAs = widest;
+    }
+    if (TextRenderer* caption = menu->text.Get()) caption->fitAs = widest;
     if (daily) {
+        // The streak at the best line's size, and under it the practice note.
         GameObject* streak = CreateGameObject("Streak", &visuals->transform());
-        AddRect(streak, {0, 8}, {600, 40});
-        daily->streakLine = Ref(AddText(streak, "", 34, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
+        AddRect(streak, {0, card.best - 39}, {600, card.bestHeight});
+        daily->streakLine = Ref(AddText(streak, "", card.bestFont, PanelInk.WithAlpha(0.8f), SortLayers::Hud));
+        GameObject* note = CreateGameObject("Practice Note", &visuals->transform());
+        AddRect(note, {0, card.best - 78}, {600, card.bestHeight});
+        daily->practiceLine = Ref(AddText(note, "", card.bestFont, PanelInk.WithAlpha(0.7f), SortLayers::Hud));
         Ref<DailyCard> shared(daily);
         MakeLabelledButton(visuals->transform(), "Share",
                            [shared] {
                                if (DailyCard* c = shared.Get()) c->Share();
                            },
-                           {0, -176}, {270, 100});
+                           {0, card.buttons}, buttonSize);
     }
     return appearer;
 }

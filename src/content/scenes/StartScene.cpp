@@ -37,7 +37,7 @@ namespace zuno {
 namespace {
 
 constexpr int Rows = 5;
-constexpr float RowHeight = 38;
+constexpr float RowHeight = 36;
 // The rows' texts are set in 11 px on the smallest phone (320 x 480) and no smaller: a long
 // name is cut with an ellipsis rather than shrunk below it.
 constexpr float RowFontSize = 36;
@@ -120,20 +120,29 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
     view->boardMessage->fitWidth = true;
     view->boardMessage->minFontSize = RowMinFontSize;
 
+    // The footer row: the page arrows either side of the switch to today's board and back, one
+    // height, their tops and feet in line, clear of the last row above and of the border below.
+    // The captions are set at the size of the menu's own buttons (the size "All time" fits at in the switch).
+    constexpr float FooterY = -135.5f, FooterHeight = 110, ArrowWidth = 136, SwitchWidth = 236;
+    constexpr float CaptionSize = 36;
     Ref<StartView> v(view);
-    for (const auto& [caption, step, x] : {std::tuple{"<", -1, -200.0f}, std::tuple{">", 1, 200.0f}}) {
-        CustomButton* page =
-            MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); }, {x, -139.5f}, {124, 110});
+    const float arrowX = SwitchWidth / 2 + 10 + ArrowWidth / 2;
+    for (const auto& [caption, step, x] : {std::tuple{"<", -1, -arrowX}, std::tuple{">", 1, arrowX}}) {
+        CustomButton* page = MakeLabelledButton(inside, caption, [v, step = step] { v->ChangePage(step); },
+                                                {x, FooterY}, {ArrowWidth, FooterHeight});
+        if (TextRenderer* text = page->text.Get()) text->fontSize = CaptionSize;
         buttons.emplace_back(page->GetComponent<RectTransform>());
         (step < 0 ? view->backButton : view->forwardButton) = Ref<Selectable>(page);
     }
-    // Between the page buttons: the switch to today's board and back. It is a little taller than
-    // they are, so that its longer caption is not held to the arrows' size.
-    CustomButton* toggle =
-        MakeLabelledButton(inside, StartView::TodayCaption, [v] { v->SwitchBoard(); }, {0, -137.5f}, {246, 114});
+    CustomButton* toggle = MakeLabelledButton(inside, StartView::TodayCaption, [v] { v->SwitchBoard(); },
+                                              {0, FooterY}, {SwitchWidth, FooterHeight});
     toggle->gameObject().name = "Board Switch";
     view->switchCaption = toggle->text;
-    if (TextRenderer* caption = toggle->text.Get()) caption->fitAs = StartView::AllTimeCaption;
+    if (TextRenderer* caption = toggle->text.Get()) {
+        caption->fitAs = StartView::AllTimeCaption;
+        caption->fontSize = CaptionSize;
+        caption->minFontSize = CaptionSize * 0.7f;
+    }
     buttons.emplace_back(toggle->GetComponent<RectTransform>());
     return card;
 }
