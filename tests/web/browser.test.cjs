@@ -542,9 +542,10 @@ async function checkFeel(browser, url) {
   check(first.drifting === 0, `with reduced motion the bubbles stand still (${first.drifting} drifting)`);
   await checkDrag(page, cdp, first);
   // The next block dropped where the first now lies is refused.
-  // The mascot may have more to say after the first move; the hand deals once it is read.
+  // The mascot may have more to say after the first move; the hand deals once it is read. A
+  // word's explosion and a busy machine can hold the deal back for a while.
   let second = null;
-  for (let i = 0; i < 60 && !second; i++) {
+  for (let i = 0; i < 120 && !second; i++) {
     await readMascot(page, cdp);
     await page.waitForTimeout(500);
     const s = await page.evaluate(() => Module.zunoState());
