@@ -74,7 +74,7 @@ struct GameResult {
     // A daily game's day and the result its card shares; empty for an ordinary game.
     std::string daily;
     std::string share;
-    bool stopped = false;  // left after the asked number of turns, the game kept in the profile
+    bool stopped = false; // left after the asked number of turns, the game kept in the profile
 };
 
 // Runs whole games in an engine whose scene manager knows "Main".

@@ -18,8 +18,8 @@
 #include "platform/core/Paths.h"
 #include "platform/net/HttpClient.h"
 #include "platform/store/Preferences.h"
-#include "protocol/Requests.h"
 #include "presentation/PreferenceKeys.h"
+#include "protocol/Requests.h"
 
 namespace zuno {
 

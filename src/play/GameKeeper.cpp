@@ -67,8 +67,7 @@ void GameKeeper::GameStarted() {
     if (h->Resume(*game)) {
         resumed = true;
         formed = game->formed;
-        if (DailyCard* card = h->gameObject().GetComponent<DailyCard>())
-            card->TakeUp(static_cast<int>(formed.size()));
+        if (DailyCard* card = h->gameObject().GetComponent<DailyCard>()) card->TakeUp(static_cast<int>(formed.size()));
         return;
     }
     const std::string aside = ProfileFiles::SetAside(SavedGame::FileOf(daily.has_value())).string();

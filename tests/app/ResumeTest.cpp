@@ -150,7 +150,8 @@ TEST(ResumedGame, ADailyGamePlaysOnBesideAKeptOrdinaryGame) {
     ASSERT_TRUE(fs::exists(profile / PreferenceKeys::SavedDailyFile));
     EXPECT_EQ(ReadFile(profile / PreferenceKeys::SavedGameFile), ordinary);
 
-    const BotRun resumed = Zuno(folder.path, "--headless --autoplay --games 1" + day + " --profile " + profile.string());
+    const BotRun resumed =
+        Zuno(folder.path, "--headless --autoplay --games 1" + day + " --profile " + profile.string());
     ASSERT_EQ(resumed.exitCode, 0);
     for (const char* field : {"score", "moves", "words", "daily", "share"})
         EXPECT_EQ(resumed.line[field], whole.line[field]) << field;

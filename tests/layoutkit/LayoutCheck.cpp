@@ -246,7 +246,8 @@ private:
                 const bool sameCard = holder && CardOf(holder) && holder == ContainerOf(boxB) &&
                                       boxA->transform().Parent() == &holder->transform() &&
                                       boxB->transform().Parent() == &holder->transform() &&
-                                      std::fabs(ra.width - rb.width) < Slack && std::fabs(ra.height - rb.height) < Slack;
+                                      std::fabs(ra.width - rb.width) < Slack &&
+                                      std::fabs(ra.height - rb.height) < Slack;
                 if ((row || sameCard) && std::fabs(a->lineHeight - b->lineHeight) > 0.5f)
                     Fail("caption " + Describe(a->name, a->rect) + " is " + Number(a->lineHeight) + " px high beside " +
                          Describe(b->name, b->rect) + " at " + Number(b->lineHeight) + " px");

@@ -264,16 +264,18 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand, DailyCard* daily) {
     const float step = daily ? 200 : 150;
     const Vector2 buttonSize{card.buttonWidth, card.buttonHeight};
     Ref<Hand> driver(hand);
-    CustomButton* again = MakeLabelledButton(visuals->transform(), "Play again",
-                       [driver] {
-                           if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
-                       },
-                       {-step, card.buttons}, buttonSize);
-    CustomButton* menu = MakeLabelledButton(visuals->transform(), "Menu",
-                                            [driver] {
-                                                if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
-                                            },
-                                            {step, card.buttons}, buttonSize);
+    CustomButton* again = MakeLabelledButton(
+        visuals->transform(), "Play again",
+        [driver] {
+            if (Hand* h = driver.Get()) h->ToScene(SceneNames::Main);
+        },
+        {-step, card.buttons}, buttonSize);
+    CustomButton* menu = MakeLabelledButton(
+        visuals->transform(), "Menu",
+        [driver] {
+            if (Hand* h = driver.Get()) h->ToScene(SceneNames::Start);
+        },
+        {step, card.buttons}, buttonSize);
     // Along the row the captions read at one size. Three to a row, the buttons are too narrow
     // for "Play again" at that size: there it says "Again".
     const char* againCaption = daily ? "Again" : "Play again";
@@ -293,11 +295,12 @@ Appearer* BuildGameOverPanel(Score* score, Hand* hand, DailyCard* daily) {
         AddRect(note, {0, card.best - 78}, {600, card.bestHeight});
         daily->practiceLine = Ref(AddText(note, "", card.bestFont, PanelInk.WithAlpha(0.7f), SortLayers::Hud));
         Ref<DailyCard> shared(daily);
-        MakeLabelledButton(visuals->transform(), "Share",
-                           [shared] {
-                               if (DailyCard* c = shared.Get()) c->Share();
-                           },
-                           {0, card.buttons}, buttonSize);
+        MakeLabelledButton(
+            visuals->transform(), "Share",
+            [shared] {
+                if (DailyCard* c = shared.Get()) c->Share();
+            },
+            {0, card.buttons}, buttonSize);
     }
     return appearer;
 }

@@ -134,8 +134,8 @@ GameObject* BuildBoard(Transform& canvas, StartView* view, FlagManager* flags,
         buttons.emplace_back(page->GetComponent<RectTransform>());
         (step < 0 ? view->backButton : view->forwardButton) = Ref<Selectable>(page);
     }
-    CustomButton* toggle = MakeLabelledButton(inside, StartView::TodayCaption, [v] { v->SwitchBoard(); },
-                                              {0, FooterY}, {SwitchWidth, FooterHeight});
+    CustomButton* toggle = MakeLabelledButton(inside, StartView::TodayCaption, [v] { v->SwitchBoard(); }, {0, FooterY},
+                                              {SwitchWidth, FooterHeight});
     toggle->gameObject().name = "Board Switch";
     view->switchCaption = toggle->text;
     if (TextRenderer* caption = toggle->text.Get()) {
