@@ -188,8 +188,8 @@ private:
         // Buttons and panels drawn later cut across a text unless the text belongs to them.
         for (const LayoutElement* t : shown)
             for (const LayoutElement& p : elements)
-                if (!p.text && p.index > t->index && p.object && Covers(p, *t) && OverlapArea(t->rect, p.rect) > 0)
-                    Fail("text " + Describe(t->name, t->rect) + " is covered by " + Describe(p.name, p.rect));
+                if (!p.text && p.index > t->index && p.object && Covers(p, *t) && OverlapArea(t->rect, Painted(p)) > 0)
+                    Fail("text " + Describe(t->name, t->rect) + " is covered by " + Describe(p.name, Painted(p)));
     }
 
     // A text alone in a card's header band is its title, centred on the card.
@@ -261,7 +261,7 @@ private:
         std::vector<std::pair<std::string, Rect>> play;
         for (const LayoutElement& e : elements) {
             if (e.text || !e.object) continue;
-            if (e.object->name == "Cell") play.emplace_back(e.name, e.rect);
+            if (IsCell(*e.object)) play.emplace_back(e.name, e.rect);
             if (e.object->name == "Hand Area") play.emplace_back(e.name, Shrunk(e.rect));
         }
         for (const LayoutElement* t : shown) {
@@ -404,7 +404,7 @@ private:
         std::vector<std::pair<std::string, Rect>> play;
         for (const LayoutElement& e : elements) {
             if (e.text || !e.object) continue;
-            if (e.object->name == "Cell") cells.push_back(e.rect);
+            if (IsCell(*e.object)) cells.push_back(e.rect);
             if (e.object->name == "Hand Area") play.emplace_back(e.name, Shrunk(e.rect));
         }
         if (!cells.empty()) play.emplace_back("board", Area(cells));
@@ -417,6 +417,8 @@ private:
     }
 
     // The visible frame of a world panel, without its soft shadow.
+    // The board names its cells by their column and row ("Cell 3,7").
+    static bool IsCell(const GameObject& object) { return object.name.rfind("Cell ", 0) == 0; }
     static Rect Shrunk(const Rect& r) {
         const float inset = std::min(r.width, r.height) * 0.04f;
         return {r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};

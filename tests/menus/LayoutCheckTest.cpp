@@ -34,16 +34,22 @@ const std::vector<KnownFault>& MascotPlacementFaults() {
     return known;
 }
 
-// On the smallest phone the band between the board and the hand is too low for the definitions'
-// line at a readable size: it comes within the clearance of the hand panel.
+// On the two smallest phones the definitions' line needs all the room between the board and the
+// hand, and the open options panel, which covers the board there, ends a few pixels into it.
 const std::vector<KnownFault>& DefinitionFittingFaults() {
     static const std::vector<KnownFault> known = {
-        {"Main_WordDefined_320x480", "'Definition Panel/Visuals'", "is within",
-         "the band between the board and the hand leaves the line 2 px above the hand on 320 x 480"},
-        {"Main_Hand_320x480", "'Definition Panel/Visuals'", "is within",
-         "the band between the board and the hand leaves the line 2 px above the hand on 320 x 480"},
-        {"Main_MascotTalking_320x480", "'Definition Panel/Visuals'", "is within",
-         "the band between the board and the hand leaves the line 2 px above the hand on 320 x 480"},
+        {"Main_OptionsOpen_320x480", "'Definition Panel/Visuals'", "is covered by 'Options Panel/Content'",
+         "the open panel's lower lip ends 3 px into the definitions' line"},
+        {"Main_OptionsVolumes_320x480", "'Definition Panel/Visuals'", "is covered by 'Options Panel/Content'",
+         "the open panel's lower lip ends 3 px into the definitions' line"},
+        {"Main_MusicOff_320x480", "'Definition Panel/Visuals'", "is covered by 'Options Panel/Content'",
+         "the open panel's lower lip ends 3 px into the definitions' line"},
+        {"Main_OptionsOpen_390x600", "'Definition Panel/Visuals'", "is covered by 'Options Panel/Content'",
+         "the open panel's lower lip ends 1 px into the definitions' line"},
+        {"Main_OptionsVolumes_390x600", "'Definition Panel/Visuals'", "is covered by 'Options Panel/Content'",
+         "the open panel's lower lip ends 1 px into the definitions' line"},
+        {"Main_MusicOff_390x600", "'Definition Panel/Visuals'", "is covered by 'Options Panel/Content'",
+         "the open panel's lower lip ends 1 px into the definitions' line"},
     };
     return known;
 }

@@ -17,13 +17,19 @@ namespace {
 
 // The background art's size in world units, as the scene builds it.
 constexpr Vector2 BackgroundSize{17.8f, 10};
-// Half the hand area's side, as the scene builds it.
+// Half the hand area's side, as the scene builds it, and how far inside that square its frame
+// art is drawn.
 constexpr float HandAreaHalf = 2.7f;
+constexpr float HandFrameInset = 0.2f;
 // The smallest line height in pixels that a small phone's screen still reads well: an 11 px font
 // (DejaVu Sans sets a line at 1.164 of its size).
 constexpr float MinTextPixels = 13.0f;
 // The lower edge of the board's bottom row.
 constexpr float BoardBottom = MainSceneLayout::GridFirst.y - (Board::Rows - 0.5f);
+// The clearance in pixels the definitions' line keeps from the board above and the hand below.
+constexpr float BandMarginPixels = 5.0f;
+// The least gap in world units the hand's frame keeps above the menu buttons' strip.
+constexpr float HandFloorGap = 0.1f;
 // In front of the mascot's body and face, behind its balloon: the mascot never hides the line.
 constexpr int DefinitionOrder = 15;
 
@@ -70,7 +76,8 @@ void PlayLayout::Apply(Vector2 size) {
         if (Transform* column = hud.Get()) column->SetPosition(PortraitHud);
         // What the screen shows beyond the laid-out area.
         const float spare = camera->VisibleHalfHeight() - height / 2;
-        const float drop = std::clamp(spare, 0.0f, PortraitDefinitionRoom);
+        float drop = std::clamp(spare, 0.0f, PortraitDefinitionRoom);
+        drop += BandShortfall(PortraitHand.y - drop);
         MoveHand(PortraitHand - Vector3{0, drop, 0});
         PlaceDefinition(PortraitHand.y - drop);
         RaiseMascot(PortraitControlsStrip);
@@ -112,10 +119,24 @@ void PlayLayout::MoveHand(Vector3 to) {
     if (TileBlock* block = driver->Current()) block->MoveHome(delta);
 }
 
+// On the smallest phones even one readable line does not fit between the board and the hand: the
+// hand then gives up some of its gap above the menu buttons' strip, as far as that gap allows.
+float PlayLayout::BandShortfall(float handY) const {
+    const Camera* camera = cam.Get();
+    if (!camera) return 0;
+    const float pixelsPerUnit = camera->Projection().pixelsPerUnit;
+    if (pixelsPerUnit <= 0) return 0;
+    const float needed = (MinTextPixels + 2 * BandMarginPixels) / pixelsPerUnit;
+    const float band = BoardBottom - (handY + HandAreaHalf - HandFrameInset);
+    const float stripTop = camera->transform().Position().y - camera->VisibleHalfHeight() + PortraitControlsStrip;
+    const float room = (handY - HandAreaHalf + HandFrameInset) - stripTop - HandFloorGap;
+    return std::clamp(needed - band, 0.0f, std::max(room, 0.0f));
+}
+
 // Two lines fit the band when the hand has made room; where it could not, the text keeps its
 // landscape size, which a screen that tall draws with large enough pixels.
 void PlayLayout::PlaceDefinition(float handY) {
-    const float handTop = handY + HandAreaHalf;
+    const float handTop = handY + HandAreaHalf - HandFrameInset;
     const float band = BoardBottom - handTop;
     if (Transform* panel = definitionPanel.Get())
         panel->SetPosition({PortraitHud.x, (BoardBottom + handTop) / 2, landscapeDefinition.z});

@@ -69,6 +69,7 @@ private:
     void RaiseMascot(float inset);
     // Puts the definitions in the band between the board and the hand's area, upright.
     void PlaceDefinition(float handY);
+    float BandShortfall(float handY) const;
     void CoverView();
     void KeepBalloonUnderDefinition();
 
