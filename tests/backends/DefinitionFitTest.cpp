@@ -74,11 +74,11 @@ TEST(DefinitionFit, ALongDefinitionStaysInsideItsBandAtEveryShape) {
             const Box text{drawn->position.x - extent.x / 2, drawn->position.y - extent.y / 2,
                            drawn->position.x + extent.x / 2, drawn->position.y + extent.y / 2};
 
-            // The band: from the board's lower edge down to the hand's frame upright, or to the
-            // bottom of the screen.
+            // The band: from the board's lower edge down to the hand's frame upright (its drawn
+            // edge: the art leaves 8 of its 256 units bare), or to the bottom of the screen.
             const Camera* cam = Camera::Main();
             const float boardBottom = MainSceneLayout::GridFirst.y - 7.5f;
-            const float handTop = play->hand->transform().Position().y + 2.7f;
+            const float handTop = play->hand->transform().Position().y + 2.7f - 5.4f * 8 / 256;
             const float top = cam->WorldToScreenPoint({0, boardBottom, 0}).y;
             const float bottom = layout->IsPortrait() ? cam->WorldToScreenPoint({0, handTop, 0}).y : 0.0f;
             const Box band{0, bottom, static_cast<float>(size.width), top};

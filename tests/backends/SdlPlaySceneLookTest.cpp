@@ -98,7 +98,10 @@ protected:
             EXPECT_TRUE(OnScreen(look.ink)) << name << " at " << size;
             EXPECT_LT(look.ink.bottom, topLeft.top) << name << " lies above the board at " << size;
         }
-        const PixelBox handArea = WorldBox(play->world.scene().Find("Hand Area")->transform().Position(), {5.4f, 5.4f});
+        // The hand's frame as drawn: its art leaves 8 of its 256 units bare on each side.
+        const float frame = 5.4f * 240 / 256;
+        const PixelBox handArea =
+            WorldBox(play->world.scene().Find("Hand Area")->transform().Position(), {frame, frame});
         EXPECT_TRUE(OnScreen(handArea)) << size;
         EXPECT_GT(handArea.top, bottomRight.bottom) << "the hand lies below the board at " << size;
         if (TileBlock* block = play->hand->Current())
@@ -235,7 +238,10 @@ TEST_F(PlaySceneLook, TheWelcomeLineReadsBetweenTheBoardAndTheHandUpright) {
         EXPECT_TRUE(OnScreen(look.ink)) << size;
         const PixelBox lastRow = CellBox(0, Board::Rows - 1);
         EXPECT_GT(look.ink.top, lastRow.bottom) << "the line reaches into the board at " << size;
-        const PixelBox handArea = WorldBox(play->world.scene().Find("Hand Area")->transform().Position(), {5.4f, 5.4f});
+        // The hand's frame as drawn: its art leaves 8 of its 256 units bare on each side.
+        const float frame = 5.4f * 240 / 256;
+        const PixelBox handArea =
+            WorldBox(play->world.scene().Find("Hand Area")->transform().Position(), {frame, frame});
         EXPECT_LT(look.ink.bottom, handArea.top) << "the line reaches into the hand's area at " << size;
         TearDown();
     }

@@ -17,10 +17,10 @@ namespace {
 
 // The background art's size in world units, as the scene builds it.
 constexpr Vector2 BackgroundSize{17.8f, 10};
-// Half the hand area's side, as the scene builds it, and how far inside that square its frame
-// art is drawn.
+// Half the hand area's side, as the scene builds it, and how far inside that square its frame is
+// drawn (the art leaves 8 of its 256 units bare on each side).
 constexpr float HandAreaHalf = 2.7f;
-constexpr float HandFrameInset = 0.2f;
+constexpr float HandFrameInset = 2 * HandAreaHalf * 8 / 256;
 // The smallest line height in pixels that a small phone's screen still reads well: an 11 px font
 // (DejaVu Sans sets a line at 1.164 of its size).
 constexpr float MinTextPixels = 13.0f;
