@@ -15,11 +15,9 @@ namespace zuno::server {
 // row of the rank counts (the coarsest level counts every row), checked once before the index is
 // walked, so such a page does not step through the index up to its offset.
 const char* const PostgresScoreStore::PageStatement =
-    "SELECT s.name, s.pid, s.score, s.level, s.locale FROM "
-    "(SELECT pid, score, seq FROM scores WHERE game = $1 AND $4::bigint < "
+    "SELECT name, pid, score, level, locale FROM scores WHERE game = $1 AND $4::bigint < "
     "(SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE game = $1 AND level = 56) "
-    "ORDER BY score DESC, seq LIMIT $2 OFFSET $3) k "
-    "JOIN scores s ON s.game = $1 AND s.pid = k.pid ORDER BY k.score DESC, k.seq";
+    "ORDER BY score DESC, seq LIMIT $2 OFFSET $3";
 
 namespace {
 
@@ -32,8 +30,11 @@ CREATE TABLE IF NOT EXISTS scores(
   score BIGINT NOT NULL, level BIGINT NOT NULL, locale TEXT NOT NULL,
   seq BIGINT NOT NULL DEFAULT nextval('scores_seq'),
   PRIMARY KEY(game, pid));
--- With pid in the index a page skips the rows before it without visiting the table.
-CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(game, score DESC, seq) INCLUDE (pid);
+-- A page reads only this index: it skips the rows before it and takes its rows' columns from it,
+-- with one plan for every page (no join whose best form depends on the page's size).
+CREATE INDEX IF NOT EXISTS scores_page ON scores(game, score DESC, seq) INCLUDE (pid, name, level, locale);
+-- The narrower index of earlier versions, which the page joined back to the table from.
+DROP INDEX IF EXISTS scores_by_rank;
 -- The count rides in the key's index so a rank sum reads only the index; frequent vacuuming keeps the
 -- visibility map fresh for that on a table whose counts change with every submission.
 CREATE TABLE IF NOT EXISTS rank_counts(
@@ -227,6 +228,9 @@ private:
             // a quick 503 instead of holding the connection and the request indefinitely.
             Command(("SET statement_timeout = " + std::to_string(settings.statementTimeoutMs)).c_str());
             Command(("SET lock_timeout = " + std::to_string(settings.lockTimeoutMs)).c_str());
+            // Every statement here is a keyed index walk whatever its values, so each is planned
+            // once, when prepared, instead of again on every call.
+            Command("SET plan_cache_mode = force_generic_plan");
             if (makeSchema) ExecuteScript(schema.c_str());
             for (const Prepared& p : statements) {
                 Check(Result(PQprepare(conn, p.name, p.sql, 0, nullptr), PQclear), PGRES_COMMAND_OK);

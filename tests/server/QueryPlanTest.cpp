@@ -70,7 +70,7 @@ TEST(QueryPlanTest, PostgresUsesTheRankIndex) {
         const std::string page = PostgresPlan(conn, pageQuery);
         PQfinish(conn);
         EXPECT_NE(rank.find("rank_counts_pkey"), std::string::npos) << rank; // index or bitmap index scan
-        EXPECT_NE(page.find("Index Scan using scores_by_rank"), std::string::npos) << page;
+        EXPECT_NE(page.find("Index Only Scan using scores_page"), std::string::npos) << page;
         EXPECT_EQ(rank.find("Seq Scan"), std::string::npos) << rank;
         EXPECT_EQ(page.find("Seq Scan"), std::string::npos) << page;
     }
@@ -131,6 +131,8 @@ TEST(QueryPlanTest, PostgresAnswersAPagePastTheEndWithoutWalkingTheIndex) {
     StoreFactory::Open(kind.url, 1); // counts the rows written around the store
     PQclear(PQexec(conn, "VACUUM ANALYZE scores"));
     PQclear(PQexec(conn, "VACUUM ANALYZE rank_counts"));
+    // The store's sessions plan each statement once, for any values: so does this one.
+    PQclear(PQexec(conn, "SET plan_cache_mode = force_generic_plan"));
     PQclear(PQprepare(conn, "page", PostgresScoreStore::PageStatement, 0, nullptr));
     // The executed plan of the store's own statement: which nodes ran, and how many rows each gave.
     const auto executed = [&](std::int64_t firstRow) {
@@ -140,11 +142,12 @@ TEST(QueryPlanTest, PostgresAnswersAPagePastTheEndWithoutWalkingTheIndex) {
     const std::string nearEnd = executed(20000 - 51);
     const std::string pastEnd = executed(50'000'000'000);
     PQfinish(conn);
-    EXPECT_NE(nearEnd.find("Index Only Scan using scores_by_rank"), std::string::npos) << nearEnd;
+    EXPECT_NE(nearEnd.find("Index Only Scan using scores_page"), std::string::npos) << nearEnd;
+    EXPECT_EQ(nearEnd.find("Seq Scan"), std::string::npos) << nearEnd;
     EXPECT_EQ(nearEnd.find("never executed"), std::string::npos) << nearEnd;
     EXPECT_NE(pastEnd.find("One-Time Filter"), std::string::npos) << pastEnd;
     // The walk of the index is in the plan but never ran.
-    const std::size_t scan = pastEnd.find("Scan using scores_by_rank");
+    const std::size_t scan = pastEnd.find("Scan using scores_page");
     ASSERT_NE(scan, std::string::npos) << pastEnd;
     const std::string scanLine = pastEnd.substr(scan, pastEnd.find('\n', scan) - scan);
     EXPECT_NE(scanLine.find("never executed"), std::string::npos) << pastEnd;
