@@ -138,6 +138,12 @@ double Probe(int port) {
 
 } // namespace
 
+const char* const usage =
+    "usage: zuno-server-vs-nginx [--rows N] [--seconds S] [--connections 1,8,64] [--slow N] [--idle N]\n"
+    "                            [--postgres] [-- zuno-server flags...]\n"
+    "Measures zuno-server's page, rank and /healthz beside nginx serving a small file over the same TLS\n"
+    "on loopback, then a new /healthz through slow-header and idle connections.\n";
+
 int main(int argc, char** argv) {
     Settings s;
     std::vector<std::string> serverFlags;
@@ -150,6 +156,10 @@ int main(int argc, char** argv) {
     }
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
         if (flag == "--postgres") {
             s.postgres = true;
             continue;
