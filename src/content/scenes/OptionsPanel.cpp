@@ -84,7 +84,10 @@ private:
             if (TextRenderer* text = c.Get()) text->fontSize = std::max(30.0f, ReadablePixels / (fit * units));
         rect->anchoredPosition = {0, corner.y > 0.5f ? -strip / 2 - spare : strip / 2 + spare};
         const float beside = (screen.x - area.x - area.width) / units;
-        const float scale = (width * fit + beside) / SlideUnits;
+        // A card across the whole width keeps the same margin on its right as on its left; one
+        // beside the play stands at the game area's edge, the side it slides in from.
+        const float gap = upright ? Margin : 0.0f;
+        const float scale = (width * fit + beside + gap) / SlideUnits;
         rect->sizeDelta = {SlideUnits, PanelSize.y * fit / scale};
         rect->transform().SetLocalScale({scale, scale, 1});
         content->SetLocalScale({fit / scale, fit / scale, 1});
