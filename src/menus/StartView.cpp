@@ -95,13 +95,16 @@ void StartView::ShowRows() {
 
 void StartView::PageFailed() {
     // The columns keep what they show; the note tells that the board could not be reached, and
-    // a board with nothing to show says it in its body rather than loading for ever.
-    ShowOfflineNote(true);
+    // a board with nothing to show says it in its body rather than loading for ever. A server that
+    // answered with something unreadable was reached: that is no time to say "offline".
+    const bool unreadable = scoreManager->LastPageUnreadable();
+    ShowOfflineNote(!unreadable);
     failedAt = Time::GameTime();
     bool any = false;
     for (const auto& row : nameRows)
         if (const TextRenderer* r = row.Get(); r && !r->text.empty()) any = true;
-    if (TextRenderer* message = boardMessage.Get(); message && !any) message->text = UnreachableText;
+    if (TextRenderer* message = boardMessage.Get(); message && !any)
+        message->text = unreadable ? UnreadableText : UnreachableText;
     // Nothing was read: there is no page known to follow this one.
     rowsShown = false;
 }

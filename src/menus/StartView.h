@@ -50,6 +50,7 @@ public:
     static constexpr const char* AllTimeCaption = "All time";
     static constexpr const char* TodayCaption = "Today";
     static constexpr const char* UnreachableText = "Can't reach the leaderboard";
+    static constexpr const char* UnreadableText = "Can't read the leaderboard";
     // While a failed page is on screen it is asked for again this often.
     static constexpr float RetrySeconds = 4;
 

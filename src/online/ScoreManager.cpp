@@ -100,7 +100,7 @@ Routine ScoreManager::LoadPage(std::int32_t p) {
     }
     std::optional<LeaderBoard> page = ReadJsonRecord<LeaderBoard>(response.body);
     if (!page) {
-        PageFailed();
+        PageFailed(true);
         co_return;
     }
     data = std::move(*page);
@@ -109,7 +109,8 @@ Routine ScoreManager::LoadPage(std::int32_t p) {
     if (!sendingUnsent && !Unsent().empty()) StartRoutine(SendUnsent());
 }
 
-void ScoreManager::PageFailed() {
+void ScoreManager::PageFailed(bool unreadable) {
+    lastPageUnreadable = unreadable;
     const auto handlers = onFailed;
     for (const auto& handler : handlers)
         if (handler) handler();

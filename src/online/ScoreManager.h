@@ -46,6 +46,9 @@ public:
     // Raised when a page load ends without a page (offline, no answer, a body that cannot be
     // read); the start menu then tells the player the board is out of reach.
     std::vector<std::function<void()>> onFailed;
+    // Whether the last failed page came as an answer that could not be read, rather than no answer
+    // (offline, no server set, an error status).
+    bool LastPageUnreadable() const { return lastPageUnreadable; }
     std::string playerName;
     CustomCertificateHandler certHandler;
 
@@ -110,7 +113,7 @@ private:
     static void Forget(const Submission& submission);
     static void SaveUnsent(const std::vector<Submission>& unsent);
     void ShowPage();
-    void PageFailed();
+    void PageFailed(bool unreadable = false);
     HttpRequest Get(std::string url) const;
     const std::string& BoardOf(const std::string& game) const { return game.empty() ? gameName : game; }
 
@@ -123,6 +126,7 @@ private:
     std::string leaderBoardPositionsString;
     std::string leaderBoardScoresString;
     bool endReached = false;
+    bool lastPageUnreadable = false;
     LeaderBoard data;
     std::vector<Submission> submissions;
 

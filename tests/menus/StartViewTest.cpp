@@ -165,6 +165,8 @@ struct FailedCase {
     const char* what;
     bool online;
     int status;
+    // An answer that came but could not be read is not "offline".
+    bool unreadable;
 };
 
 class StartViewFailure : public ::testing::TestWithParam<FailedCase> {};
@@ -175,13 +177,14 @@ TEST_P(StartViewFailure, AFailedFirstPageKeepsLoadingAndShowsTheOfflineNote) {
     m.Settle();
     m.world.Step(5);
     EXPECT_EQ(m.Names(), StartScene::LoadingText);
-    EXPECT_TRUE(m.OfflineShown());
+    EXPECT_EQ(m.OfflineShown(), !GetParam().unreadable);
     EXPECT_EQ(m.FlagsShown(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartViewFailure,
-                         ::testing::Values(FailedCase{"ServerError", true, 500}, FailedCase{"NotJson", true, 200},
-                                           FailedCase{"NoServerSet", false, 200}),
+                         ::testing::Values(FailedCase{"ServerError", true, 500, false},
+                                           FailedCase{"NotJson", true, 200, true},
+                                           FailedCase{"NoServerSet", false, 200, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // What the board's body says while it has no row to show.
@@ -202,7 +205,7 @@ TEST_P(StartViewFailure, ABoardThatCannotBeReachedOrReadSaysSoInOneLineAndLoadsN
     m.server.Serve(PagePath, HttpsFixture::Reply{GetParam().status, "nope"});
     m.Settle();
     m.world.Step(5);
-    EXPECT_EQ(Message(m), StartView::UnreachableText);
+    EXPECT_EQ(Message(m), GetParam().unreadable ? StartView::UnreadableText : StartView::UnreachableText);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Row(m, i), "");
 }
 
