@@ -70,9 +70,10 @@ clean:
 # The fuzz targets: clang with libFuzzer and the sanitizers, in a build folder of their own.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
+FUZZ_CMAKE_FLAGS ?=
 .PHONY: fuzz fuzz-smoke
 fuzz: setup
-	cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 $(LAUNCHER)
+	cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 $(LAUNCHER) $(FUZZ_CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # Every target for FUZZ_SECONDS on its corpus; new inputs go to the build folder, not the repository.
